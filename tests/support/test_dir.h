@@ -1,0 +1,23 @@
+#pragma once
+// Each test process runs in a folder of its own (see test_main.cpp); these give its paths.
+#include <filesystem>
+#include <string>
+
+namespace tarvik::test {
+
+// The test process's private folder; also its working folder, HOME and XDG folders live inside.
+const std::filesystem::path& TestDir();
+
+// A path inside TestDir().
+std::filesystem::path TestPath(const std::string& name);
+
+// A fixture file under tests/data/.
+std::filesystem::path DataPath(const std::string& name);
+
+// Reads a whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// Writes bytes to a file, replacing it.
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace tarvik::test

@@ -1,0 +1,69 @@
+// Test entry: every test process gets a fresh private folder, made its working folder and its
+// HOME and XDG folders, so tests can run in parallel without touching the user's files.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "support/test_dir.h"
+
+namespace tarvik::test {
+namespace {
+std::filesystem::path g_dir;  // set once in main, before any test runs
+}
+
+const std::filesystem::path& TestDir() { return g_dir; }
+
+std::filesystem::path TestPath(const std::string& name) { return g_dir / name; }
+
+std::filesystem::path DataPath(const std::string& name) {
+    return std::filesystem::path(TARVIK_TEST_DATA_DIR) / name;
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace tarvik::test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+
+    std::error_code ec;
+    auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string tmpl = (base / "tarvik-test-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    const std::filesystem::path dir(tmpl);
+    tarvik::test::g_dir = dir;
+    std::filesystem::create_directories(dir / "home/.config");
+    std::filesystem::create_directories(dir / "home/.local/share");
+    std::filesystem::current_path(dir);
+    setenv("HOME", (dir / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
+    setenv("TMPDIR", dir.c_str(), 1);
+
+    const int rc = RUN_ALL_TESTS();
+
+    std::filesystem::current_path("/", ec);
+    if (getenv("TARVIK_KEEP_TEST_DIRS") == nullptr) {
+        std::filesystem::remove_all(dir, ec);
+    } else {
+        std::fprintf(stderr, "test folder kept: %s\n", dir.c_str());
+    }
+    return rc;
+}
