@@ -365,6 +365,24 @@ TEST(OrvSystemConverter, ScaledValuesTruncateTowardZero) {
     }
 }
 
+TEST(OrvSystemConverter, UnsignedSixteenBitFieldKeptAsSixteenBitIntegerRoundTrips) {
+    COrvSystem sys;
+    COrvSystemConverter conv(sys);
+    auto b = UserBytes();
+    b.I16(22, 40000);  // BlankingDistanceInCm above the signed range
+    ASSERT_TRUE(conv.ReadUser(b.bytes(), Conf(16, 44)));
+    EXPECT_EQ(Node(sys, "Setup")->Item("BlankingDistanceInCm"), I16(40000 - 65536));
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(conv.BuildUser(Conf(16, 44), out));
+    EXPECT_EQ(out[22], 0x40);
+    EXPECT_EQ(out[23], 0x9C);
+    // A value a dialog stored wider than the field keeps only the field's bits.
+    sys.SetSystemValue("Setup", "NumberOfCells", I32(0x12345));
+    ASSERT_TRUE(conv.BuildUser(Conf(16, 44), out));
+    EXPECT_EQ(out[18], 0x45);
+    EXPECT_EQ(out[19], 0x23);
+}
+
 TEST(OrvSystemConverter, TextsThatDoNotFitBuildAsZeros) {
     const struct {
         std::string name;

@@ -250,5 +250,30 @@ TEST(OrvSystem, RealtimeRecordLength) {
     EXPECT_EQ(s.RealtimeRecordLength(), 116u + 18u + 16u + 48u + 8u + 240u + 2u);
 }
 
+TEST(OrvSystem, ValuesStoredAfterReading) {
+    COrvSystem s;
+    s.SetSystemValue("Oper", "MinBlankLength", Variant(std::int32_t{0x0119}));
+    s.SetSystemValue("Oper", "OperatingRangeInMeters", Variant(std::int32_t{300}));
+    s.SetSystemValue("Setup", "OutputFormat", Variant(std::uint8_t{1}));
+    s.SetSystemValue("Setup", "RecorderEnabled", Variant(std::uint8_t{1}));
+    s.StoreValuesAfterReading({-1.0, 400.0, 128, 1});
+    EXPECT_FALSE(s.System()->At("Other")->Has("MinCellSizeInCm"));
+    EXPECT_EQ(s.System()->At("Other")->Item("MaxCellSizeInCm"), Variant(400.0));
+    EXPECT_EQ(s.System()->At("Other")->Item("MaxNumberOfCells"), Variant(std::int16_t{128}));
+    EXPECT_EQ(s.System()->At("Options")->Item("BottomTrackInstalled"), Variant(std::uint8_t{1}));
+    EXPECT_EQ(s.System()->At("Oper")->Item("MinBlankLengthInCm"), Variant(std::uint8_t{0x19}));
+    EXPECT_EQ(s.System()->At("Oper")->Item("OperatingRangeInMeters"), Variant(std::uint8_t{44}));
+    EXPECT_EQ(s.System()->At("Setup")->Item("OutputFormat"), Variant(std::uint8_t{0}));
+    EXPECT_EQ(s.System()->At("Setup")->Item("RecorderEnabled"), Variant(std::uint8_t{0}));
+
+    COrvSystem pc;
+    pc.SetSystemValue("Setup", "PCMode", Variant(std::uint8_t{1}));
+    pc.SetSystemValue("Setup", "RecorderEnabled", Variant(std::uint8_t{1}));
+    pc.StoreValuesAfterReading({1.0, 200.0, 0, 0});
+    EXPECT_EQ(pc.System()->At("Setup")->Item("RecorderEnabled"), Variant(std::uint8_t{1}));
+    EXPECT_FALSE(pc.System()->At("Other")->Has("MaxNumberOfCells"));
+    EXPECT_EQ(pc.MinCellSizeInCm(), 1.0);
+}
+
 }  // namespace
 }  // namespace tarvik
