@@ -19,7 +19,8 @@ MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const s
 }
 
 void ScriptedUserInterface::ShowHtmlPage(const std::string& fileName) {
-    if (!fileName.empty()) page = "html:" + fileName;
+    if (!fileName.empty())
+        page = "html:" + fileName;
     calls.push_back("ShowHtmlPage " + fileName);
 }
 
@@ -39,7 +40,9 @@ void ScriptedUserInterface::SetTabs(const std::vector<std::string>& labels, int 
     calls.push_back("SetTabs " + std::to_string(labels.size()) + " " + std::to_string(selected));
 }
 
-void ScriptedUserInterface::SetTitle(const std::string& t) { title = t; }
+void ScriptedUserInterface::SetTitle(const std::string& t) {
+    title = t;
+}
 
 bool ScriptedUserInterface::RunDialog(int id) {
     bool ok = false;
@@ -54,7 +57,8 @@ bool ScriptedUserInterface::RunDialog(int id) {
 std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFile(
     const std::string& title_text, const std::string& filter, const std::filesystem::path& start) {
     calls.push_back("ChooseFile " + title_text + " | " + filter + " | " + start.string());
-    if (files_.empty()) return std::nullopt;
+    if (files_.empty())
+        return std::nullopt;
     auto p = files_.front();
     files_.pop_front();
     return p;
@@ -63,7 +67,8 @@ std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFile(
 std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFolder(
     const std::string& title_text) {
     calls.push_back("ChooseFolder " + title_text);
-    if (files_.empty()) return std::nullopt;
+    if (files_.empty())
+        return std::nullopt;
     auto p = files_.front();
     files_.pop_front();
     return p;
@@ -72,7 +77,8 @@ std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFolder(
 void ScriptedUserInterface::StartCollectionTimer() {
     timer_running = true;
     calls.push_back("StartCollectionTimer");
-    if (on_timer_start) on_timer_start();
+    if (on_timer_start)
+        on_timer_start();
 }
 
 bool ScriptedUserInterface::ShowReport(const std::filesystem::path& p) {

@@ -9,7 +9,7 @@
 namespace tarvik {
 
 class ScriptedUserInterface : public IUserInterface {
-public:
+  public:
     struct Message {
         std::string text;
         std::string caption;
@@ -60,7 +60,7 @@ public:
     bool report_result = true;
     bool open_result = true;
 
-private:
+  private:
     std::deque<MessageAnswer> answers_;
     std::deque<bool> dialogs_;
     std::deque<std::optional<std::filesystem::path>> files_;

@@ -14,7 +14,7 @@ enum class MessageIcon { None, Information, Warning, Error };
 enum class MessageAnswer { Ok, Yes, No };
 
 class IUserInterface {
-public:
+  public:
     virtual ~IUserInterface() = default;
 
     // A message box with a fixed text and caption; returns the button pressed.
@@ -52,13 +52,13 @@ public:
 
 // Shows the wait cursor for a scope.
 class WaitCursor {
-public:
+  public:
     explicit WaitCursor(IUserInterface& ui) : ui_(ui) { ui_.SetWaitCursor(true); }
     ~WaitCursor() { ui_.SetWaitCursor(false); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
-private:
+  private:
     IUserInterface& ui_;
 };
 
