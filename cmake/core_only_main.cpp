@@ -33,7 +33,8 @@ int main() {
         return 1;
     }
     auto back = tarvik::Collection::Create();
-    if (!back->ReadFromUserFile("TarvikMeasurement", "CoreCheck.conf") || !back->DeepEquals(*tree)) {
+    if (!back->ReadFromUserFile("TarvikMeasurement", "CoreCheck.conf") ||
+        !back->DeepEquals(*tree)) {
         std::fprintf(stderr, "settings did not read back\n");
         return 1;
     }

@@ -13,12 +13,14 @@ namespace tarvik {
 namespace {
 
 void SetError(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+    if (error)
+        *error = what + ": " + std::strerror(errno);
 }
 
 // Makes the rename itself durable.
 void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -41,7 +43,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     while (ok && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             SetError(error, "cannot write " + tmpl);
             ok = false;
         } else {
@@ -54,7 +57,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     // Keep the permissions of a file we replace; a new file gets the usual 0666 & ~umask.
     if (ok) {
-        struct stat st{};
+        struct stat st {};
         if (::stat(path.c_str(), &st) == 0) {
             ::fchmod(fd, st.st_mode & 07777);
         } else {
@@ -82,11 +85,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
                    std::uintmax_t max_bytes) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > max_bytes) return false;
+    if (ec || size > max_bytes)
+        return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }

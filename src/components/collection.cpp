@@ -5,7 +5,9 @@
 namespace tarvik {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 [[noreturn]] void Fail(ComponentStatus status, const std::string& what) {
     throw ComponentError(status, what);
@@ -14,16 +16,19 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 }  // namespace
 
 bool NamesMatch(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
     }
     return true;
 }
 
 int Collection::Find(std::string_view name) const {
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (NamesMatch(items_[i].name, name)) return static_cast<int>(i);
+        if (NamesMatch(items_[i].name, name))
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -51,12 +56,14 @@ CollectionPtr Collection::CreateNode(std::string_view name) {
 
 Variant Collection::GetItemValue(std::string_view name, const Variant& def) const {
     const int i = Find(name);
-    if (i < 0 || items_[static_cast<std::size_t>(i)].node) return def;
+    if (i < 0 || items_[static_cast<std::size_t>(i)].node)
+        return def;
     return items_[static_cast<std::size_t>(i)].value;
 }
 
 Variant Collection::GetItemValue(int position, const Variant& def) const {
-    if (position < 0 || position >= Count()) return def;
+    if (position < 0 || position >= Count())
+        return def;
     const Entry& item = items_[static_cast<std::size_t>(position)];
     return item.node ? def : item.value;
 }
@@ -68,7 +75,8 @@ Variant Collection::Item(int position) const {
 
 Variant Collection::Item(std::string_view name) const {
     const int i = Find(name);
-    if (i < 0) Fail(ComponentStatus::NotFound, "no item \"" + std::string(name) + "\"");
+    if (i < 0)
+        Fail(ComponentStatus::NotFound, "no item \"" + std::string(name) + "\"");
     return items_[static_cast<std::size_t>(i)].value;
 }
 
@@ -117,7 +125,8 @@ CollectionPtr Collection::At(int position) const {
 
 CollectionPtr Collection::At(std::string_view name) const {
     const int i = Find(name);
-    if (i < 0) Fail(ComponentStatus::NotFound, "no node \"" + std::string(name) + "\"");
+    if (i < 0)
+        Fail(ComponentStatus::NotFound, "no node \"" + std::string(name) + "\"");
     const Entry& item = items_[static_cast<std::size_t>(i)];
     if (!item.node) {
         Fail(ComponentStatus::InvalidArgument, "\"" + std::string(name) + "\" is not a node");
@@ -126,7 +135,8 @@ CollectionPtr Collection::At(std::string_view name) const {
 }
 
 void Collection::SetAt(std::string_view name, CollectionPtr node) {
-    if (!node) Fail(ComponentStatus::InvalidArgument, "no node given");
+    if (!node)
+        Fail(ComponentStatus::InvalidArgument, "no node given");
     const int i = Find(name);
     if (i < 0) {
         items_.push_back(Entry{std::string(name), Variant(), std::move(node)});
@@ -152,12 +162,14 @@ void Collection::Delete(int position) {
 
 void Collection::Delete(std::string_view name) {
     const int i = Find(name);
-    if (i < 0) Fail(ComponentStatus::NotFound, "no item \"" + std::string(name) + "\"");
+    if (i < 0)
+        Fail(ComponentStatus::NotFound, "no item \"" + std::string(name) + "\"");
     items_.erase(items_.begin() + i);
 }
 
 void Collection::AddNode(CollectionPtr node, std::string_view name) {
-    if (!node) Fail(ComponentStatus::InvalidArgument, "no node given");
+    if (!node)
+        Fail(ComponentStatus::InvalidArgument, "no node given");
     items_.push_back(Entry{std::string(name), Variant(), std::move(node)});
 }
 
@@ -165,7 +177,8 @@ CollectionPtr Collection::Clone() const {
     auto copy = Create();
     copy->items_.reserve(items_.size());
     for (const Entry& item : items_) {
-        copy->items_.push_back(Entry{item.name, item.value, item.node ? item.node->Clone() : nullptr});
+        copy->items_.push_back(
+            Entry{item.name, item.value, item.node ? item.node->Clone() : nullptr});
     }
     return copy;
 }
@@ -181,28 +194,36 @@ Variant Collection::Value(std::string_view name, const Variant& def) {
 }
 
 Variant Collection::ValueAt(int position, const Variant& def) {
-    if (position < 0) Fail(ComponentStatus::InvalidArgument, "negative position");
-    while (Count() <= position) items_.push_back(Entry{std::string(), def, nullptr});
+    if (position < 0)
+        Fail(ComponentStatus::InvalidArgument, "negative position");
+    while (Count() <= position)
+        items_.push_back(Entry{std::string(), def, nullptr});
     const Entry& item = items_[static_cast<std::size_t>(position)];
     return item.node ? def : item.value;
 }
 
 void Collection::SetValueAt(int position, Variant value) {
-    if (position < 0) Fail(ComponentStatus::InvalidArgument, "negative position");
-    while (Count() <= position) items_.push_back(Entry{std::string(), Variant(), nullptr});
+    if (position < 0)
+        Fail(ComponentStatus::InvalidArgument, "negative position");
+    while (Count() <= position)
+        items_.push_back(Entry{std::string(), Variant(), nullptr});
     Entry& item = items_[static_cast<std::size_t>(position)];
     item.node.reset();
     item.value = std::move(value);
 }
 
 bool Collection::DeepEquals(const Collection& other) const {
-    if (items_.size() != other.items_.size()) return false;
+    if (items_.size() != other.items_.size())
+        return false;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Entry& a = items_[i];
         const Entry& b = other.items_[i];
-        if (a.name != b.name || !(a.value == b.value)) return false;
-        if (static_cast<bool>(a.node) != static_cast<bool>(b.node)) return false;
-        if (a.node && !a.node->DeepEquals(*b.node)) return false;
+        if (a.name != b.name || !(a.value == b.value))
+            return false;
+        if (static_cast<bool>(a.node) != static_cast<bool>(b.node))
+            return false;
+        if (a.node && !a.node->DeepEquals(*b.node))
+            return false;
     }
     return true;
 }

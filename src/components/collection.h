@@ -25,7 +25,7 @@ class Collection;
 using CollectionPtr = std::shared_ptr<Collection>;
 
 class Collection {
-public:
+  public:
     struct Entry {
         std::string name;
         Variant value;
@@ -87,9 +87,11 @@ public:
     template <class T>
     T Read(std::string_view name, T def) const {
         const int i = Find(name);
-        if (i < 0 || items_[static_cast<std::size_t>(i)].node) return def;
+        if (i < 0 || items_[static_cast<std::size_t>(i)].node)
+            return def;
         const Variant& v = items_[static_cast<std::size_t>(i)].value;
-        if (v.IsEmpty()) return def;
+        if (v.IsEmpty())
+            return def;
         return v.template As<T>();
     }
     // Same as CreateNode.
@@ -120,7 +122,7 @@ public:
     std::string Serialize() const;
     static CollectionPtr Deserialize(std::string_view bytes);
 
-private:
+  private:
     void CheckPosition(int position) const;
     std::vector<Entry> items_;
 };

@@ -15,7 +15,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 
 void PutU32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 void PutU16(std::string& out, std::uint16_t v) {
@@ -34,61 +35,71 @@ void PutText(std::string& out, std::string_view text) {
 void PutNode(std::string& out, const Collection& node) {
     std::uint32_t count = 0;
     for (const auto& item : node.Items()) {
-        if (item.node || !item.value.IsEmpty()) ++count;
+        if (item.node || !item.value.IsEmpty())
+            ++count;
     }
     PutU32(out, count);
     for (const auto& item : node.Items()) {
-        if (!item.node && item.value.IsEmpty()) continue;
+        if (!item.node && item.value.IsEmpty())
+            continue;
         PutText(out, item.name);
         out.push_back(item.node ? 1 : 0);
-        if (item.node) PutNode(out, *item.node);
+        if (item.node)
+            PutNode(out, *item.node);
         PutU16(out, static_cast<std::uint16_t>(item.value.Type()));
         PutText(out, item.value.ToText());
     }
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
 
     bool U32(std::uint32_t& v) {
-        if (bytes_.size() - pos_ < 4) return false;
+        if (bytes_.size() - pos_ < 4)
+            return false;
         v = 0;
         for (int i = 0; i < 4; ++i) {
-            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i]))
+                 << (8 * i);
         }
         pos_ += 4;
         return true;
     }
     bool U16(std::uint16_t& v) {
-        if (bytes_.size() - pos_ < 2) return false;
+        if (bytes_.size() - pos_ < 2)
+            return false;
         v = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes_[pos_]) |
                                        (static_cast<unsigned char>(bytes_[pos_ + 1]) << 8));
         pos_ += 2;
         return true;
     }
     bool Byte(unsigned char& v) {
-        if (pos_ >= bytes_.size()) return false;
+        if (pos_ >= bytes_.size())
+            return false;
         v = static_cast<unsigned char>(bytes_[pos_++]);
         return true;
     }
     // The length is checked against what is left before anything is allocated.
     bool Text(std::string& text) {
         std::uint32_t len = 0;
-        if (!U32(len)) return false;
+        if (!U32(len))
+            return false;
         if (len == 0) {  // tolerated: a text without even its zero
             text.clear();
             return true;
         }
-        if (len > bytes_.size() - pos_) return false;
-        if (bytes_[pos_ + len - 1] != '\0') return false;
+        if (len > bytes_.size() - pos_)
+            return false;
+        if (bytes_[pos_ + len - 1] != '\0')
+            return false;
         text.assign(bytes_.data() + pos_, len - 1);
         pos_ += len;
         return true;
     }
     std::size_t Left() const { return bytes_.size() - pos_; }
 
-private:
+  private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
 };
@@ -113,30 +124,38 @@ bool IsKnownType(std::uint16_t t) {
 }
 
 bool ReadNode(Reader& in, Collection& node, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > kMaxDepth)
+        return false;
     std::uint32_t count = 0;
-    if (!in.U32(count)) return false;
+    if (!in.U32(count))
+        return false;
     // The smallest item takes 4 + 1 + 2 + 4 bytes: a count beyond that is damage.
-    if (count > in.Left() / 11) return false;
+    if (count > in.Left() / 11)
+        return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string name;
         unsigned char has_node = 0;
-        if (!in.Text(name) || !in.Byte(has_node) || has_node > 1) return false;
+        if (!in.Text(name) || !in.Byte(has_node) || has_node > 1)
+            return false;
         CollectionPtr sub;
         if (has_node) {
             sub = Collection::Create();
-            if (!ReadNode(in, *sub, depth + 1)) return false;
+            if (!ReadNode(in, *sub, depth + 1))
+                return false;
         }
         std::uint16_t type = 0;
         std::string text;
-        if (!in.U16(type) || !in.Text(text)) return false;
+        if (!in.U16(type) || !in.Text(text))
+            return false;
         if (sub) {
             node.AddNode(sub, name);
             continue;
         }
-        if (!IsKnownType(type)) return false;
+        if (!IsKnownType(type))
+            return false;
         auto value = Variant::FromText(static_cast<VarType>(type), text);
-        if (!value) return false;
+        if (!value)
+            return false;
         // Repeated names are kept as written: positional arrays have empty names.
         node.InsertItem(node.Count(), name, std::move(*value));
     }
@@ -154,20 +173,24 @@ std::string Collection::Serialize() const {
 CollectionPtr Collection::Deserialize(std::string_view bytes) {
     Reader in(bytes);
     auto tree = Create();
-    if (!ReadNode(in, *tree, 0)) return nullptr;
+    if (!ReadNode(in, *tree, 0))
+        return nullptr;
     return tree;
 }
 
 bool Collection::SaveToFile(const std::filesystem::path& path) const {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     return WriteFileAtomically(path, Serialize());
 }
 
 bool Collection::ReadFromFile(const std::filesystem::path& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    if (!ReadWholeFile(path, bytes))
+        return false;
     auto tree = Deserialize(bytes);
-    if (!tree) return false;
+    if (!tree)
+        return false;
     items_ = std::move(tree->items_);
     return true;
 }
@@ -188,12 +211,14 @@ std::filesystem::path UserFilePath(std::string_view application, std::string_vie
 }
 
 bool Collection::SaveToUserFile(std::string_view application, std::string_view file) const {
-    if (application.empty() || file.empty()) return false;
+    if (application.empty() || file.empty())
+        return false;
     return SaveToFile(UserFilePath(application, file));
 }
 
 bool Collection::ReadFromUserFile(std::string_view application, std::string_view file) {
-    if (application.empty() || file.empty()) return false;
+    if (application.empty() || file.empty())
+        return false;
     return ReadFromFile(UserFilePath(application, file));
 }
 

@@ -16,12 +16,12 @@ enum class ComponentStatus {
 };
 
 class ComponentError : public std::runtime_error {
-public:
+  public:
     ComponentError(ComponentStatus status, const std::string& what)
         : std::runtime_error(what), status_(status) {}
     ComponentStatus status() const noexcept { return status_; }
 
-private:
+  private:
     ComponentStatus status_;
 };
 

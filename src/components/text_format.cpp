@@ -11,37 +11,49 @@
 namespace tarvik {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
 // Length of the longest prefix of s that is a number in "." notation; 0 when none.
 std::size_t NumberPrefix(std::string_view s) {
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
     std::size_t digits = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+            ++i, ++digits;
     }
-    if (digits == 0) return 0;
+    if (digits == 0)
+        return 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
         std::size_t exp_digits = 0;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j, ++exp_digits;
-        if (exp_digits > 0) i = j;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+            ++j, ++exp_digits;
+        if (exp_digits > 0)
+            i = j;
     }
     return i;
 }
 
 double FromChars(std::string_view s) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
     double v = 0.0;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
@@ -56,9 +68,10 @@ double FromChars(std::string_view s) {
 
 // snprintf in the "C" locale whatever the process locale is.
 class CLocale {
-public:
+  public:
     CLocale() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
-        if (c_ != static_cast<locale_t>(nullptr)) old_ = uselocale(c_);
+        if (c_ != static_cast<locale_t>(nullptr))
+            old_ = uselocale(c_);
     }
     ~CLocale() {
         if (c_ != static_cast<locale_t>(nullptr)) {
@@ -69,7 +82,7 @@ public:
     CLocale(const CLocale&) = delete;
     CLocale& operator=(const CLocale&) = delete;
 
-private:
+  private:
     locale_t c_;
     locale_t old_ = static_cast<locale_t>(nullptr);
 };
@@ -78,7 +91,8 @@ template <class T>
 void AppendPrintf(std::string& out, const std::string& spec, T value) {
     char buf[128];
     int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
-    if (n < 0) throw std::invalid_argument("format error");
+    if (n < 0)
+        throw std::invalid_argument("format error");
     if (static_cast<std::size_t>(n) < sizeof buf) {
         out.append(buf, static_cast<std::size_t>(n));
         return;
@@ -93,22 +107,28 @@ void AppendPrintf(std::string& out, const std::string& spec, T value) {
 std::optional<double> ParseNumber(std::string_view text) {
     const std::string_view s = Trim(text);
     const std::size_t n = NumberPrefix(s);
-    if (n == 0 || n != s.size()) return std::nullopt;
+    if (n == 0 || n != s.size())
+        return std::nullopt;
     return FromChars(s);
 }
 
-double NumberOrZero(std::string_view text) { return ParseNumber(text).value_or(0.0); }
+double NumberOrZero(std::string_view text) {
+    return ParseNumber(text).value_or(0.0);
+}
 
 double LeadingNumber(std::string_view text) {
     std::string_view s = text;
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
     const std::size_t n = NumberPrefix(s);
     return n == 0 ? 0.0 : FromChars(s.substr(0, n));
 }
 
 std::string FormatDoubleExact(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
@@ -133,36 +153,48 @@ std::optional<std::string> TryFormat(std::string_view format, const std::vector<
         }
         // %[flags][width][.precision][length]conversion; no "*" and no "%n".
         std::size_t j = i + 1;
-        while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos) ++j;
-        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j;
+        while (j < format.size() &&
+               std::string_view("-+ #0").find(format[j]) != std::string_view::npos)
+            ++j;
+        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+            ++j;
         if (j < format.size() && format[j] == '.') {
             ++j;
-            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j;
+            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+                ++j;
         }
         const std::size_t length_start = j;
-        while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos) ++j;
-        if (j >= format.size()) return std::nullopt;
+        while (j < format.size() &&
+               std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos)
+            ++j;
+        if (j >= format.size())
+            return std::nullopt;
         const char conv = format[j];
         // Rebuild the spec without length modifiers; we pass 64-bit values with our own.
         const std::string flags_width(format.substr(i, length_start - i));
         ++j;
-        if (next >= args.size()) return std::nullopt;
+        if (next >= args.size())
+            return std::nullopt;
         const FormatArg& arg = args[next++];
         switch (conv) {
             case 'd':
             case 'i':
-                if (arg.kind() == FormatArg::Kind::Double || arg.kind() == FormatArg::Kind::Text) return std::nullopt;
+                if (arg.kind() == FormatArg::Kind::Double || arg.kind() == FormatArg::Kind::Text)
+                    return std::nullopt;
                 AppendPrintf(out, flags_width + "ll" + conv, static_cast<long long>(arg.AsInt()));
                 break;
             case 'u':
             case 'x':
             case 'X':
             case 'o':
-                if (arg.kind() == FormatArg::Kind::Double || arg.kind() == FormatArg::Kind::Text) return std::nullopt;
-                AppendPrintf(out, flags_width + "ll" + conv, static_cast<unsigned long long>(arg.AsUInt()));
+                if (arg.kind() == FormatArg::Kind::Double || arg.kind() == FormatArg::Kind::Text)
+                    return std::nullopt;
+                AppendPrintf(out, flags_width + "ll" + conv,
+                             static_cast<unsigned long long>(arg.AsUInt()));
                 break;
             case 'c':
-                if (arg.kind() == FormatArg::Kind::Double || arg.kind() == FormatArg::Kind::Text) return std::nullopt;
+                if (arg.kind() == FormatArg::Kind::Double || arg.kind() == FormatArg::Kind::Text)
+                    return std::nullopt;
                 AppendPrintf(out, flags_width + conv, static_cast<int>(arg.AsInt()));
                 break;
             case 'f':
@@ -185,7 +217,8 @@ std::optional<std::string> TryFormat(std::string_view format, const std::vector<
                 break;
             }
             case 's':
-                if (arg.kind() != FormatArg::Kind::Text) return std::nullopt;
+                if (arg.kind() != FormatArg::Kind::Text)
+                    return std::nullopt;
                 AppendPrintf(out, flags_width + conv, arg.AsText().c_str());
                 break;
             default:
@@ -193,13 +226,15 @@ std::optional<std::string> TryFormat(std::string_view format, const std::vector<
         }
         i = j;
     }
-    if (next != args.size()) return std::nullopt;
+    if (next != args.size())
+        return std::nullopt;
     return out;
 }
 
 std::string FormatV(std::string_view format, const std::vector<FormatArg>& args) {
     auto s = TryFormat(format, args);
-    if (!s) throw std::invalid_argument("format and arguments disagree: " + std::string(format));
+    if (!s)
+        throw std::invalid_argument("format and arguments disagree: " + std::string(format));
     return *s;
 }
 

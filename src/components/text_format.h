@@ -26,12 +26,11 @@ std::string FormatDoubleExact(double value);
 
 // One argument of Format: an integer, a floating-point number, a character or a text.
 class FormatArg {
-public:
+  public:
     enum class Kind { Int, UInt, Double, Text };
 
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    FormatArg(T v) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) FormatArg(T v) {
         if constexpr (std::is_signed_v<T>) {
             kind_ = Kind::Int;
             i_ = v;
@@ -55,7 +54,7 @@ public:
     double AsDouble() const { return d_; }
     const std::string& AsText() const { return s_; }
 
-private:
+  private:
     Kind kind_;
     std::int64_t i_ = 0;
     std::uint64_t u_ = 0;

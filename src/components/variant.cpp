@@ -15,16 +15,20 @@ template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::int64_t Truncate(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= 9.2e18) return INT64_MAX;
-    if (d <= -9.2e18) return INT64_MIN;
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9.2e18)
+        return INT64_MAX;
+    if (d <= -9.2e18)
+        return INT64_MIN;
     return static_cast<std::int64_t>(d);
 }
 
 template <class T>
 std::optional<Variant> IntegerFromText(std::string_view text) {
     const auto d = ParseNumber(text);
-    if (!d || *d != std::trunc(*d)) return std::nullopt;
+    if (!d || *d != std::trunc(*d))
+        return std::nullopt;
     if (*d < static_cast<double>(std::numeric_limits<T>::min()) ||
         *d > static_cast<double>(std::numeric_limits<T>::max())) {
         return std::nullopt;
@@ -77,12 +81,16 @@ std::int64_t Variant::ToInt64() const {
                       v_);
 }
 
-std::int32_t Variant::ToInt32() const { return As<std::int32_t>(); }
+std::int32_t Variant::ToInt32() const {
+    return As<std::int32_t>();
+}
 
 bool Variant::ToBool() const {
     if (const auto* s = std::get_if<std::string>(&v_)) {
-        if (*s == "True" || *s == "true" || *s == "TRUE") return true;
-        if (*s == "False" || *s == "false" || *s == "FALSE") return false;
+        if (*s == "True" || *s == "true" || *s == "TRUE")
+            return true;
+        if (*s == "False" || *s == "false" || *s == "FALSE")
+            return false;
         return NumberOrZero(*s) != 0.0;
     }
     return ToDouble() != 0.0;
@@ -124,23 +132,31 @@ std::optional<Variant> Variant::FromText(VarType type, std::string_view text) {
         case VarType::UInt32:
             return IntegerFromText<std::uint32_t>(text);
         case VarType::Double: {
-            if (text == "nan") return Variant(std::nan(""));
-            if (text == "inf") return Variant(HUGE_VAL);
-            if (text == "-inf") return Variant(-HUGE_VAL);
+            if (text == "nan")
+                return Variant(std::nan(""));
+            if (text == "inf")
+                return Variant(HUGE_VAL);
+            if (text == "-inf")
+                return Variant(-HUGE_VAL);
             const auto d = ParseNumber(text);
-            if (!d) return std::nullopt;
+            if (!d)
+                return std::nullopt;
             return Variant(*d);
         }
         case VarType::Date: {
             const auto d = ParseNumber(text);
-            if (!d) return std::nullopt;
+            if (!d)
+                return std::nullopt;
             return Variant(AutomationDate{*d});
         }
         case VarType::Bool: {
-            if (text == "True" || text == "true" || text == "TRUE") return Variant(true);
-            if (text == "False" || text == "false" || text == "FALSE") return Variant(false);
+            if (text == "True" || text == "true" || text == "TRUE")
+                return Variant(true);
+            if (text == "False" || text == "false" || text == "FALSE")
+                return Variant(false);
             const auto d = ParseNumber(text);
-            if (!d) return std::nullopt;
+            if (!d)
+                return std::nullopt;
             return Variant(*d != 0.0);
         }
     }

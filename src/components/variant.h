@@ -37,7 +37,7 @@ struct NullValue {
 };
 
 class Variant {
-public:
+  public:
     Variant() = default;
     Variant(NullValue) : v_(NullValue{}) {}
     Variant(std::int8_t v) : v_(v) {}
@@ -78,10 +78,9 @@ public:
 
     bool operator==(const Variant& other) const = default;
 
-private:
-    std::variant<std::monostate, NullValue, std::int8_t, std::uint8_t, std::int16_t,
-                 std::uint16_t, std::int32_t, std::uint32_t, double, bool, AutomationDate,
-                 std::string>
+  private:
+    std::variant<std::monostate, NullValue, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t,
+                 std::int32_t, std::uint32_t, double, bool, AutomationDate, std::string>
         v_;
 };
 

@@ -134,11 +134,16 @@ TEST(CollectionFile, EmptyAndNullValuesAreNotWritten) {
 // A file laid out byte by byte as the diagnostics writer does it.
 std::string U32(std::uint32_t v) {
     std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     return s;
 }
-std::string U16(std::uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string Text(const std::string& t) { return U32(static_cast<std::uint32_t>(t.size() + 1)) + t + '\0'; }
+std::string U16(std::uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string Text(const std::string& t) {
+    return U32(static_cast<std::uint32_t>(t.size() + 1)) + t + '\0';
+}
 
 TEST(CollectionFile, ReadsTheDiagnosticsLayoutBuiltByHand) {
     std::string b;
@@ -176,7 +181,8 @@ TEST(CollectionFile, DamagedFilesReadAsFalseAndLeaveTheTreeAlone) {
     std::string bad_number = U32(1) + Text("a") + '\0' + U16(3) + Text("twelve");
     std::string out_of_range = U32(1) + Text("a") + '\0' + U16(17) + Text("256");
     std::string deep;
-    for (int i = 0; i < 1000; ++i) deep += U32(1) + Text("n") + '\1';
+    for (int i = 0; i < 1000; ++i)
+        deep += U32(1) + Text("n") + '\1';
     const Case cases[] = {
         {"empty file", ""},
         {"truncated in the middle", good.substr(0, good.size() / 2)},

@@ -16,9 +16,13 @@ namespace {
 std::filesystem::path g_dir;  // set once in main, before any test runs
 }
 
-const std::filesystem::path& TestDir() { return g_dir; }
+const std::filesystem::path& TestDir() {
+    return g_dir;
+}
 
-std::filesystem::path TestPath(const std::string& name) { return g_dir / name; }
+std::filesystem::path TestPath(const std::string& name) {
+    return g_dir / name;
+}
 
 std::filesystem::path DataPath(const std::string& name) {
     return std::filesystem::path(TARVIK_TEST_DATA_DIR) / name;
@@ -41,7 +45,8 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     auto base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
+    if (ec)
+        base = "/tmp";
     std::string tmpl = (base / "tarvik-test-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) {
         std::perror("mkdtemp");
