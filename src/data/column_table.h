@@ -1,0 +1,58 @@
+#pragma once
+// A table of columns: one entry per (field, column index), each a DoubleArray of the table's
+// row count. The columns of one field are adjacent, in column order.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/double_array.h"
+#include "data/field.h"
+
+namespace tarvik {
+
+struct ColumnEntry {
+    const CField* field = nullptr;
+    int column = 0;
+    DoubleArray data;
+};
+
+class CColumnTable {
+  public:
+    CColumnTable() = default;
+    explicit CColumnTable(std::size_t rows) : rows_(rows) {}
+
+    // Appends column `column` of the field, sized to the table's rows, all missing.
+    void AddColumn(const CField& field, int column);
+
+    std::size_t Rows() const { return rows_; }
+    // Grows every column with missing rows, or shrinks it.
+    void SetRows(std::size_t rows);
+    void AppendRow();
+    void EraseRows(std::size_t first, std::size_t count);
+    // Copies every value and mask from a table of the same layout; columns are matched by
+    // position and the row count follows the source.
+    void CopyFrom(const CColumnTable& other);
+
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    ColumnEntry& Entry(int i) { return columns_[static_cast<std::size_t>(i)]; }
+    const ColumnEntry& Entry(int i) const { return columns_[static_cast<std::size_t>(i)]; }
+
+    // Index of the entry (field name, column), -1 when absent.
+    int Find(std::string_view field, int column = 0) const;
+    // The column object, nullptr when absent.
+    DoubleArray* Column(std::string_view field, int column = 0);
+    const DoubleArray* Column(std::string_view field, int column = 0) const;
+    // Number of columns the table holds for the field (0 when absent).
+    int ColumnsOf(std::string_view field) const;
+
+    void Clear();
+
+  private:
+    std::size_t rows_ = 0;
+    std::vector<ColumnEntry> columns_;
+    // First entry index by field name.
+    std::map<std::string, int, std::less<>> first_;
+};
+
+}  // namespace tarvik

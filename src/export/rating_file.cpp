@@ -1,0 +1,95 @@
+#include "export/rating_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "components/text_format.h"
+
+namespace tarvik {
+namespace {
+
+constexpr std::size_t kReadBuffer = 1024;
+// The line work buffer holds 260 bytes: at most 259 characters and a terminating zero.
+constexpr std::size_t kMaxLine = 259;
+constexpr int kGrowth = 1024;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void HandleLine(const std::string& line, RatingTable& table) {
+    const std::vector<std::string> tokens = RatingTokens(line);
+    if (tokens.size() >= 2 && IsRatingNumberToken(tokens[0]) && IsRatingNumberToken(tokens[1])) {
+        table.stage.push_back(LeadingNumber(tokens[0]) * kRatingMetresPerFoot);
+        table.discharge.push_back(LeadingNumber(tokens[1]) * kRatingCubicMetresPerCubicFoot);
+        if (static_cast<int>(table.stage.size()) >= table.capacity)
+            table.capacity += kGrowth;
+        return;
+    }
+    if (tokens.size() >= 3 && tokens[0] == "STATION" && tokens[1] == "NAME") {
+        for (std::size_t i = 2; i < tokens.size(); ++i)
+            table.station += " " + tokens[i];
+        table.station.erase(std::remove(table.station.begin(), table.station.end(), '"'),
+                            table.station.end());
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> RatingTokens(const std::string& line) {
+    std::vector<std::string> tokens;
+    std::string current;
+    for (const char c : line) {
+        if (c == ' ' || c == '=' || c == '#' || c == '/' || c == '\t') {
+            if (!current.empty())
+                tokens.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty())
+        tokens.push_back(std::move(current));
+    return tokens;
+}
+
+bool IsRatingNumberToken(const std::string& token) {
+    return !token.empty() && token.find_first_not_of("\t\n\r +-.0123456789E") == std::string::npos;
+}
+
+bool ReadRatingFile(const std::filesystem::path& path, RatingTable& table) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return false;
+    table = RatingTable{};
+
+    // One pass over 1024-byte chunks; a line is collected up to the line buffer's size and a
+    // longer one is skipped whole rather than cut (a cut line could read as wrong data).
+    char buffer[kReadBuffer];
+    std::string line;
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (n == 0)
+            break;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = buffer[i];
+            if (c != '\n') {
+                if (line.size() <= kMaxLine)
+                    line.push_back(c);  // one past the limit marks it
+                continue;
+            }
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.size() > kMaxLine) {
+                ++table.skipped_long_lines;
+            } else {
+                HandleLine(line, table);
+            }
+            line.clear();
+        }
+    }
+    return true;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,481 @@
+#include "processing/orv_processed_data.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+
+#include "components/dates.h"
+#include "components/text_format.h"
+#include "data/field_vocabulary.h"
+#include "processing/processing_pass.h"
+#include "processing/profile_sample.h"
+#include "processing/sample_record.h"
+
+namespace tarvik {
+
+namespace {
+
+double LocalNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    CalendarTime c{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                   tm.tm_hour,        tm.tm_min,     std::min(tm.tm_sec, 59)};
+    return ToAutomationDate(c).value_or(0.0);
+}
+
+// A decimal profile index written as "%d"; nullopt for any other name.
+std::optional<int> ParseIndex(std::string_view name) {
+    int v = 0;
+    const auto* end = name.data() + name.size();
+    const auto [ptr, ec] = std::from_chars(name.data(), end, v);
+    if (ec != std::errc() || ptr != end || name.empty())
+        return std::nullopt;
+    return v;
+}
+
+CollectionPtr ChildNode(const Collection& parent, std::string_view name) {
+    const int i = parent.Find(name);
+    if (i < 0 || !parent.IsNode(i))
+        return nullptr;
+    return parent.At(i);
+}
+
+}  // namespace
+
+COrvProcessedData::COrvProcessedData() : now_(LocalNow) {}
+
+void COrvProcessedData::SetInstrumentTrees(CollectionPtr system, CollectionPtr settings) {
+    system_ = system ? std::move(system) : Collection::Create();
+    settings_ = settings ? std::move(settings) : Collection::Create();
+    ReadParameters();
+}
+
+void COrvProcessedData::ReadParameters() {
+    config_ = ReadRecordConfiguration(*system_);
+}
+
+// --- fields ---
+
+std::vector<CColumnTable*> COrvProcessedData::TablesOf(TableKind kind) {
+    if (kind == TableKind::Profile)
+        return {&rawProfiles_, &profiles_, &stationTable_};
+    std::vector<CColumnTable*> out;
+    for (auto* list : {&rawCells_, &cells_, &stationCells_}) {
+        for (auto& t : *list)
+            out.push_back(t.get());
+    }
+    return out;
+}
+
+void COrvProcessedData::AddColumnsOf(TableKind kind, const CField& field, std::size_t rows) {
+    const int columns = field.NumColumns();
+    for (CColumnTable* t : TablesOf(kind)) {
+        if (kind == TableKind::Profile && t != &stationTable_ && t->ColumnCount() == 0)
+            t->SetRows(rows);
+        for (int c = 0; c < columns; ++c)
+            t->AddColumn(field, c);
+    }
+}
+
+void COrvProcessedData::AddField(TableKind kind, const FieldDefinition& def, std::size_t rows) {
+    CFieldTable& table = kind == TableKind::Profile ? profileFields_ : cellFields_;
+    if (table.Add(def) == 0)
+        return;
+    AddColumnsOf(kind, *table.Find(def.name), rows);
+}
+
+bool COrvProcessedData::LoadField(TableKind kind, std::string_view name,
+                                  std::string_view storageUnit, std::string_view displayUnit,
+                                  const CollectionPtr& saved, int columns) {
+    CFieldTable& table = kind == TableKind::Profile ? profileFields_ : cellFields_;
+    if (table.AddLoaded(name, storageUnit, displayUnit, saved, columns) == 0)
+        return false;
+    AddColumnsOf(kind, *table.Find(name), profiles_.Rows());
+    return true;
+}
+
+void COrvProcessedData::BuildFieldTables(std::size_t profileRows, std::size_t cellRows, int beams,
+                                         int bottomTrackMode) {
+    beams = std::clamp(beams, 0, kMaxFieldColumns);
+    for (const FieldDefinition& def : ProfileFieldVocabulary(beams, bottomTrackMode))
+        AddField(TableKind::Profile, def, profileRows);
+    for (const FieldDefinition& def : CellFieldVocabulary(beams))
+        AddField(TableKind::Cell, def, cellRows);
+}
+
+CField* COrvProcessedData::FindField(std::string_view name) {
+    if (CField* f = profileFields_.Find(name))
+        return f;
+    return cellFields_.Find(name);
+}
+
+void COrvProcessedData::SetUnitSystem(int unitSystem) {
+    settings_->CreateNode("Standard")
+        ->SetItem("UnitSystem", Variant(static_cast<std::int16_t>(unitSystem)));
+    profileFields_.SwitchDisplayUnits(unitSystem != 0);
+    cellFields_.SwitchDisplayUnits(unitSystem != 0);
+}
+
+bool COrvProcessedData::GetColumnRange(std::string_view field, int maxColumns,
+                                       ColumnRange& range) const {
+    return tarvik::GetColumnRange(profiles_, field, maxColumns, range);
+}
+
+ColumnRange COrvProcessedData::GetStationCellRange(std::string_view field, int maxColumns) const {
+    std::vector<const CColumnTable*> tables;
+    for (const auto& t : stationCells_)
+        tables.push_back(t.get());
+    return GetRangeOverTables(tables, field, maxColumns);
+}
+
+// --- tables ---
+
+std::unique_ptr<CColumnTable> COrvProcessedData::NewCellTable(std::size_t rows) const {
+    auto t = std::make_unique<CColumnTable>(rows);
+    for (int i = 0; i < cellFields_.Count(); ++i) {
+        const CField& f = cellFields_.At(i);
+        const int columns = f.NumColumns();
+        for (int c = 0; c < columns; ++c)
+            t->AddColumn(f, c);
+    }
+    return t;
+}
+
+int COrvProcessedData::AppendProfileRow(std::size_t cellRows) {
+    rawProfiles_.AppendRow();
+    profiles_.AppendRow();
+    rawCells_.push_back(NewCellTable(cellRows));
+    cells_.push_back(NewCellTable(cellRows));
+    return ProfileCount() - 1;
+}
+
+void COrvProcessedData::EnsureStationRows(int count, std::size_t cellRows) {
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    while (stationTable_.Rows() < n)
+        stationTable_.AppendRow();
+    while (stationCells_.size() < n)
+        stationCells_.push_back(NewCellTable(cellRows));
+}
+
+// --- stations ---
+
+int COrvProcessedData::StationOfProfile(int profile) const {
+    for (std::size_t s = 0; s < stations_.size(); ++s) {
+        if (stations_[s].startProfile <= profile && profile <= stations_[s].endProfile)
+            return static_cast<int>(s);
+    }
+    return -1;
+}
+
+int COrvProcessedData::LatestStation() const {
+    int best = -1;
+    for (std::size_t s = 0; s < stations_.size(); ++s) {
+        if (best < 0 || stations_[s].endProfile > stations_[Index(best)].endProfile)
+            best = static_cast<int>(s);
+    }
+    return best;
+}
+
+void COrvProcessedData::SortStations() {
+    if (selectedStation_ < 0 || selectedStation_ >= StationCount())
+        return;
+    std::vector<std::size_t> order(stations_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return stations_[a].location < stations_[b].location;
+    });
+    const std::size_t selected = Index(selectedStation_);
+    std::vector<StationEntry> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(stations_[order[i]]);
+        if (order[i] == selected)
+            selectedStation_ = static_cast<int>(i);
+    }
+    stations_ = std::move(sorted);
+}
+
+// --- samples ---
+
+void COrvProcessedData::StartStation() {
+    const StationEntry entry{kNoProfile, kNoProfile, inputs_.profileLocation};
+    const std::size_t index = stationCells_.size();
+    if (index < stations_.size())
+        stations_[index] = entry;
+    else
+        stations_.push_back(entry);
+    samplesCounted_ = 0;
+}
+
+int COrvProcessedData::SamplesLeft() const {
+    return std::max(config_.profilesPerBurst - samplesCounted_, 0);
+}
+
+void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
+    ReadParameters();
+    if (!IsValidRecord(record.data(), record.size(), config_))
+        return;
+    // The converter always reads 1 in the status word.
+    std::vector<std::uint8_t> bytes(record.begin(), record.end());
+    const std::uint8_t one[4] = {1, 0, 0, 0};
+    std::memcpy(bytes.data() + record_layout::kStatusWord, one, 4);
+
+    ProfileSample sample = DecodeRecord(bytes.data(), config_);
+    ++samplesCounted_;
+    sample.SetInputs(inputs_);
+
+    const auto cellRows = static_cast<std::size_t>(std::max(config_.CellRows(), 0));
+    const int k = AppendProfileRow(cellRows);
+    const int latest = LatestStation();
+    if (latest >= 0) {
+        stations_[Index(latest)] = {ProfileCount() - samplesCounted_, ProfileCount() - 1,
+                                    inputs_.profileLocation};
+    }
+    if (static_cast<std::size_t>(StationCount()) > stationTable_.Rows())
+        EnsureStationRows(StationCount(), cellRows);
+
+    if (config_.HasBottomTrack() && sample.bytes[sample_layout::kBtStatus] != 0) {
+        const auto* bt = sample.bytes.data() + sample_layout::kBottomTrack;
+        latestBottomTrack_.assign(bt, bt + record_layout::kBottomTrackSize);
+    }
+    ConvertSample(sample, config_, k, StationOfProfile(k) + 1, rawProfiles_, *rawCells_[Index(k)]);
+    ProcessProfiles(0, ProfileCount());
+    events_.OnSampleDataEvent(kEventSampleAppended, 0, 0);
+}
+
+void COrvProcessedData::AppendEdgeProfile() {
+    ReadParameters();
+    samplesCounted_ = 1;
+    const int k = ProfileCount();
+    stations_.push_back({k, k, inputs_.profileLocation});
+    ProfileSample sample;
+    sample.beams = std::max(config_.beams, 0);
+    sample.SetInputs(inputs_);
+    const auto cellRows = static_cast<std::size_t>(std::max(config_.CellRows(), 0));
+    AppendProfileRow(cellRows);
+    if (static_cast<std::size_t>(StationCount()) > stationTable_.Rows())
+        EnsureStationRows(StationCount(), cellRows);
+    ConvertSample(sample, config_, k, StationOfProfile(k) + 1, rawProfiles_, *rawCells_[Index(k)]);
+    ProcessProfiles(k, 1);
+}
+
+// --- processing ---
+
+void COrvProcessedData::CopyRawToProcessed(int firstProfile, int count) {
+    const int first = std::max(firstProfile, 0);
+    const int end = std::min(firstProfile + count, ProfileCount());
+    if (first >= end)
+        return;
+    const auto f = Index(first);
+    const auto n = Index(end - first);
+    const int columns = std::min(rawProfiles_.ColumnCount(), profiles_.ColumnCount());
+    for (int c = 0; c < columns; ++c) {
+        const DoubleArray& src = rawProfiles_.Entry(c).data;
+        DoubleArray& dst = profiles_.Entry(c).data;
+        std::memcpy(dst.Data() + f, src.Data() + f, n * sizeof(double));
+        std::memcpy(dst.Mask() + f, src.Mask() + f, n);
+    }
+    for (int p = first; p < end; ++p)
+        cells_[Index(p)]->CopyFrom(*rawCells_[Index(p)]);
+}
+
+void COrvProcessedData::ApplyOverrides() {
+    if (!currentEntry_)
+        return;
+    const CollectionPtr data = ChildNode(*currentEntry_, "SampleData");
+    if (!data)
+        return;
+    for (const auto& node : data->Items()) {
+        if (!node.node)
+            continue;
+        DoubleArray* column = profiles_.Column(node.name, 0);
+        if (!column)
+            continue;
+        for (const auto& item : node.node->Items()) {
+            const auto row = ParseIndex(item.name);
+            if (!row || *row < 0 || Index(*row) >= column->Count() || item.node)
+                continue;
+            column->Set(Index(*row), item.value.ToDouble());
+        }
+    }
+}
+
+void COrvProcessedData::ProcessProfiles(int firstProfile, int count) {
+    if (count <= 0)
+        return;
+    ReadParameters();
+    SortStations();
+    CopyRawToProcessed(firstProfile, count);
+    ApplyOverrides();
+    RunProcessingPass(*this, firstProfile, count);
+}
+
+void COrvProcessedData::UpdateStations() {
+    ReadParameters();
+    RunStationUpdate(*this);
+}
+
+void COrvProcessedData::ReprocessAll() {
+    ReadParameters();
+    ProcessProfiles(0, ProfileCount());
+}
+
+// --- user edits ---
+
+void COrvProcessedData::StartJournalEntry() {
+    if (journalEntryStarted_)
+        return;
+    CollectionPtr previous;
+    for (int i = journal_->Count() - 1; i >= 0 && !previous; --i) {
+        if (journal_->IsNode(i))
+            previous = journal_->At(i);
+    }
+    CollectionPtr entry = previous ? previous->Clone() : Collection::Create();
+    journal_->AddNode(entry, "");
+    entry->SetItem("Date", Variant(AutomationDate{now_ ? now_() : LocalNow()}));
+    entry->CreateNode("SampleData");
+    entry->CreateNode("SiteInformation");
+    entry->CreateNode("Other");
+    currentEntry_ = entry;
+    journalEntryStarted_ = true;
+}
+
+void COrvProcessedData::SetJournal(CollectionPtr journal) {
+    journal_ = journal ? std::move(journal) : Collection::Create();
+    currentEntry_ = nullptr;
+    for (int i = journal_->Count() - 1; i >= 0 && !currentEntry_; --i) {
+        if (journal_->IsNode(i))
+            currentEntry_ = journal_->At(i);
+    }
+    journalEntryStarted_ = false;
+}
+
+void COrvProcessedData::SetStationValue(std::string_view field, double value, int firstProfile,
+                                        int count) {
+    StartJournalEntry();
+    CollectionPtr node = currentEntry_->CreateNode("SampleData")->CreateNode(field);
+    for (int p = firstProfile; p < firstProfile + count; ++p)
+        node->SetItem(Format("%d", p), Variant(value));
+}
+
+void COrvProcessedData::DeleteStation(int station) {
+    if (station < 0 || station >= StationCount())
+        return;
+    const StationEntry gone = stations_[Index(station)];
+    const int first = gone.startProfile;
+    const int last = gone.endProfile;
+    const int removed = last - first + 1;
+    stations_.erase(stations_.begin() + station);
+    const bool hasProfiles = first != kNoProfile && last != kNoProfile && removed > 0;
+    if (hasProfiles) {
+        // A station still waiting for its first profile keeps its marker.
+        for (StationEntry& s : stations_) {
+            if (s.startProfile > first && s.startProfile != kNoProfile) {
+                s.startProfile -= removed;
+                if (s.endProfile != kNoProfile)
+                    s.endProfile -= removed;
+            }
+        }
+    }
+    if (hasProfiles) {
+        if (currentEntry_) {
+            if (const CollectionPtr data = ChildNode(*currentEntry_, "SampleData")) {
+                for (const auto& field : data->Items()) {
+                    if (!field.node)
+                        continue;
+                    std::vector<Collection::Entry> kept;
+                    for (const auto& item : field.node->Items()) {
+                        const auto n = ParseIndex(item.name);
+                        if (n && *n >= first && *n <= last)
+                            continue;
+                        Collection::Entry e = item;
+                        if (n && *n > first)
+                            e.name = Format("%d", *n - removed);
+                        kept.push_back(std::move(e));
+                    }
+                    field.node->Reset();
+                    for (auto& e : kept) {
+                        if (e.node)
+                            field.node->AddNode(e.node, e.name);
+                        else
+                            field.node->InsertItem(field.node->Count(), e.name, e.value);
+                    }
+                }
+            }
+        }
+        const int lastRow = std::min(last, ProfileCount() - 1);
+        if (first >= 0 && first <= lastRow) {
+            const auto n = Index(lastRow - first + 1);
+            rawProfiles_.EraseRows(Index(first), n);
+            profiles_.EraseRows(Index(first), n);
+            const auto b = static_cast<std::ptrdiff_t>(first);
+            const auto e = static_cast<std::ptrdiff_t>(lastRow + 1);
+            rawCells_.erase(rawCells_.begin() + b, rawCells_.begin() + e);
+            cells_.erase(cells_.begin() + b, cells_.begin() + e);
+        }
+        stationTable_.EraseRows(Index(station), 1);
+        if (Index(station) < stationCells_.size())
+            stationCells_.erase(stationCells_.begin() + station);
+    }
+    changed_ = true;
+}
+
+StationInputs COrvProcessedData::NextStationLocation(bool apply) const {
+    StationInputs out = inputs_;
+    if (!apply || stations_.empty())
+        return out;
+    const DoubleArray* q = stationTable_.Column("ProfileLocation", 0);
+    const int i = selectedStation_;
+    const auto at = [q](int r) {
+        return (q && r >= 0 && Index(r) < q->Count()) ? q->Value(Index(r)) : 0.0;
+    };
+    if (i <= 0)
+        out.profileLocation = 0.0;
+    else if (i == 1)
+        out.profileLocation = 2.0 * at(0);
+    else
+        out.profileLocation = 2.0 * at(i - 1) - at(i - 2);
+    out.userWaterDepth = 0.0;
+    out.velCorrFactor = 1.0;
+    return out;
+}
+
+void COrvProcessedData::Reset() {
+    stations_.clear();
+    ReadParameters();
+    rawProfiles_.Clear();
+    profiles_.Clear();
+    stationTable_.Clear();
+    rawCells_.clear();
+    cells_.clear();
+    stationCells_.clear();
+    profileFields_.Clear();
+    cellFields_.Clear();
+    journal_->Reset();
+    currentEntry_ = nullptr;
+    journalEntryStarted_ = false;
+    changed_ = false;
+    photos_.clear();
+    selectedStation_ = 0;
+    inputs_ = StationInputs{};
+    latestBottomTrack_.clear();
+}
+
+void COrvProcessedData::AddPhoto(std::string name, std::vector<std::uint8_t> image) {
+    if (image.empty())
+        return;
+    photos_.push_back({std::move(name), std::move(image)});
+}
+
+const Photo* COrvProcessedData::FindPhoto(std::string_view name) const {
+    for (const Photo& p : photos_) {
+        if (p.name == name)
+            return &p;
+    }
+    return nullptr;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,216 @@
+#pragma once
+// The data document of a measurement: stations, the raw and processed profile tables, the
+// station table, the raw, processed and station cell tables, the per-profile user overrides
+// and the sample-data event. Every other part reads values here by field name.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/collection.h"
+#include "components/units.h"
+#include "data/column_range.h"
+#include "data/column_table.h"
+#include "data/field_table.h"
+#include "processing/record_configuration.h"
+#include "processing/sample_data_event.h"
+#include "processing/station_inputs.h"
+
+namespace tarvik {
+
+inline constexpr std::int32_t kNoProfile = 32767;
+
+struct StationEntry {
+    std::int32_t startProfile = kNoProfile;
+    std::int32_t endProfile = kNoProfile;
+    double location = 0.0;  // m along the section
+    bool operator==(const StationEntry&) const = default;
+};
+
+struct Photo {
+    std::string name;
+    std::vector<std::uint8_t> image;  // JPEG bytes
+};
+
+enum class TableKind { Profile, Cell };
+
+class COrvProcessedData {
+  public:
+    COrvProcessedData();
+    COrvProcessedData(const COrvProcessedData&) = delete;
+    COrvProcessedData& operator=(const COrvProcessedData&) = delete;
+
+    // --- instrument settings ---
+    // The instrument system tree ("Conf", "Setup", "Options", ...) and the settings tree
+    // ("Standard", "Processing", ...). Both are shared with the instrument system object.
+    void SetInstrumentTrees(CollectionPtr system, CollectionPtr settings);
+    const CollectionPtr& SystemTree() const { return system_; }
+    const CollectionPtr& SettingsTree() const { return settings_; }
+    // Rereads the record configuration (done at every processing pass and at AppendSample).
+    void ReadParameters();
+    const RecordConfiguration& Configuration() const { return config_; }
+
+    // --- fields ---
+    UnitCatalogue& Units() { return units_; }
+    CFieldTable& ProfileFields() { return profileFields_; }
+    const CFieldTable& ProfileFields() const { return profileFields_; }
+    CFieldTable& CellFields() { return cellFields_; }
+    const CFieldTable& CellFields() const { return cellFields_; }
+    // Adds the field to its field table and a column per field column to every table of that
+    // kind; a duplicate name adds nothing. `rows` sizes tables that hold no column yet.
+    void AddField(TableKind kind, const FieldDefinition& def, std::size_t rows);
+    // Defines a field restored from a file (saved settings node, stored column count).
+    bool LoadField(TableKind kind, std::string_view name, std::string_view storageUnit,
+                   std::string_view displayUnit, const CollectionPtr& saved, int columns);
+    // The whole vocabulary, in order; existing fields keep their settings.
+    void BuildFieldTables(std::size_t profileRows, std::size_t cellRows, int beams,
+                          int bottomTrackMode);
+    // Profile field first, then cell field; nullptr when neither table has it.
+    CField* FindField(std::string_view name);
+    // 1 metric, 0 English: stored as "Standard"/"UnitSystem" and applied to every field.
+    void SetUnitSystem(int unitSystem);
+    // Range of a profile field over the processed profile table.
+    bool GetColumnRange(std::string_view field, int maxColumns, ColumnRange& range) const;
+    // Range of a cell field over every station cell table.
+    ColumnRange GetStationCellRange(std::string_view field, int maxColumns) const;
+
+    // --- tables ---
+    CColumnTable& RawProfiles() { return rawProfiles_; }
+    CColumnTable& Profiles() { return profiles_; }  // processed
+    const CColumnTable& Profiles() const { return profiles_; }
+    CColumnTable& StationTable() { return stationTable_; }
+    const CColumnTable& StationTable() const { return stationTable_; }
+    int ProfileCount() const { return static_cast<int>(profiles_.Rows()); }
+    int CellTableCount() const { return static_cast<int>(cells_.size()); }
+    CColumnTable& RawCells(int profile) { return *rawCells_[Index(profile)]; }
+    CColumnTable& Cells(int profile) { return *cells_[Index(profile)]; }  // processed
+    const CColumnTable& Cells(int profile) const { return *cells_[Index(profile)]; }
+    int StationCellTableCount() const { return static_cast<int>(stationCells_.size()); }
+    CColumnTable& StationCells(int station) { return *stationCells_[Index(station)]; }
+    const CColumnTable& StationCells(int station) const { return *stationCells_[Index(station)]; }
+    // A column of the processed profile table / station table / a processed cell table by
+    // field name; nullptr when the field or column is absent.
+    DoubleArray* ProfileColumn(std::string_view field, int column = 0) {
+        return profiles_.Column(field, column);
+    }
+    DoubleArray* StationColumn(std::string_view field, int column = 0) {
+        return stationTable_.Column(field, column);
+    }
+    // Appends one profile row to the raw and processed tables with a new pair of cell tables of
+    // cellRows rows (all values missing); returns the new profile's index.
+    int AppendProfileRow(std::size_t cellRows);
+    // Adds station rows and station cell tables (cellRows rows) until there are `count`.
+    void EnsureStationRows(int count, std::size_t cellRows);
+
+    // --- stations ---
+    std::vector<StationEntry>& Stations() { return stations_; }
+    const std::vector<StationEntry>& Stations() const { return stations_; }
+    int StationCount() const { return static_cast<int>(stations_.size()); }
+    // The first station whose range holds the profile; -1 when none.
+    int StationOfProfile(int profile) const;
+    // The station with the largest EndProfile (first such); -1 when the list is empty.
+    int LatestStation() const;
+    // Sorts by location when the selected index is below the count; the selection follows.
+    void SortStations();
+
+    // --- samples ---
+    StationInputs& Inputs() { return inputs_; }
+    const StationInputs& Inputs() const { return inputs_; }
+    // A real-time record; one failing the length, lead byte or checksum test is dropped.
+    void AppendSample(std::span<const std::uint8_t> record);
+    // A profile without instrument data (an edge or a manual entry), a station of its own.
+    void AppendEdgeProfile();
+    void StartStation();
+    std::size_t RecordSize() const { return config_.RecordSize(); }
+    int SamplesLeft() const;
+    int SamplesCounted() const { return samplesCounted_; }
+    // The 18-byte block of the last sample that found the bottom.
+    const std::vector<std::uint8_t>& LatestBottomTrack() const { return latestBottomTrack_; }
+
+    // --- processing ---
+    // Sort, copy raw to processed, overrides, then the numerical pass (processing_pass.h).
+    void ProcessProfiles(int firstProfile, int count);
+    void UpdateStations();
+    void ReprocessAll();
+    // Copies raw rows and raw cell tables of the range into the processed ones.
+    void CopyRawToProcessed(int firstProfile, int count);
+    // Writes the current journal entry's overrides into the processed profile table.
+    void ApplyOverrides();
+
+    // --- user edits ---
+    void SetStationValue(std::string_view field, double value, int firstProfile, int count);
+    void DeleteStation(int station);
+    StationInputs NextStationLocation(bool apply) const;
+    void Reset();
+
+    // --- user journal ---
+    const CollectionPtr& Journal() const { return journal_; }
+    // Replaces the journal (loading); its last entry becomes the current one.
+    void SetJournal(CollectionPtr journal);
+    // The current entry, nullptr when there is none.
+    const CollectionPtr& CurrentEntry() const { return currentEntry_; }
+    bool JournalEntryStarted() const { return journalEntryStarted_; }
+    // Starts a new entry unless one was started since the measurement was created or loaded.
+    void StartJournalEntry();
+    // Local time now as an automation date; replaceable for tests.
+    void SetClock(std::function<double()> now) { now_ = std::move(now); }
+
+    // --- events and state ---
+    CSampleData& Events() { return events_; }
+    std::int32_t AdminMode() const { return adminMode_; }
+    void SetAdminMode(std::int32_t mode) { adminMode_ = mode; }
+    int SelectedStation() const { return selectedStation_; }
+    void SetSelectedStation(int index) { selectedStation_ = index; }
+    bool Changed() const { return changed_; }
+    void SetChanged(bool changed) { changed_ = changed; }
+    bool Finished() const { return finished_; }
+    void SetFinished(bool finished) { finished_ = finished; }
+    std::vector<Photo>& Photos() { return photos_; }
+    // Appends (nothing for an empty image); the first photo of a name is the one found.
+    void AddPhoto(std::string name, std::vector<std::uint8_t> image);
+    const Photo* FindPhoto(std::string_view name) const;
+
+  private:
+    static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+    std::vector<CColumnTable*> TablesOf(TableKind kind);
+    std::unique_ptr<CColumnTable> NewCellTable(std::size_t rows) const;
+    void AddColumnsOf(TableKind kind, const CField& field, std::size_t rows);
+    void ConvertLastSample(const struct ProfileSample& sample);
+
+    CollectionPtr system_ = Collection::Create();
+    CollectionPtr settings_ = Collection::Create();
+    RecordConfiguration config_;
+
+    UnitCatalogue units_;
+    CFieldTable profileFields_{units_};
+    CFieldTable cellFields_{units_};
+
+    std::vector<StationEntry> stations_;
+    CColumnTable rawProfiles_;
+    CColumnTable profiles_;
+    CColumnTable stationTable_;
+    std::vector<std::unique_ptr<CColumnTable>> rawCells_;
+    std::vector<std::unique_ptr<CColumnTable>> cells_;
+    std::vector<std::unique_ptr<CColumnTable>> stationCells_;
+
+    StationInputs inputs_;
+    int samplesCounted_ = 0;
+    std::vector<std::uint8_t> latestBottomTrack_;
+
+    CollectionPtr journal_ = Collection::Create();
+    CollectionPtr currentEntry_;
+    bool journalEntryStarted_ = false;
+    std::function<double()> now_;
+
+    CSampleData events_;
+    std::int32_t adminMode_ = 0;
+    int selectedStation_ = 0;
+    bool changed_ = false;
+    bool finished_ = false;
+    std::vector<Photo> photos_;
+};
+
+}  // namespace tarvik

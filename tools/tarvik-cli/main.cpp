@@ -1,0 +1,27 @@
+// tarvik-cli: the measurement program's work without a window.
+// Exit status: 0 success, 1 failure, 2 wrong usage.
+#include <CLI/CLI.hpp>
+
+#include <clocale>
+#include <cstdio>
+
+#include "commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tarvik command-line tool: river discharge measurements without a window"};
+    app.require_subcommand(1);
+    int status = 0;
+    tarvik::cli::AddSettingsCommand(app, status);
+    tarvik::cli::AddRatingCommand(app, status);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    return status;
+}
