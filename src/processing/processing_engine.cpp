@@ -1,3 +1,6 @@
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
 #include "processing/processing_engine.h"
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "components/dates.h"
+#include "processing/column_mean.h"
 #include "processing/profile_extrapolation.h"
 #include "processing/sound_speed.h"
 #include "processing/station_discharge.h"
@@ -119,6 +123,7 @@ struct Pass {
     std::vector<ColumnRef> station;  // station table
     std::vector<ColumnRef> cells;    // scratch: one cell table
     std::vector<ColumnRef> rawCells;
+    std::vector<bool> rewritten;  // cell columns that the preparation writes in every row
 
     Pass(ProcessingStore& s, const ProcessingParams& params)
         : store(s),
@@ -136,6 +141,16 @@ struct Pass {
         rawCells.resize(cells.size());
         store.ProfileColumns(prof);
         store.StationColumns(station);
+        rewritten.assign(cells.size(), false);
+        if (cf.location >= 0 && cf.width >= 0) {
+            rewritten[static_cast<std::size_t>(cf.location)] = true;
+            rewritten[static_cast<std::size_t>(cf.width)] = true;
+        }
+        if (cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.speed >= 0 && cf.direction >= 0 &&
+            cf.corrected >= 0) {
+            for (int c : {cf.speed, cf.direction, cf.corrected})
+                rewritten[static_cast<std::size_t>(c)] = true;
+        }
     }
 
     void LoadStations() { stations = store.Stations(); }
@@ -188,10 +203,22 @@ void CopyProfileRows(Pass& pass, int first, int count) {
     }
 }
 
+// Copies a profile's raw cells into its processed cells, applying the sound speed factor
+// (step 3) to the velocities on the way. Columns that the preparation rewrites in every row
+// are not copied.
 void CopyCells(Pass& pass, int profile) {
     pass.store.RawCellColumns(profile, pass.rawCells);
     const std::size_t n = static_cast<std::size_t>(pass.rows);
+    const CellFields& cf = pass.cf;
+    const double k = SoundSpeedFactor(pass.p, pass.Prof(pass.pf.temperature, profile));
     for (std::size_t c = 0; c < pass.cells.size(); ++c) {
+        if (pass.rewritten[c])
+            continue;
+        const int column = static_cast<int>(c);
+        if (k != 1.0 && column >= cf.velocity && column < cf.velocity + cf.velocityBeams) {
+            CopyScaled(pass.rawCells[c], pass.cells[c], pass.rows, k);
+            continue;
+        }
         std::memcpy(pass.cells[c].v, pass.rawCells[c].v, n * sizeof(double));
         std::memcpy(pass.cells[c].m, pass.rawCells[c].m, n);
     }
@@ -204,11 +231,6 @@ void CorrectVelocities(Pass& pass, int j) {
         return;
     const std::span<const ColumnRef> vel(pass.cells.data() + pass.cf.velocity,
                                          static_cast<std::size_t>(pass.cf.velocityBeams));
-    const double k = SoundSpeedFactor(p, pass.Prof(pass.pf.temperature, j));
-    if (k != 1.0)
-        for (const ColumnRef& c : vel)
-            ScaleValid(c, pass.rows, k);
-
     const bool rotate = p.coordinateSystem == 2 && p.magneticDeclination != 0.0;
     if (rotate)
         RotateByDeclination(vel, pass.rows, p.magneticDeclination);
@@ -362,41 +384,60 @@ void AverageStationRow(Pass& pass, int s) {
     }
 }
 
+// Sums of the valid processed cells of one station, gathered profile by profile.
+class StationCellMeans {
+  public:
+    explicit StationCellMeans(std::size_t columns) : columns_(columns) {}
+
+    void Begin(Pass& pass, int s) {
+        pass.store.StationCellColumns(s, columns_);
+        rows_ = static_cast<std::size_t>(pass.rows);
+        counts_.assign(rows_ * columns_.size(), 0);
+        totals_.assign(rows_ * columns_.size(), 0);
+        added_ = 0;
+        for (const ColumnRef& c : columns_)
+            std::fill_n(c.v, rows_, 0.0);
+    }
+    // Adds the cell table currently loaded in pass.cells.
+    void Add(const Pass& pass) {
+        if (added_ == 255)
+            Flush();
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            AccumulateValid(pass.cells[c].v, pass.cells[c].m, rows_, columns_[c].v,
+                            counts_.data() + c * rows_);
+        ++added_;
+    }
+    void Finish() {
+        Flush();
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            FinishMeans(columns_[c].v, totals_.data() + c * rows_, rows_, columns_[c].v,
+                        columns_[c].m);
+    }
+
+  private:
+    void Flush() {
+        FlushCounts(counts_.data(), counts_.size(), totals_.data());
+        added_ = 0;
+    }
+
+    std::vector<ColumnRef> columns_;
+    std::vector<std::uint8_t> counts_;
+    std::vector<std::int64_t> totals_;
+    std::size_t rows_ = 0;
+    int added_ = 0;
+};
+
 // Station cell table s: the means of the valid processed cells over the station's profiles.
-void AverageStationCells(Pass& pass, int s, std::vector<ColumnRef>& stationCells,
-                         std::vector<int>& counts) {
+void AverageStationCells(Pass& pass, int s, StationCellMeans& means) {
     if (s < 0 || s >= pass.stationRows)
         return;
     const auto [first, last] = pass.Profiles(s);
-    pass.store.StationCellColumns(s, stationCells);
-    const std::size_t rows = static_cast<std::size_t>(pass.rows);
-    const std::size_t cols = stationCells.size();
-    counts.assign(rows * cols, 0);
-    for (std::size_t c = 0; c < cols; ++c)
-        std::fill_n(stationCells[c].v, rows, 0.0);
+    means.Begin(pass, s);
     for (int j = first; j <= last; ++j) {
         pass.store.CellColumns(j, pass.cells);
-        for (std::size_t c = 0; c < cols; ++c) {
-            const double* v = pass.cells[c].v;
-            const std::uint8_t* m = pass.cells[c].m;
-            double* sum = stationCells[c].v;
-            int* n = counts.data() + c * rows;
-            for (std::size_t r = 0; r < rows; ++r) {
-                const bool valid = m[r] == kMaskValid;
-                sum[r] += valid ? v[r] : 0.0;
-                n[r] += valid ? 1 : 0;
-            }
-        }
+        means.Add(pass);
     }
-    for (std::size_t c = 0; c < cols; ++c) {
-        double* v = stationCells[c].v;
-        std::uint8_t* m = stationCells[c].m;
-        const int* n = counts.data() + c * rows;
-        for (std::size_t r = 0; r < rows; ++r) {
-            v[r] = n[r] > 0 ? v[r] / n[r] : 0.0;
-            m[r] = n[r] > 0 ? kMaskValid : kMaskMissing;
-        }
-    }
+    means.Finish();
 }
 
 // The measured layer of a station row, as its evaluation found it.
@@ -503,13 +544,16 @@ void StationDischarges(Pass& pass) {
     }
 }
 
-void StationSteps(Pass& pass) {
+// The station steps; cells of the stations marked in averaged are already averaged.
+void StationSteps(Pass& pass, const std::vector<bool>& averaged = {}) {
     std::vector<ColumnRef> stationCells(pass.cells.size());
-    std::vector<int> counts;
+    StationCellMeans means(pass.cells.size());
     const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
     for (int s = 0; s < n; ++s) {
         AverageStationRow(pass, s);
-        AverageStationCells(pass, s, stationCells, counts);
+        if (static_cast<std::size_t>(s) >= averaged.size() ||
+            !averaged[static_cast<std::size_t>(s)])
+            AverageStationCells(pass, s, means);
     }
     for (int s = 0; s < n; ++s)
         EvaluateStation(pass, s, stationCells);
@@ -534,14 +578,42 @@ void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int firs
     CopyProfileRows(pass, first, last - first + 1);
     store.ApplyOverrides(first, last - first + 1);
     const std::vector<int> results = pass.pf.ResultColumns();
+
+    // Stations wholly inside the range, holding no profile of another station, are averaged
+    // while their cells are fresh.
+    const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
+    std::vector<int> owner(static_cast<std::size_t>(last - first + 1), -1);
+    std::vector<bool> fused(static_cast<std::size_t>(std::max(n, 0)), false);
+    for (int s = 0; s < n; ++s) {
+        const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
+        if (!r.HasProfiles() || r.start < first || r.end > last)
+            continue;
+        fused[static_cast<std::size_t>(s)] = true;
+        for (int j = r.start; j <= r.end; ++j) {
+            int& o = owner[static_cast<std::size_t>(j - first)];
+            if (o >= 0)
+                fused[static_cast<std::size_t>(o)] = fused[static_cast<std::size_t>(s)] = false;
+            o = s;
+        }
+    }
+    StationCellMeans means(pass.cells.size());
     for (int j = first; j <= last; ++j) {
         store.CellColumns(j, pass.cells);
         CopyCells(pass, j);
         CorrectVelocities(pass, j);
         PrepareProfile(pass, j, results);
+        const int s = owner[static_cast<std::size_t>(j - first)];
+        if (s < 0 || !fused[static_cast<std::size_t>(s)])
+            continue;
+        const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
+        if (j == r.start)
+            means.Begin(pass, s);
+        means.Add(pass);
+        if (j == r.end)
+            means.Finish();
     }
     SetStrips(pass, first, last);
-    StationSteps(pass);
+    StationSteps(pass, fused);
 }
 
 void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
@@ -568,7 +640,7 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
     // location and the station count, the strips of its neighbours.
     const int s = pass.StationOf(k);
     std::vector<ColumnRef> stationCells(pass.cells.size());
-    std::vector<int> counts;
+    StationCellMeans means(pass.cells.size());
     if (s < 0) {
         SetStrips(pass, k, k);
     } else {
@@ -576,7 +648,7 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
             SetStationStrips(pass, t);
             AverageStationRow(pass, t);
         }
-        AverageStationCells(pass, s, stationCells, counts);
+        AverageStationCells(pass, s, means);
         for (int t = s - 1; t <= s + 1; ++t)
             EvaluateStation(pass, t, stationCells);
     }
@@ -601,12 +673,11 @@ void UpdateStations(ProcessingStore& store, const ProcessingParams& p) {
 void AverageStations(ProcessingStore& store, const ProcessingParams& p) {
     Pass pass(store, p);
     pass.LoadStations();
-    std::vector<ColumnRef> stationCells(pass.cells.size());
-    std::vector<int> counts;
+    StationCellMeans means(pass.cells.size());
     const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
     for (int s = 0; s < n; ++s) {
         AverageStationRow(pass, s);
-        AverageStationCells(pass, s, stationCells, counts);
+        AverageStationCells(pass, s, means);
     }
 }
 

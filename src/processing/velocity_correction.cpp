@@ -1,3 +1,6 @@
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
 #include "processing/velocity_correction.h"
 
 #include <cmath>
@@ -15,6 +18,15 @@ void ScaleValid(ColumnRef column, int rows, double k) {
     const std::uint8_t* m = column.m;
     for (int i = 0; i < rows; ++i)
         v[i] = m[i] == 255 ? v[i] * k : v[i];
+}
+
+void CopyScaled(ColumnRef from, ColumnRef to, int rows, double k) {
+    const double* v = from.v;
+    const std::uint8_t* m = from.m;
+    double* out = to.v;
+    for (int i = 0; i < rows; ++i)
+        out[i] = m[i] == 255 ? v[i] * k : v[i];
+    std::memcpy(to.m, from.m, static_cast<std::size_t>(rows > 0 ? rows : 0));
 }
 
 void RotateByDeclination(std::span<const ColumnRef> velocity, int rows, double degrees) {
@@ -115,12 +127,20 @@ double NormalComponent(double speed, double direction, double azimuth) {
 
 void SetSpeedDirectionNormal(ColumnRef x, ColumnRef y, ColumnRef speed, ColumnRef direction,
                              ColumnRef corrected, int rows, double azimuth) {
+    // speed x cos(azimuth - 90 - direction) is y sin(azimuth) - x cos(azimuth) for the
+    // direction of (x, y); rows where the direction is not that of (x, y) take the formula.
+    const double sa = std::sin(azimuth * kDegToRad);
+    const double ca = std::cos(azimuth * kDegToRad);
     for (int i = 0; i < rows; ++i) {
         if (x.Valid(i) && y.Valid(i)) {
-            const SpeedAndDirection sd = SpeedDirection(x.v[i], y.v[i]);
+            const double xv = x.v[i];
+            const double yv = y.v[i];
+            const SpeedAndDirection sd = SpeedDirection(xv, yv);
             speed.SetValid(i, sd.speed);
             direction.SetValid(i, sd.direction);
-            corrected.SetValid(i, NormalComponent(sd.speed, sd.direction, azimuth));
+            const bool plain = xv <= 3270.0 && std::fabs(xv) >= 0.001;
+            corrected.SetValid(
+                i, plain ? yv * sa - xv * ca : NormalComponent(sd.speed, sd.direction, azimuth));
         } else {
             speed.SetMissing(i);
             direction.SetMissing(i);

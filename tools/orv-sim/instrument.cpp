@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "components/text_format.h"
-#include "instrument/instrument_checksum.h"
+#include "processing/sample_record.h"
 
 namespace orvsim {
 
