@@ -1,5 +1,7 @@
 #include "app/scripted_user_interface.h"
 
+#include "components/collection.h"
+
 namespace tarvik {
 
 MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const std::string& caption,
@@ -79,6 +81,14 @@ void ScriptedUserInterface::StartCollectionTimer() {
     calls.push_back("StartCollectionTimer");
     if (on_timer_start)
         on_timer_start();
+}
+
+void ScriptedUserInterface::ShowSettingsTree(const std::string& t, const Collection& tree) {
+    calls.push_back("ShowSettingsTree " + t + " (" + std::to_string(tree.Count()) + " items)");
+}
+
+void ScriptedUserInterface::ShowHtmlDialog(const std::filesystem::path& p) {
+    calls.push_back("ShowHtmlDialog " + p.string());
 }
 
 bool ScriptedUserInterface::ShowReport(const std::filesystem::path& p) {

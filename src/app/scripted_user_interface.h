@@ -44,6 +44,13 @@ class ScriptedUserInterface : public IUserInterface {
     void SetWaitCursor(bool on) override { wait_depth += on ? 1 : -1; }
     void StartCollectionTimer() override;
     void StopCollectionTimer() override { timer_running = false; }
+    void ShowSettingsTree(const std::string& title, const Collection& tree) override;
+    void ShowHtmlDialog(const std::filesystem::path& page) override;
+    void PrintVisiblePage() override { calls.push_back("PrintVisiblePage"); }
+    void Quit() override {
+        quit = true;
+        calls.push_back("Quit");
+    }
     bool ShowReport(const std::filesystem::path& page) override;
     bool OpenDocument(const std::filesystem::path& path) override;
 
@@ -59,6 +66,7 @@ class ScriptedUserInterface : public IUserInterface {
     bool timer_running = false;
     bool report_result = true;
     bool open_result = true;
+    bool quit = false;
 
   private:
     std::deque<MessageAnswer> answers_;

@@ -9,6 +9,8 @@
 
 namespace tarvik {
 
+class Collection;
+
 enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Information, Warning, Error };
 enum class MessageAnswer { Ok, Yes, No };
@@ -43,6 +45,15 @@ class IUserInterface {
     // The 100 ms collection timer; the window calls back the model's tick while it runs.
     virtual void StartCollectionTimer() = 0;
     virtual void StopCollectionTimer() = 0;
+
+    // Shows a settings tree under a title until the operator closes it.
+    virtual void ShowSettingsTree(const std::string& title, const Collection& tree) = 0;
+    // Shows an HTML page file modally in a dialog (the about box).
+    virtual void ShowHtmlDialog(const std::filesystem::path& page) = 0;
+    // Prints the visible page.
+    virtual void PrintVisiblePage() = 0;
+    // Destroys the main window and ends the message loop.
+    virtual void Quit() = 0;
 
     // Shows the discharge report page; false when it cannot.
     virtual bool ShowReport(const std::filesystem::path& page) = 0;
