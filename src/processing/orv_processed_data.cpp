@@ -187,11 +187,12 @@ void COrvProcessedData::SortStations() {
     std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
         return stations_[a].location < stations_[b].location;
     });
+    const std::size_t selected = Index(selectedStation_);
     std::vector<StationEntry> sorted;
     sorted.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         sorted.push_back(stations_[order[i]]);
-        if (order[i] == Index(selectedStation_))
+        if (order[i] == selected)
             selectedStation_ = static_cast<int>(i);
     }
     stations_ = std::move(sorted);
