@@ -142,9 +142,9 @@ void SessionTable::Save(StorageWriter& storage) const {
     name.resize(kSessionTableNameSize, '\0');
     head += name;
     storage.WriteStream("Table", head);
-    storage.WriteStream("Structure",
-                        std::string_view(reinterpret_cast<const char*>(structure_.data()),
-                                         structure_.size()));
+    storage.WriteStream(
+        "Structure",
+        std::string_view(reinterpret_cast<const char*>(structure_.data()), structure_.size()));
     std::string rows;
     rows.reserve(rows_.size() * 4);
     for (std::uint32_t r : rows_)
@@ -155,11 +155,24 @@ void SessionTable::Save(StorageWriter& storage) const {
 }
 
 SessionTable::LoadResult SessionTable::Load(const StorageReader& storage) {
-    const auto structure = OptionalStream(storage, "Structure");
+    std::optional<std::string> structure;
+    try {
+        structure = OptionalStream(storage, "Structure");
+    } catch (const ComponentError&) {
+        return LoadResult::BadStructure;
+    }
     if (!structure ||
         !DefineStructure(std::vector<std::uint8_t>(structure->begin(), structure->end()))) {
         return LoadResult::BadStructure;
     }
+    try {
+        return LoadData(storage);
+    } catch (const ComponentError&) {
+        return LoadResult::BadData;
+    }
+}
+
+SessionTable::LoadResult SessionTable::LoadData(const StorageReader& storage) {
     const auto head = OptionalStream(storage, "Table");
     if (!head || head->size() != kSessionTableHeadSize || Get16(head->data()) != 1 ||
         Get16(head->data() + 2) != static_cast<std::uint16_t>(kind_) ||

@@ -53,6 +53,8 @@ class SessionTable {
     LoadResult Load(const StorageReader& storage);
 
   private:
+    LoadResult LoadData(const StorageReader& storage);
+
     SessionTableKind kind_;
     std::string name_;
     std::vector<std::uint8_t> structure_;
