@@ -81,7 +81,7 @@ bool SessionTable::DefineStructure(const std::vector<std::uint8_t>& descriptor) 
     std::set<std::string, std::less<>> names;
     std::uint32_t columns = 0;
     for (const DescriptorField& f : *fields) {
-        if (f.name.empty() || f.numColumns < 1 || f.numColumns > kMaxFieldColumns ||
+        if (f.name.empty() || f.numColumns < 0 || f.numColumns > kMaxFieldColumns ||
             !names.insert(f.name).second) {
             return false;
         }

@@ -29,7 +29,8 @@ class SessionTable {
     const std::string& Name() const { return name_; }
 
     // Takes a descriptor as the table's structure. Refused (false, structure unchanged) unless
-    // it is a whole descriptor whose fields have distinct non-empty names and 1 to 4 columns.
+    // it is a whole descriptor whose fields have distinct non-empty names and 0 to 4 columns
+    // (none while the instrument has told no number of beams).
     bool DefineStructure(const std::vector<std::uint8_t>& descriptor);
     const std::vector<DescriptorField>& Fields() const { return fields_; }
     // Values per row: the sum of the fields' columns.

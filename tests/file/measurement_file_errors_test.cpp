@@ -197,14 +197,14 @@ TEST(OpenMeasurement, UnreadablePhotoGivesTheImagesMessage) {
     CWorkSession session(log.Channel());
     BuildSampleMeasurement(session, {.stations = 1, .profilesPerStation = 2, .cells = 3});
     ASSERT_TRUE(session.File().SaveMeasurement(Path("good.tds"), false));
-    // The directory entry of the first photo states a size far beyond the file.
+    // The directory entry of the first photo starts its chain at a sector that does not exist.
     std::string bytes = test::ReadFileBytes(TestPath("good.tds"));
     std::string name16;
     for (char ch : std::string("Site photo 1"))
         name16 += {ch, '\0'};
     const auto at = bytes.find(name16);
     ASSERT_NE(std::string::npos, at);
-    bytes = Put32(bytes, at + 120, 0x7FFFFF00);
+    bytes = Put32(bytes, at + 116, 0x7FFFFF00);
     test::WriteFileBytes(TestPath("bad.tds"), bytes);
     EXPECT_FALSE(session.File().OpenMeasurement(Path("bad.tds"), nullptr));
     EXPECT_EQ(std::vector<std::string>{"Unable to load images."}, log.Texts());
