@@ -30,7 +30,8 @@ Application::Application(IUserInterface& ui, Options options)
         [this](const RaisedError& e) { OnFileError(e); }, std::move(session_ui));
     session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_);
     session_->SetLink(session_link_.get());
-    communicator_.SetProcessedData(&session_->Data(), &session_->System(), &converter_);
+    converter_ = std::make_unique<COrvSystemConverter>(session_->System());
+    communicator_.SetProcessedData(&session_->Data(), &session_->System(), converter_.get());
 }
 
 Application::~Application() = default;
@@ -83,7 +84,7 @@ bool Application::ShowHelp() const {
 }
 
 void Application::SetShowHelp(bool show) {
-    settings_->CreateNode("Display")->SetItem("ShowHelp", Variant(std::int16_t{show ? 1 : 0}));
+    settings_->CreateNode("Display")->SetItem("ShowHelp", Variant(static_cast<std::int16_t>(show ? 1 : 0)));
 }
 
 std::string Application::VersionDate() const { return Format("%s (Build %s)", "Jul  2 2007", "32"); }
@@ -403,6 +404,9 @@ void Application::DoStartMeasurement() {
 }
 
 bool Application::DoStartStation() {
+    // The station exists before the first record can arrive; a failed start leaves it empty
+    // for STOP (and its RepeatStation) to remove, never an accepted station.
+    Data().StartStation();
     const bool ok = session_->StartDataCollection();
     if (!ok) ui_.MessageBox(communicator_.LastError(), "Error starting data collection.");
     window_.StartCollectionTimer();

@@ -142,8 +142,8 @@ private:
     CollectionPtr settings_ = Collection::Create();
     Commander commander_;
     COrvCommunicator communicator_;
-    COrvSystemConverter converter_;
     std::unique_ptr<CWorkSession> session_;
+    std::unique_ptr<COrvSystemConverter> converter_;
     std::unique_ptr<CommunicatorSessionLink> session_link_;
     std::shared_ptr<IStatusIndicator> indicator_;
     MainWindowModel window_;

@@ -7,11 +7,10 @@
 #include "app/application.h"
 #include "app/station_workflow.h"
 #include "components/text_format.h"
+#include "components/units.h"
 
 namespace tarvik {
 namespace {
-
-constexpr double kFeetPerMetre = 3.28084;
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

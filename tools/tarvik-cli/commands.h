@@ -7,5 +7,6 @@ namespace tarvik::cli {
 
 void AddSettingsCommand(CLI::App& app, int& status);
 void AddRatingCommand(CLI::App& app, int& status);
+void AddSimulateCommand(CLI::App& app, int& status);
 
 }  // namespace tarvik::cli

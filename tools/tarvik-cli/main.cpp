@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     int status = 0;
     tarvik::cli::AddSettingsCommand(app, status);
     tarvik::cli::AddRatingCommand(app, status);
+    tarvik::cli::AddSimulateCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
