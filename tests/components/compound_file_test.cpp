@@ -309,6 +309,18 @@ TEST(CompoundFile, OldFileStaysUntilCommitAndKeepsItsPermissions) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(CompoundFile, ReplacesTheFileALinkPointsAt) {
+    const fs::path folder = FreshFolder("link");
+    test::WriteFileBytes(folder / "real.tds", "previous");
+    fs::create_symlink("real.tds", folder / "link.tds");
+    CompoundFileWriter file = CompoundFileWriter::Create(folder / "link.tds");
+    file.Root().WriteStream("New", "bytes");
+    file.Commit();
+    EXPECT_TRUE(fs::is_symlink(folder / "link.tds"));
+    EXPECT_EQ(CompoundFileReader::Open(folder / "real.tds").Root().ReadStream("New"), "bytes");
+    EXPECT_EQ(FolderListing(folder), (std::vector<std::string>{"link.tds", "real.tds"}));
+}
+
 TEST(CompoundFile, SaveFailingHalfWayLeavesOldFileAndNoTemporary) {
     const fs::path folder = FreshFolder("halfway");
     const fs::path path = folder / "m.tds";
