@@ -126,6 +126,10 @@ std::string Simulator::Control(const std::string& line) {
         instrument_.Inject(std::move(bytes));
         return Format("OK noise=%d", static_cast<int>(*number(0)));
     }
+    if ((command == "pause" || command == "resume") && args.empty()) {
+        instrument_.Pause(command == "pause");
+        return "OK";
+    }
     if (command == "corrupt" && args.empty()) {
         instrument_.CorruptNextRecord();
         return "OK";
