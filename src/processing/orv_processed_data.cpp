@@ -8,6 +8,7 @@
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "data/field_vocabulary.h"
+#include "instrument/orv_system.h"
 #include "processing/processing_pass.h"
 #include "processing/profile_sample.h"
 #include "processing/sample_record.h"
@@ -47,13 +48,27 @@ CollectionPtr ChildNode(const Collection& parent, std::string_view name) {
 COrvProcessedData::COrvProcessedData() : now_(LocalNow) {}
 
 void COrvProcessedData::SetInstrumentTrees(CollectionPtr system, CollectionPtr settings) {
+    orvSystem_ = nullptr;
     system_ = system ? std::move(system) : Collection::Create();
     settings_ = settings ? std::move(settings) : Collection::Create();
     ReadParameters();
 }
 
+void COrvProcessedData::SetSystem(const COrvSystem* system) {
+    orvSystem_ = system;
+    ReadParameters();
+}
+
+const CollectionPtr& COrvProcessedData::SystemTree() const {
+    return orvSystem_ ? orvSystem_->System() : system_;
+}
+
+const CollectionPtr& COrvProcessedData::SettingsTree() const {
+    return orvSystem_ ? orvSystem_->Settings() : settings_;
+}
+
 void COrvProcessedData::ReadParameters() {
-    config_ = ReadRecordConfiguration(*system_);
+    config_ = ReadRecordConfiguration(*SystemTree());
 }
 
 // --- fields ---
@@ -112,7 +127,8 @@ CField* COrvProcessedData::FindField(std::string_view name) {
 }
 
 void COrvProcessedData::SetUnitSystem(int unitSystem) {
-    settings_->CreateNode("Standard")
+    SettingsTree()
+        ->CreateNode("Standard")
         ->SetItem("UnitSystem", Variant(static_cast<std::int16_t>(unitSystem)));
     profileFields_.SwitchDisplayUnits(unitSystem != 0);
     cellFields_.SwitchDisplayUnits(unitSystem != 0);
@@ -187,11 +203,12 @@ void COrvProcessedData::SortStations() {
     std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
         return stations_[a].location < stations_[b].location;
     });
+    const std::size_t selected = Index(selectedStation_);
     std::vector<StationEntry> sorted;
     sorted.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         sorted.push_back(stations_[order[i]]);
-        if (order[i] == Index(selectedStation_))
+        if (order[i] == selected)
             selectedStation_ = static_cast<int>(i);
     }
     stations_ = std::move(sorted);

@@ -37,6 +37,8 @@ struct Photo {
 
 enum class TableKind { Profile, Cell };
 
+class COrvSystem;
+
 class COrvProcessedData {
   public:
     COrvProcessedData();
@@ -47,8 +49,11 @@ class COrvProcessedData {
     // The instrument system tree ("Conf", "Setup", "Options", ...) and the settings tree
     // ("Standard", "Processing", ...). Both are shared with the instrument system object.
     void SetInstrumentTrees(CollectionPtr system, CollectionPtr settings);
-    const CollectionPtr& SystemTree() const { return system_; }
-    const CollectionPtr& SettingsTree() const { return settings_; }
+    // Reads both trees through the instrument system object from now on (it may replace its
+    // trees); the object must outlive the document or be detached with nullptr.
+    void SetSystem(const COrvSystem* system);
+    const CollectionPtr& SystemTree() const;
+    const CollectionPtr& SettingsTree() const;
     // Rereads the record configuration (done at every processing pass and at AppendSample).
     void ReadParameters();
     const RecordConfiguration& Configuration() const { return config_; }
@@ -182,6 +187,7 @@ class COrvProcessedData {
 
     CollectionPtr system_ = Collection::Create();
     CollectionPtr settings_ = Collection::Create();
+    const COrvSystem* orvSystem_ = nullptr;
     RecordConfiguration config_;
 
     UnitCatalogue units_;

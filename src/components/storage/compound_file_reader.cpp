@@ -1,0 +1,257 @@
+#include "components/storage/compound_file_reader.h"
+
+#include <fcntl.h>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "components/storage/gsf_library.h"
+#include "components/storage/storage_name.h"
+
+namespace tarvik {
+namespace storage_detail {
+
+using InputPtr = std::unique_ptr<GsfInput, GObjectUnref>;
+
+struct ReaderFile {
+    std::string bytes;  // the content, when read from memory
+    InputPtr source;
+    std::uint64_t size = 0;
+};
+
+struct ReaderNode {
+    std::shared_ptr<ReaderFile> file;  // before infile: the input reads from its bytes
+    InputPtr infile;
+    std::string name;
+    std::vector<std::string> child_names;
+};
+
+}  // namespace storage_detail
+
+using storage_detail::InputPtr;
+using storage_detail::ReaderFile;
+using storage_detail::ReaderNode;
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr std::size_t kReadChunk = 1u << 16;
+
+GsfInfile* AsInfile(const InputPtr& input) {
+    return GSF_INFILE(input.get());
+}
+
+bool IsStorage(GsfInput* input) {
+    return GSF_IS_INFILE(input) && gsf_infile_num_children(GSF_INFILE(input)) >= 0;
+}
+
+std::shared_ptr<const ReaderNode> MakeNode(std::shared_ptr<ReaderFile> file, InputPtr infile,
+                                           std::string name) {
+    auto node = std::make_shared<ReaderNode>();
+    node->file = std::move(file);
+    node->infile = std::move(infile);
+    node->name = std::move(name);
+    const int count = gsf_infile_num_children(AsInfile(node->infile));
+    for (int i = 0; i < count; ++i) {
+        const char* child = gsf_infile_name_by_index(AsInfile(node->infile), i);
+        node->child_names.emplace_back(child != nullptr ? child : "");
+    }
+    return node;
+}
+
+std::optional<std::size_t> IndexOf(const ReaderNode& node, std::string_view name) {
+    const auto& names = node.child_names;
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) {
+        it = std::find_if(names.begin(), names.end(),
+                          [name](const std::string& n) { return SameElementName(n, name); });
+    }
+    if (it == names.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(it - names.begin());
+}
+
+InputPtr OpenChild(const ReaderNode& node, std::size_t index) {
+    InputPtr child(gsf_infile_child_by_index(AsInfile(node.infile), static_cast<int>(index)));
+    if (!child) {
+        throw StorageError(StorageStatus::Damaged,
+                           "element '" + node.child_names[index] + "' cannot be opened");
+    }
+    return child;
+}
+
+Element Describe(const std::string& name, GsfInput* child) {
+    Element element;
+    element.name = name;
+    if (IsStorage(child)) {
+        element.kind = ElementKind::Storage;
+    } else {
+        element.kind = ElementKind::Stream;
+        const gsf_off_t size = gsf_input_size(child);
+        element.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+    }
+    return element;
+}
+
+[[noreturn]] void ThrowNotFound(std::string_view name, const char* kind) {
+    throw StorageError(StorageStatus::NotFound,
+                       "no " + std::string(kind) + " '" + std::string(name) + "' in the storage");
+}
+
+CompoundFileReader OpenSource(std::shared_ptr<ReaderFile> file, const std::string& label) {
+    GError* error = nullptr;
+    InputPtr root(GSF_INPUT(gsf_infile_msole_new(file->source.get(), &error)));
+    if (!root) {
+        std::string what = label + " is damaged";
+        if (error != nullptr) {
+            if (error->message != nullptr)
+                what += std::string(": ") + error->message;
+            g_error_free(error);
+        }
+        throw StorageError(StorageStatus::Damaged, what);
+    }
+    const std::uint64_t size = file->size;
+    return CompoundFileReader(
+        StorageReader(MakeNode(std::move(file), std::move(root), "Root Entry")), size);
+}
+
+bool HasSignature(const unsigned char* bytes, std::uint64_t size) {
+    return size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+}
+
+}  // namespace
+
+std::string StorageReader::name() const {
+    return node_->name;
+}
+
+ClassId StorageReader::class_id() const {
+    ClassId id{};
+    if (!gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(node_->infile.get()), id.data())) {
+        id.fill(0);
+    }
+    return id;
+}
+
+std::vector<Element> StorageReader::Elements() const {
+    std::vector<Element> elements;
+    elements.reserve(node_->child_names.size());
+    for (std::size_t i = 0; i < node_->child_names.size(); ++i) {
+        InputPtr child = OpenChild(*node_, i);
+        elements.push_back(Describe(node_->child_names[i], child.get()));
+    }
+    return elements;
+}
+
+std::optional<Element> StorageReader::Find(std::string_view name) const {
+    const auto index = IndexOf(*node_, name);
+    if (!index)
+        return std::nullopt;
+    InputPtr child = OpenChild(*node_, *index);
+    return Describe(node_->child_names[*index], child.get());
+}
+
+StorageReader StorageReader::OpenStorage(std::string_view name) const {
+    const auto index = IndexOf(*node_, name);
+    if (!index)
+        ThrowNotFound(name, "storage");
+    InputPtr child = OpenChild(*node_, *index);
+    if (!IsStorage(child.get()))
+        ThrowNotFound(name, "storage");
+    return StorageReader(MakeNode(node_->file, std::move(child), node_->child_names[*index]));
+}
+
+std::string StorageReader::ReadStream(std::string_view name) const {
+    const auto index = IndexOf(*node_, name);
+    if (!index)
+        ThrowNotFound(name, "stream");
+    InputPtr child = OpenChild(*node_, *index);
+    if (IsStorage(child.get()))
+        ThrowNotFound(name, "stream");
+    const gsf_off_t stated = gsf_input_size(child.get());
+    // A damaged directory may state any size; no stream is larger than its file.
+    if (stated < 0 || static_cast<std::uint64_t>(stated) > node_->file->size) {
+        throw StorageError(StorageStatus::Damaged,
+                           "stream '" + std::string(name) + "' states a size beyond the file");
+    }
+    std::string bytes(static_cast<std::size_t>(stated), '\0');
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t n = std::min(kReadChunk, bytes.size() - done);
+        if (gsf_input_read(child.get(), n, reinterpret_cast<guint8*>(bytes.data() + done)) ==
+            nullptr) {
+            throw StorageError(StorageStatus::Damaged,
+                               "stream '" + std::string(name) + "' is cut short");
+        }
+        done += n;
+    }
+    return bytes;
+}
+
+CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {
+    storage_detail::InitGsfLibrary();
+    // Non-blocking so that a FIFO or device under that name cannot stall the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        throw StorageError(StorageStatusFromErrno(err, StorageStatus::ReadFault),
+                           "cannot open " + path.string() + ": " + std::strerror(err));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw StorageError(StorageStatus::NotCompoundFile, path.string() + " is not a file");
+    }
+    unsigned char head[sizeof kSignature] = {};
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    if (got < 0) {
+        const int err = errno;
+        ::close(fd);
+        throw StorageError(StorageStatusFromErrno(err, StorageStatus::ReadFault),
+                           "cannot read " + path.string() + ": " + std::strerror(err));
+    }
+    if (!HasSignature(head, static_cast<std::uint64_t>(got))) {
+        ::close(fd);
+        throw StorageError(StorageStatus::NotCompoundFile,
+                           path.string() + " is not a compound file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        ::close(fd);
+        throw StorageError(StorageStatus::ReadFault, "cannot read " + path.string());
+    }
+    auto file = std::make_shared<ReaderFile>();
+    file->size = static_cast<std::uint64_t>(st.st_size);
+    file->source.reset(gsf_input_stdio_new_FILE(path.c_str(), stream, FALSE));
+    if (!file->source) {
+        std::fclose(stream);
+        throw StorageError(StorageStatus::ReadFault, "cannot read " + path.string());
+    }
+    return OpenSource(std::move(file), path.string());
+}
+
+CompoundFileReader CompoundFileReader::FromBytes(std::string bytes) {
+    storage_detail::InitGsfLibrary();
+    auto file = std::make_shared<ReaderFile>();
+    file->bytes = std::move(bytes);
+    file->size = file->bytes.size();
+    if (!HasSignature(reinterpret_cast<const unsigned char*>(file->bytes.data()), file->size)) {
+        throw StorageError(StorageStatus::NotCompoundFile, "data is not a compound file");
+    }
+    file->source.reset(gsf_input_memory_new(reinterpret_cast<const guint8*>(file->bytes.data()),
+                                            static_cast<gsf_off_t>(file->size), FALSE));
+    if (!file->source)
+        throw StorageError(StorageStatus::ReadFault, "cannot read data");
+    return OpenSource(std::move(file), "data");
+}
+
+}  // namespace tarvik

@@ -1,0 +1,34 @@
+#pragma once
+// Values shared by the compound-file reader and writer.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+
+// A storage's class id: the 16 bytes as they are stored in the file (a GUID in its usual
+// little-endian layout).
+using ClassId = std::array<std::uint8_t, 16>;
+
+enum class ElementKind { Storage, Stream };
+
+// One element of a storage, as listed by StorageReader::Elements().
+struct Element {
+    std::string name;  // as stored, in UTF-8
+    ElementKind kind = ElementKind::Stream;
+    std::uint64_t size = 0;  // bytes of a stream; 0 for a storage
+};
+
+// Element names hold at most 31 UTF-16 code units.
+inline constexpr std::size_t kMaxElementNameLength = 31;
+
+// What we write: 512-byte sectors, 64-byte mini sectors, streams below 4096 bytes in the
+// mini stream (the version 3 layout every reader handles).
+inline constexpr std::uint32_t kSectorSize = 512;
+inline constexpr std::uint32_t kMiniSectorSize = 64;
+
+// Streams hold less than 4 GiB: their size is a 32-bit field in version 3 files.
+inline constexpr std::uint64_t kMaxStreamSize = 0xFFFFFFFFu;
+
+}  // namespace tarvik
