@@ -52,6 +52,8 @@ class COrvProcessedData {
     // Reads both trees through the instrument system object from now on (it may replace its
     // trees); the object must outlive the document or be detached with nullptr.
     void SetSystem(const COrvSystem* system);
+    // The attached instrument system object, nullptr when the trees were given directly.
+    const COrvSystem* OrvSystem() const { return orvSystem_; }
     const CollectionPtr& SystemTree() const;
     const CollectionPtr& SettingsTree() const;
     // Rereads the record configuration (done at every processing pass and at AppendSample).
