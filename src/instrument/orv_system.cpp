@@ -420,4 +420,23 @@ void COrvSystem::SetApplicationVersion(std::string_view version) {
     SetSystemValue(kOther, "ApplicationVersion", version);
 }
 
+void COrvSystem::StoreValuesAfterReading(const OrvInstrumentLimits& limits) {
+    if (limits.minCellSizeCm >= 0.0)
+        SetSystemValue(kOther, "MinCellSizeInCm", limits.minCellSizeCm);
+    if (limits.maxCellSizeCm >= 0.0)
+        SetSystemValue(kOther, "MaxCellSizeInCm", limits.maxCellSizeCm);
+    if (limits.maxNumberOfCells > 0)
+        SetMaxNumberOfCells(limits.maxNumberOfCells);
+    SetBottomTrackInstalled(limits.bottomTrackInstalled);
+    // Only the low byte of each field is kept.
+    const auto lowByte = [this](std::string_view key) {
+        return static_cast<std::uint8_t>(SystemValue(kOper, key, Variant(0)).ToInt64() & 0xFF);
+    };
+    SetSystemValue(kOper, "MinBlankLengthInCm", lowByte("MinBlankLength"));
+    SetSystemValue(kOper, "OperatingRangeInMeters", lowByte("OperatingRangeInMeters"));
+    SetSystemValue(kSetup, "OutputFormat", std::uint8_t{0});
+    if (PCMode() == 0)
+        SetSystemValue(kSetup, "RecorderEnabled", std::uint8_t{0});
+}
+
 }  // namespace tarvik

@@ -16,6 +16,15 @@
 
 namespace tarvik {
 
+// What the instrument says about itself beyond its structures: its cell limits (negative when
+// it gave none), its largest number of cells (0 when none) and its bottom-track option.
+struct OrvInstrumentLimits {
+    double minCellSizeCm = -1.0;
+    double maxCellSizeCm = -1.0;
+    std::int16_t maxNumberOfCells = 0;
+    std::uint8_t bottomTrackInstalled = 0;
+};
+
 // Derived limits of the current setup.
 struct OrvCellSizeLimitsMm {
     std::int32_t min = 0;
@@ -156,6 +165,11 @@ class COrvSystem {
     void SetMaxNumberOfCells(std::int16_t v);
     std::string ApplicationVersion() const;
     void SetApplicationVersion(std::string_view version);
+
+    // After the structures are read: stores the instrument's limits and option, the 8-bit
+    // forms of MinBlankLengthInCm and OperatingRangeInMeters in "Oper", OutputFormat 0 and,
+    // outside pulse-coherent mode, RecorderEnabled 0.
+    void StoreValuesAfterReading(const OrvInstrumentLimits& limits);
 
     // --- derived ---
     // Per-frequency label of SystemFreq; empty for an unknown code.

@@ -1,0 +1,70 @@
+#pragma once
+// A user interface without a window: records every call in order and answers questions from a
+// script (or with a default answer). Used by the tests and by the command-line tool.
+#include <deque>
+#include <functional>
+
+#include "app/user_interface.h"
+
+namespace tarvik {
+
+class ScriptedUserInterface : public IUserInterface {
+  public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        MessageButtons buttons;
+        MessageIcon icon;
+        MessageAnswer answer;
+    };
+
+    // Answers for the next Yes/No questions, in order; when the script is empty the default
+    // answer is given.
+    void QueueAnswer(MessageAnswer a) { answers_.push_back(a); }
+    void SetDefaultAnswer(MessageAnswer a) { default_answer_ = a; }
+    // Answers for the next RunDialog calls (default: cancel) and file choices (default: none).
+    void QueueDialogResult(bool ok) { dialogs_.push_back(ok); }
+    void QueueFileChoice(std::optional<std::filesystem::path> p) { files_.push_back(std::move(p)); }
+    // Called on StartCollectionTimer so a driver can run the timer (the CLI does).
+    std::function<void()> on_timer_start;
+
+    MessageAnswer MessageBox(const std::string& text, const std::string& caption,
+                             MessageButtons buttons, MessageIcon icon) override;
+    void ShowHtmlPage(const std::string& fileName) override;
+    void ShowDataPage() override;
+    void ShowResultsPage(int stage) override;
+    void SetTabs(const std::vector<std::string>& labels, int selected) override;
+    void SetTitle(const std::string& title) override;
+    void RefreshMenu() override { ++menu_refreshes; }
+    bool RunDialog(int id) override;
+    std::optional<std::filesystem::path> ChooseFile(const std::string& title,
+                                                    const std::string& filter,
+                                                    const std::filesystem::path& start) override;
+    std::optional<std::filesystem::path> ChooseFolder(const std::string& title) override;
+    void SetWaitCursor(bool on) override { wait_depth += on ? 1 : -1; }
+    void StartCollectionTimer() override;
+    void StopCollectionTimer() override { timer_running = false; }
+    bool ShowReport(const std::filesystem::path& page) override;
+    bool OpenDocument(const std::filesystem::path& path) override;
+
+    // What was seen.
+    std::vector<Message> messages;
+    std::vector<std::string> calls;  // one line per call, e.g. "ShowHtmlPage Start.htm"
+    std::vector<std::string> tabs;
+    int selected_tab = -1;
+    std::string title;
+    std::string page;  // "html:<name>", "data" or "results:<stage>"
+    int menu_refreshes = 0;
+    int wait_depth = 0;
+    bool timer_running = false;
+    bool report_result = true;
+    bool open_result = true;
+
+  private:
+    std::deque<MessageAnswer> answers_;
+    std::deque<bool> dialogs_;
+    std::deque<std::optional<std::filesystem::path>> files_;
+    MessageAnswer default_answer_ = MessageAnswer::Yes;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,65 @@
+#pragma once
+// Everything visual the core asks of the window layer, in one small interface. The Qt layer
+// implements it; tests and the command-line tool use ScriptedUserInterface, which records every
+// call and answers every question from a script.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Information, Warning, Error };
+enum class MessageAnswer { Ok, Yes, No };
+
+class IUserInterface {
+  public:
+    virtual ~IUserInterface() = default;
+
+    // A message box with a fixed text and caption; returns the button pressed.
+    virtual MessageAnswer MessageBox(const std::string& text, const std::string& caption,
+                                     MessageButtons buttons = MessageButtons::Ok,
+                                     MessageIcon icon = MessageIcon::None) = 0;
+
+    // Pages of the main window. An empty HTML name reloads the current page.
+    virtual void ShowHtmlPage(const std::string& fileName) = 0;
+    virtual void ShowDataPage() = 0;
+    virtual void ShowResultsPage(int stage) = 0;
+    virtual void SetTabs(const std::vector<std::string>& labels, int selected) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    // Reloads the menu panel and refreshes the visible panels from the model.
+    virtual void RefreshMenu() = 0;
+
+    // Runs dialog template `id` modally; true when it ended with OK.
+    virtual bool RunDialog(int id) = 0;
+    // The file chooser; nullopt when nothing was chosen.
+    virtual std::optional<std::filesystem::path> ChooseFile(const std::string& title,
+                                                            const std::string& filter,
+                                                            const std::filesystem::path& start) = 0;
+    virtual std::optional<std::filesystem::path> ChooseFolder(const std::string& title) = 0;
+
+    virtual void SetWaitCursor(bool on) = 0;
+    // The 100 ms collection timer; the window calls back the model's tick while it runs.
+    virtual void StartCollectionTimer() = 0;
+    virtual void StopCollectionTimer() = 0;
+
+    // Shows the discharge report page; false when it cannot.
+    virtual bool ShowReport(const std::filesystem::path& page) = 0;
+    // Opens a document with the desktop's default program; false when it cannot.
+    virtual bool OpenDocument(const std::filesystem::path& path) = 0;
+};
+
+// Shows the wait cursor for a scope.
+class WaitCursor {
+  public:
+    explicit WaitCursor(IUserInterface& ui) : ui_(ui) { ui_.SetWaitCursor(true); }
+    ~WaitCursor() { ui_.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+  private:
+    IUserInterface& ui_;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,132 @@
+// The discharge measurement summary (".rpt").
+#include <string>
+
+#include "components/text_format.h"
+#include "export/orv_exporter.h"
+
+namespace tarvik {
+
+namespace {
+
+const std::string kRule(124, '-');
+
+std::string F12(double v) {
+    return Format(Format("%%%d.2f", 12), v);
+}
+
+}  // namespace
+
+bool COrvExporter::WriteDischargeSummary(ExportFile& file) {
+    return WriteSummaryHeader(file) && WriteResultsTable(file) && WriteNotes(file);
+}
+
+bool COrvExporter::WriteSummaryHeader(ExportFile& file) {
+    const ExportSettings s = Settings();
+    const UnitFactors u = UnitFactorsFor(s.unitSystem);
+    file.Line("DISCHARGE MEASUREMENT SUMMARY");
+    file.Line(Format("Start Date: %s", FormatPackedDate(PackedDateOfRow(data_, 1))));
+    file.Line(Format("Start Time: %s", FormatPackedTime(EarliestPackedTime(data_))));
+    file.Line(Format("End Time: %s", FormatPackedTime(LatestPackedTime(data_))));
+    file.Line("");
+    file.Line("SITE INFORMATION");
+    file.Line(Format("Site Name: %s", s.siteName));
+    file.Line(Format("Site Number: %s", s.siteNumber));
+    file.Line(Format("Site Location: %s", s.siteLocation));
+    file.Line("");
+    file.Line("MEASUREMENT INFORMATION");
+    file.Line(Format("Measurement #: %d", s.measurementNumber));
+    file.Line("");
+    file.Line("PERSONNEL AND EQUIPMENT");
+    file.Line(Format("Party: %s", s.party));
+    file.Line(Format("Boat/Motor/Platform: %s", s.boat));
+    file.Line("");
+    file.Line("RATING INFORMATION");
+    file.Line(
+        Format("Rating Discharge: %.2f %s", s.ratedDischargeInM3 * u.discharge, u.dischargeUnit));
+    file.Line("");
+    file.Line("SYSTEM INFORMATION");
+    file.Line(Format("Serial #: %s", s.serialNumber));
+    file.Line(Format("Firmware Version: %.1f", s.softwareVersion * 0.1));
+    file.Line(Format("System Frequency: %s", SummaryFrequencyText(s.systemFreq)));
+    file.Line(Format("Corrantis Ver: %s", s.applicationVersion));
+    file.Line("");
+    file.Line("SYSTEM SETUP");
+    file.Line(Format("# of Cells: %d", s.numberOfCells));
+    file.Line(Format("Cell Size: %.2f %s", s.cellSizeInCm * 0.01 * u.length, u.lengthUnit));
+    file.Line(Format("Blanking Distance: %.2f %s", s.blankingDistanceInCm * 0.01 * u.length,
+                     u.lengthUnit));
+    file.Line(Format("Measurement Mode: %s", s.MeasurementMode()));
+    file.Line(Format("Azimuth: %.1f deg", s.azimuth));
+    file.Line(Format("Magnetic Declination: %.1f deg", s.magneticDeclination));
+    file.Line(Format("Salinity: %.1f ppt", s.salinity));
+    file.Line("");
+    return true;
+}
+
+bool COrvExporter::WriteResultsTable(ExportFile& file) {
+    const ExportSettings s = Settings();
+    const ExportStations st(data_);
+    const auto unit = ExportUnit::Display;
+    const StationSeries location = st.Column("ProfileLocation", unit);
+    const StationSeries start = st.Column("ProfileStart", unit);
+    const StationSeries end = st.Column("ProfileEnd", unit);
+    const StationSeries depth = st.Column("WaterDepth", unit);
+    const StationSeries iceThickness = st.Column("IceThickness", unit);
+    const StationSeries iceDepth = st.Column("IceDepth", unit);
+    const StationSeries speed = st.Column("CorrMeanSpeed", unit);
+    const StationSeries factor = st.Column("VelCorrFactor", unit);
+    const StationSeries area = st.Column("Area", unit);
+    const StationSeries discharge = st.Column("DischargeTotal", unit);
+
+    file.Line("MEASUREMENT RESULTS");
+    file.Line("");
+    file.Line(
+        "   Distance from             Total depth                    Ice         Ice        Mean"
+        "    Velocity                        ");
+    file.Line(
+        "initial position       Width    of water        Time   thickness       depth    velocity"
+        "  correction        Area   Discharge");
+    file.Line(Format("%16s%12s%12s%12s%12s%12s%12s%12s%12s%12s", location.unit, location.unit,
+                     depth.unit, "s", iceThickness.unit, iceDepth.unit, speed.unit, factor.unit,
+                     area.unit, discharge.unit));
+    file.Line(kRule);
+
+    double widthSum = 0.0;
+    for (int i = 0; i < st.Count(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const bool edge = st.IsEdge(i);
+        std::string label = EdgeName(i, st.Count(), edge, s.startEdge);
+        label.resize(4, ' ');
+        const double width = end[k] - start[k];
+        if (start.valid[k] && end.valid[k])
+            widthSum += width;
+        const std::string time =
+            edge ? Format("%12s", "-")
+                 : Format(Format("%%%dd", 12), st.DurationSeconds(i, s.averagingInterval));
+        file.Line(label + F12(location[k]) + F12(width) + F12(depth[k]) + time +
+                  F12(iceThickness[k]) + F12(iceDepth[k]) + F12(speed[k]) + F12(factor[k]) +
+                  F12(area[k]) + F12(discharge[k]));
+    }
+
+    file.Line(kRule);
+    std::string totals = "TOTALS";
+    totals.resize(16, ' ');
+    file.Line(totals + F12(widthSum) + std::string(6 * 12, ' ') + F12(area.Sum()) +
+              F12(discharge.Sum()));
+    file.Line(kRule);
+    file.Line("");
+    return true;
+}
+
+bool COrvExporter::WriteNotes(ExportFile& file) {
+    const ExportSettings s = Settings();
+    file.Line("WEATHER");
+    file.Line(s.weather);
+    file.Line("");
+    file.Line("COMMENTS");
+    file.Line(s.commentLine1);
+    file.Line("");
+    return true;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,163 @@
+#include "export/report_tree.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "components/dates.h"
+#include "components/text_format.h"
+#include "export/orv_exporter_values.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string StationTime(double automationDate) {
+    const auto t = FromAutomationDate(automationDate);
+    return t ? Format("%02d:%02d", t->hour, t->minute) : std::string();
+}
+
+void FillUser(Collection& user, const ExportSettings& s) {
+    user.SetItem("SiteName", Variant(s.siteName));
+    user.SetItem("SiteNumber", Variant(s.siteNumber));
+    user.SetItem("SiteLocation", Variant(s.siteLocation));
+    user.SetItem("MeasurementNumber", Variant(static_cast<std::int16_t>(s.measurementNumber)));
+    user.SetItem("Party", Variant(s.party));
+    user.SetItem("BoatUsed", Variant(s.boat));
+    user.SetItem("Weather", Variant(s.weather));
+    user.SetItem("Comments", Variant(s.siteComments));
+}
+
+}  // namespace
+
+void BuildReportTree(const COrvProcessedData& data, Collection& root,
+                     const ReportContext& context) {
+    const ExportSettings s = ReadExportSettings(*data.SettingsTree(), *data.SystemTree());
+    const UnitFactors u = UnitFactorsFor(s.unitSystem);
+    const bool english = s.unitSystem == 0;
+    const ExportStations st(data);
+    const int n = st.Count();
+
+    const std::string language =
+        context.reportSettings ? context.reportSettings->Read<std::string>("Language", "English")
+                               : std::string("English");
+    root.CreateNode("Settings")
+        ->SetItem("LanguagePath", Variant((context.languageFolder / (language + ".xml")).string()));
+    FillUser(*root.CreateNode("User"), s);
+
+    auto d = root.CreateNode("Data");
+    d->SetItem("FileName", Variant(context.fileName));
+    d->SetItem("RatingDischarge", Variant(s.ratedDischargeInM3 * u.discharge));
+    d->SetItem("NumberOfCells", Variant(static_cast<std::int16_t>(s.numberOfCells)));
+    d->SetItem("CellSize", Variant(Fixed(s.cellSizeInCm * 0.01 * u.length, 2)));
+    d->SetItem("BlankingDistance", Variant(Fixed(s.blankingDistanceInCm * 0.01 * u.length, 2)));
+    d->SetItem("AveragingInterval", Variant(static_cast<double>(s.averagingInterval)));
+    d->SetItem("ProfilesPerBurst", Variant(s.profilesPerBurst));
+    d->SetItem("Azimuth", Variant(s.azimuth));
+    d->SetItem("MagneticDeclination", Variant(s.magneticDeclination));
+    d->SetItem("Salinity", Variant(s.salinity));
+    d->SetItem("NumberOfCells", Variant(static_cast<std::int16_t>(s.numberOfCells)));
+    const StationSeries gauge = st.Column("GageHeight1", ExportUnit::Display);
+    if (n > 0) {
+        d->SetItem("GageHeightStart", Variant(gauge[0]));
+        d->SetItem("GageHeightEnd", Variant(gauge[static_cast<std::size_t>(n - 1)]));
+    }
+    d->SetItem("MeasurementMode", Variant(s.MeasurementMode()));
+    d->SetItem("SerialNumber", Variant(s.serialNumber));
+    d->SetItem("SystemFrequency", Variant(SummaryFrequencyText(s.systemFreq)));
+    d->SetItem("FirmwareVersion", Variant(s.softwareVersion * 0.1));
+    d->SetItem("CorrantisVersion", Variant(kReportProgramVersion));
+    d->SetItem("StartDate", Variant(FormatPackedDate(PackedDateOfRow(data, 1))));
+    d->SetItem("StartTime", Variant(FormatPackedTime(EarliestPackedTime(data))));
+    d->SetItem("EndTime", Variant(FormatPackedTime(LatestPackedTime(data))));
+    d->SetItem("UnitDistance", Variant(english ? "ft" : "m"));
+    d->SetItem("UnitVelocity", Variant(english ? "ft/s" : "m/s"));
+    d->SetItem("UnitArea", Variant(english ? "ft2" : "m2"));
+    d->SetItem("UnitDischarge", Variant(english ? "ft3/s" : "m3/s"));
+    d->SetItem("FootNote",
+               Variant(std::string("Note: Units for the above parameters are:") +
+                       (english ? "Distance (ft), Velocity (ft/s), Area (ft2), Discharge (cfs)"
+                                : "Distance (m), Velocity (m/s), Area (m2), Discharge (cms)")));
+    auto quality = d->CreateNode("Quality");
+    const CField* percent = FindExportField(data, "PercentDischarge");
+    const Collection* levels = percent ? percent->Settings().get() : nullptr;
+    quality->SetItem("DischargeThresholdWarning",
+                     Variant(levels ? levels->Read<double>("WarningLevel", 1.0) : 1.0));
+    quality->SetItem("DischargeThresholdAlert",
+                     Variant(levels ? levels->Read<double>("AlertLevel", 10.0) : 10.0));
+
+    const auto unit = ExportUnit::Display;
+    const StationSeries start = st.Column("ProfileStart", unit);
+    const StationSeries end = st.Column("ProfileEnd", unit);
+    const StationSeries direction = st.Column("MeanPrfDirection", unit);
+    const StationSeries time = st.Column("ProfileTime", ExportUnit::Storage);
+    const StationSeries location = st.Column("ProfileLocation", unit);
+    const StationSeries depth = st.Column("WaterDepth", unit);
+    const StationSeries iceThickness = st.Column("IceThickness", unit);
+    const StationSeries iceDepth = st.Column("IceDepth", unit);
+    const StationSeries slushDepth = st.Column("SlushDepth", unit);
+    const StationSeries surface = st.Column("SurfaceType", unit);
+    const StationSeries factor = st.Column("VelCorrFactor", unit);
+    const StationSeries speed = st.Column("CorrMeanSpeed", unit);
+    const StationSeries area = st.Column("Area", unit);
+    const StationSeries discharge = st.Column("DischargeTotal", unit);
+    const StationSeries share = st.Column("PercentDischarge", unit);
+
+    auto records = root.CreateNode("Records");
+    bool icePresent = false;
+    double widthSum = 0.0;
+    double depthWidthSum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double width = end[k] - start[k];
+        if (start.valid[k] && end.valid[k]) {
+            widthSum += width;
+            if (depth.valid[k])
+                depthWidthSum += width * depth[k];
+        }
+        const bool ice = surface.valid[k] && surface[k] > 0.5;
+        icePresent = icePresent || ice;
+        double effective = depth[k];
+        const double cover = std::max(iceDepth[k], slushDepth[k]);
+        if (ice && (iceDepth[k] > 0.0 || slushDepth[k] > 0.0))
+            effective -= cover;
+
+        auto r = Collection::Create();
+        records->AddNode(r, "");
+        r->SetItem(
+            "Duration",
+            Variant(Fixed(static_cast<double>(st.DurationSeconds(i, s.averagingInterval)), 0)));
+        r->SetItem("Width", Variant(Fixed(width, 2)));
+        if (st.IsEdge(i))
+            r->SetItem("EdgeInfo", Variant(EdgeName(i, n, true, s.startEdge)));
+        r->SetItem("MeanPrfDirection", Variant(Fixed(direction[k], 1)));
+        r->SetItem("ProfileTime", Variant(StationTime(time[k])));
+        r->SetItem("ProfileLocation", Variant(Fixed(location[k], 2)));
+        r->SetItem("WaterDepth", Variant(Fixed(depth[k], 3)));
+        r->SetItem("IceThickness", Variant(Fixed(iceThickness[k], 3)));
+        r->SetItem("IceDepth", Variant(Fixed(iceDepth[k], 3)));
+        r->SetItem("VelCorrFactor", Variant(Fixed(factor[k], 2)));
+        r->SetItem("CorrMeanSpeed", Variant(Fixed(speed[k], 3)));
+        r->SetItem("Area", Variant(Fixed(area[k], 3)));
+        r->SetItem("DischargeTotal", Variant(Fixed(discharge[k], 4)));
+        r->SetItem("PercentDischarge", Variant(Fixed(share[k], 1)));
+        r->SetItem("EffectiveDepth", Variant(Fixed(effective, 2)));
+    }
+    d->SetItem("IcePresent", Variant(std::int32_t{icePresent ? 1 : 0}));
+
+    const double areaSum = area.Sum();
+    const double dischargeSum = discharge.Sum();
+    auto totals = root.CreateNode("Statistics")->CreateNode("Totals");
+    totals->SetItem("Width", Variant(Fixed(widthSum, 2)));
+    totals->SetItem("Area", Variant(Fixed(areaSum, 2)));
+    totals->SetItem("DischargeTotal", Variant(Fixed(dischargeSum, 2)));
+    const bool flowing = areaSum > 0.0;
+    totals->SetItem("WaterDepth",
+                    Variant(Fixed(flowing && widthSum != 0.0 ? depthWidthSum / widthSum : 0.0, 2)));
+    totals->SetItem("CorrMeanSpeed", Variant(Fixed(flowing ? dischargeSum / areaSum : 0.0, 2)));
+
+    auto uncertainty = root.CreateNode("Uncertainty");
+    if (context.computeUncertainty)
+        context.computeUncertainty(*uncertainty);
+}
+
+}  // namespace tarvik

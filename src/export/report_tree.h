@@ -1,0 +1,31 @@
+#pragma once
+// The discharge report tree: everything the report page shows, in a fresh settings collection
+// that the report viewer hands to the page's script under the name "Collection".
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "components/collection.h"
+#include "processing/orv_processed_data.h"
+
+namespace tarvik {
+
+struct ReportContext {
+    // Folder of the report language files and the "Report" node of the program settings
+    // (its "Language", default "English"); the node may be null.
+    std::filesystem::path languageFolder;
+    CollectionPtr reportSettings;
+    // Name of the measurement file.
+    std::string fileName;
+    // Fills the "Uncertainty" node ("UncertaintyISO", "UncertaintyNN") after the rest of the
+    // tree; the processing pass provides it.
+    std::function<void(Collection& uncertainty)> computeUncertainty;
+};
+
+// The program's own version, as the report names it.
+inline constexpr const char* kReportProgramVersion = "1.20";
+
+// Fills root with the report tree of the measurement.
+void BuildReportTree(const COrvProcessedData& data, Collection& root, const ReportContext& context);
+
+}  // namespace tarvik

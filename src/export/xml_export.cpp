@@ -1,0 +1,142 @@
+#include "export/xml_export.h"
+
+#include "components/text_format.h"
+#include "export/orv_exporter_values.h"
+
+namespace tarvik {
+
+namespace {
+
+class XmlWriter {
+  public:
+    explicit XmlWriter(ExportFile& file) : file_(file) {}
+
+    // A value element on its own line after two tabs.
+    void Value(std::string_view name, std::string_view unit, std::string_view value) {
+        file_.Write("\r\n\t\t");
+        file_.Write(Format("<%s unit=\"%s\">", name, unit));
+        file_.Write(value);
+        file_.Write(Format("</%s>", name));
+    }
+    void Text(std::string_view name, std::string_view value) {
+        Value(name, "none", XmlEscape(value));
+    }
+    void Line(std::string_view text) { file_.Line(text); }
+
+  private:
+    ExportFile& file_;
+};
+
+}  // namespace
+
+std::string XmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+                break;
+        }
+    }
+    return out;
+}
+
+bool COrvXmlExport::Write(ExportFile& file) {
+    lastError_.clear();
+    const ExportSettings s = ReadExportSettings(*data_.SettingsTree(), *data_.SystemTree());
+    const UnitFactors u = UnitFactorsFor(s.unitSystem);
+    XmlWriter xml(file);
+
+    file.Write("<?xml version=\"1.0\"?>");
+    xml.Line("<?xml-stylesheet type=\"text/xsl\"?>");
+    xml.Line("<DISCHARGEMEASUREMENTSUMMARY>");
+    xml.Line("<SITEINFORMATION>");
+    xml.Text("SITENAME", s.siteName);
+    xml.Text("SITENUMBER", s.siteNumber);
+    xml.Text("SITELOCATION", s.siteLocation);
+    xml.Line("</SITEINFORMATION>");
+    xml.Line("<MEASUREMENTINFORMATION>");
+    xml.Value("MEASUREMENTNUMBER", "none", Format("%d", s.measurementNumber));
+    xml.Line("</MEASUREMENTINFORMATION>");
+    xml.Line("<PERSONNELANDEQUIPMENT>");
+    xml.Text("PARTY", s.party);
+    xml.Text("BOATMOTORPLATFORM", s.boat);
+    xml.Line("</PERSONNELANDEQUIPMENT>");
+    xml.Line("<RATINGINFORMATION>");
+    xml.Value("RATINGDISCHARGE", u.dischargeUnit, Fixed(s.ratedDischargeInM3 * u.discharge, 2));
+    xml.Line("</RATINGINFORMATION>");
+    xml.Line("<SYSTEMINFORMATION>");
+    xml.Text("SERIALNUMBER", s.serialNumber);
+    xml.Value("FIRMWAREVERSION", "none", Fixed(s.softwareVersion * 0.1, 1));
+    xml.Value("SYSTEMFREQUENCY", "kHz", XmlFrequencyText(s.systemFreq));
+    xml.Text("CORRANTISVER", s.applicationVersion);
+    xml.Line("</SYSTEMINFORMATION>");
+    xml.Line("<SYSTEMSETUP>");
+    xml.Value("NUMBEROFCELLS", "none", Format("%d", s.numberOfCells));
+    xml.Value("CELLSIZE", u.lengthUnit, Fixed(s.cellSizeInCm * 0.01 * u.length, 2));
+    xml.Value("BLANKINGDISTANCE", u.lengthUnit, Fixed(s.blankingDistanceInCm * 0.01 * u.length, 2));
+    xml.Value("MEASUREMENTMODE", "none", s.MeasurementMode());
+    xml.Value("AZIMUTH", "deg", Fixed(s.azimuth, 1));
+    xml.Value("MAGNETICDECLINATION", "deg", Fixed(s.magneticDeclination, 1));
+    xml.Value("SALINITY", "ppt", Fixed(s.salinity, 1));
+    xml.Line("</SYSTEMSETUP>");
+
+    const ExportStations st(data_);
+    const auto unit = ExportUnit::Display;
+    const StationSeries location = st.Column("ProfileLocation", unit);
+    const StationSeries start = st.Column("ProfileStart", unit);
+    const StationSeries end = st.Column("ProfileEnd", unit);
+    const StationSeries depth = st.Column("WaterDepth", unit);
+    const StationSeries iceThickness = st.Column("IceThickness", unit);
+    const StationSeries iceDepth = st.Column("IceDepth", unit);
+    const StationSeries speed = st.Column("CorrMeanSpeed", unit);
+    const StationSeries factor = st.Column("VelCorrFactor", unit);
+    const StationSeries area = st.Column("Area", unit);
+    const StationSeries discharge = st.Column("DischargeTotal", unit);
+
+    xml.Line("<x:stations xmlns:x=\"urn:stations\">");
+    double widthSum = 0.0;
+    for (int i = 0; i < st.Count(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const bool edge = st.IsEdge(i);
+        const double width = end[k] - start[k];
+        if (start.valid[k] && end.valid[k])
+            widthSum += width;
+        xml.Line(Format("\t<station id=\"%d\">", i));
+        xml.Value("edge", "none", edge ? EdgeName(i, st.Count(), true, s.startEdge) : "NOEDGE");
+        xml.Value("distance", location.unit, Fixed(location[k], 2));
+        xml.Value("width", location.unit, Fixed(width, 2));
+        xml.Value("depth", depth.unit, Fixed(depth[k], 2));
+        xml.Value(
+            "time", "s",
+            edge ? std::string("0") : Format("%d", st.DurationSeconds(i, s.averagingInterval)));
+        xml.Value("icethickness", iceThickness.unit, Fixed(iceThickness[k], 2));
+        xml.Value("icedepth", iceDepth.unit, Fixed(iceDepth[k], 2));
+        xml.Value("meanvelocity", speed.unit, Fixed(speed[k], 2));
+        xml.Value("velocitycorrection", factor.unit, Fixed(factor[k], 2));
+        xml.Value("area", area.unit, Fixed(area[k], 2));
+        xml.Value("discharge", discharge.unit, Fixed(discharge[k], 2));
+        xml.Line("\t</station>");
+    }
+    xml.Line("\t<TOTALS>");
+    xml.Value("WIDTH", location.unit, Fixed(widthSum, 2));
+    xml.Value("AREA", area.unit, Fixed(area.Sum(), 2));
+    xml.Value("DISCHARGE", discharge.unit, Fixed(discharge.Sum(), 2));
+    xml.Line("\t</TOTALS>");
+    xml.Line("</x:stations>");
+    xml.Line("</DISCHARGEMEASUREMENTSUMMARY>");
+    file.Write("\r\n");
+    return true;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,28 @@
+#pragma once
+// The connection dialog without a window: takes "Port" and "BaudRate" from the
+// "ConnectSerialDialog" node of the communications settings and opens a SerialPort there.
+// The user interface brings the dialog in which the operator chooses them.
+#include "components/link/connection_dialog.h"
+
+namespace tarvik {
+
+class HeadlessConnectionDialog : public IConnectionDialog {
+  public:
+    void SetLink(ILink* link) override { link_ = link; }
+    void SetSettings(CollectionPtr node) override { settings_ = std::move(node); }
+    void SetOwner(OwnerWindow* owner) override { owner_ = owner; }
+    // False when there is no link, no port named, or the port cannot be opened (the reason
+    // is kept in LastError).
+    bool Run(int default_baud_rate) override;
+    bool Connected() const override { return connected_; }
+    const std::string& LastError() const { return last_error_; }
+
+  private:
+    ILink* link_ = nullptr;
+    CollectionPtr settings_;
+    OwnerWindow* owner_ = nullptr;
+    bool connected_ = false;
+    std::string last_error_;
+};
+
+}  // namespace tarvik

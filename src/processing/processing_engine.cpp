@@ -1,0 +1,771 @@
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+#include "processing/processing_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "components/dates.h"
+#include "processing/column_mean.h"
+#include "processing/profile_extrapolation.h"
+#include "processing/sound_speed.h"
+#include "processing/station_discharge.h"
+#include "processing/velocity_correction.h"
+
+namespace tarvik {
+
+namespace {
+
+// Column positions of the fields the pass reads or writes; -1 when the table lacks the field.
+struct ProfileFields {
+    int profileNumber, date, time, isEdge, location, start, end, iceDepth, slushDepth, sensorDepth,
+        surfaceType, temperature, userWaterDepth, waterDepth, velCorrFactor, validCells,
+        validSwCells, totalValidCells, area, topVel, middleVel, bottomVel, corrTop, corrMiddle,
+        corrBottom, corrMeanVel, corrMean, meanPrfVel, meanPrfSpeed, meanPrfDir, dischargeBottom,
+        dischargeMiddle, dischargeTop, dischargeTotal, percent, flowOnWidth, btDepth, btVelocity;
+    int btDepthBeams, btVelocityBeams;
+
+    explicit ProfileFields(const FieldLayout& l) {
+        profileNumber = l.Column("ProfileNumber");
+        date = l.Column("ProfileDate");
+        time = l.Column("ProfileTime");
+        isEdge = l.Column("IsEdge");
+        location = l.Column("ProfileLocation");
+        start = l.Column("ProfileStart");
+        end = l.Column("ProfileEnd");
+        iceDepth = l.Column("IceDepth");
+        slushDepth = l.Column("SlushDepth");
+        sensorDepth = l.Column("SensorDepth");
+        surfaceType = l.Column("SurfaceType");
+        temperature = l.Column("Temperature");
+        userWaterDepth = l.Column("UserWaterDepth");
+        waterDepth = l.Column("WaterDepth");
+        velCorrFactor = l.Column("VelCorrFactor");
+        validCells = l.Column("ValidCells");
+        validSwCells = l.Column("ValidSwCells");
+        totalValidCells = l.Column("TotalValidCells");
+        area = l.Column("Area");
+        topVel = l.Column("TopVelocity");
+        middleVel = l.Column("MiddleVelocity");
+        bottomVel = l.Column("BottomVelocity");
+        corrTop = l.Column("CorrTopSpeed");
+        corrMiddle = l.Column("CorrMiddleSpeed");
+        corrBottom = l.Column("CorrBottomSpeed");
+        corrMeanVel = l.Column("CorrMeanVel");
+        corrMean = l.Column("CorrMeanSpeed");
+        meanPrfVel = l.Column("MeanPrfVelocity");
+        meanPrfSpeed = l.Column("MeanPrfSpeed");
+        meanPrfDir = l.Column("MeanPrfDirection");
+        dischargeBottom = l.Column("DischargeBottom");
+        dischargeMiddle = l.Column("DischargeMiddle");
+        dischargeTop = l.Column("DischargeTop");
+        dischargeTotal = l.Column("DischargeTotal");
+        percent = l.Column("PercentDischarge");
+        flowOnWidth = l.Column("FlowOnWidth");
+        btDepth = l.Column("BtDepth");
+        btVelocity = l.Column("BtVelocity");
+        btDepthBeams = l.Columns("BtDepth");
+        btVelocityBeams = l.Columns("BtVelocity");
+    }
+
+    // The station-result fields, meaningful only in the station table (two-component ones
+    // count twice). "VelCorrFactor", an input, is not among them.
+    std::vector<int> ResultColumns() const {
+        std::vector<int> out;
+        for (int c : {validCells, validSwCells, totalValidCells, area, corrTop, corrMiddle,
+                      corrBottom, corrMean, meanPrfSpeed, meanPrfDir, dischargeBottom,
+                      dischargeMiddle, dischargeTop, dischargeTotal, percent, flowOnWidth})
+            if (c >= 0)
+                out.push_back(c);
+        for (int c : {topVel, middleVel, bottomVel, corrMeanVel, meanPrfVel})
+            if (c >= 0)
+                out.insert(out.end(), {c, c + 1});
+        return out;
+    }
+};
+
+struct CellFields {
+    int velocity, velocityBeams, snr, snrBeams, stdDev, stdDevBeams, speed, direction, corrected,
+        width, location;
+
+    explicit CellFields(const FieldLayout& l) {
+        velocity = l.Column("Velocity");
+        velocityBeams = l.Columns("Velocity");
+        snr = l.Column("SignalToNoiseRatio");
+        snrBeams = l.Columns("SignalToNoiseRatio");
+        stdDev = l.Column("StdDev");
+        stdDevBeams = l.Columns("StdDev");
+        speed = l.Column("Speed");
+        direction = l.Column("Direction");
+        corrected = l.Column("CorrectedSpeed");
+        width = l.Column("CellWidth");
+        location = l.Column("CellLocation");
+    }
+};
+
+// Everything a pass resolves once.
+struct Pass {
+    ProcessingStore& store;
+    const ProcessingParams& p;
+    CellGeometry g;
+    ProfileFields pf;
+    CellFields cf;
+    int profiles;
+    int rows;
+    int stationRows;
+    bool swRow;
+    std::vector<StationRange> stations;
+    std::vector<ColumnRef> prof;     // processed profile table
+    std::vector<ColumnRef> station;  // station table
+    std::vector<ColumnRef> cells;    // scratch: one cell table
+    std::vector<ColumnRef> rawCells;
+    std::vector<bool> rewritten;  // cell columns that the preparation writes in every row
+
+    Pass(ProcessingStore& s, const ProcessingParams& params)
+        : store(s),
+          p(params),
+          g(MakeCellGeometry(params)),
+          pf(s.ProfileLayout()),
+          cf(s.CellLayout()),
+          profiles(s.ProfileCount()),
+          rows(s.CellRows()),
+          stationRows(s.StationRowCount()),
+          swRow(params.ShallowWaterRow() && s.CellRows() > 0) {
+        prof.resize(static_cast<std::size_t>(s.ProfileLayout().ColumnCount()));
+        station.resize(prof.size());
+        cells.resize(static_cast<std::size_t>(s.CellLayout().ColumnCount()));
+        rawCells.resize(cells.size());
+        store.ProfileColumns(prof);
+        store.StationColumns(station);
+        rewritten.assign(cells.size(), false);
+        if (cf.location >= 0 && cf.width >= 0) {
+            rewritten[static_cast<std::size_t>(cf.location)] = true;
+            rewritten[static_cast<std::size_t>(cf.width)] = true;
+        }
+        if (cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.speed >= 0 && cf.direction >= 0 &&
+            cf.corrected >= 0) {
+            for (int c : {cf.speed, cf.direction, cf.corrected})
+                rewritten[static_cast<std::size_t>(c)] = true;
+        }
+    }
+
+    void LoadStations() { stations = store.Stations(); }
+
+    double Prof(int column, int row, double def = 0.0) const {
+        return column < 0 ? def : prof[static_cast<std::size_t>(column)].v[row];
+    }
+    ColumnRef ProfCol(int column) const { return prof[static_cast<std::size_t>(column)]; }
+    double Stat(int column, int row, double def = 0.0) const {
+        return column < 0 ? def : station[static_cast<std::size_t>(column)].v[row];
+    }
+    void SetStat(int column, int row, double value, std::uint8_t mask = kMaskValid) {
+        if (column >= 0)
+            station[static_cast<std::size_t>(column)].Set(row, value, mask);
+    }
+
+    // The station of a profile: the first whose range holds it, -1 for none.
+    int StationOf(int profile) const {
+        for (std::size_t s = 0; s < stations.size(); ++s)
+            if (stations[s].start <= profile && profile <= stations[s].end)
+                return static_cast<int>(s);
+        return -1;
+    }
+
+    // A station's location for its neighbours' strips: the location of its first profile.
+    double StationLocation(int s) const {
+        const StationRange& r = stations[static_cast<std::size_t>(s)];
+        if (r.HasProfiles() && r.start < profiles && pf.location >= 0)
+            return Prof(pf.location, r.start);
+        return r.location;
+    }
+
+    // Profiles of a station clamped to the table.
+    std::pair<int, int> Profiles(int s) const {
+        const StationRange& r = stations[static_cast<std::size_t>(s)];
+        if (!r.HasProfiles() || r.start >= profiles)
+            return {0, -1};
+        return {std::max(r.start, 0), std::min(r.end, profiles - 1)};
+    }
+};
+
+// Copies the raw rows first .. first + count - 1 of the profile table into the processed one.
+void CopyProfileRows(Pass& pass, int first, int count) {
+    std::vector<ColumnRef> raw(pass.prof.size());
+    pass.store.RawProfileColumns(raw);
+    const std::size_t n = static_cast<std::size_t>(count);
+    for (std::size_t c = 0; c < raw.size(); ++c) {
+        std::memcpy(pass.prof[c].v + first, raw[c].v + first, n * sizeof(double));
+        std::memcpy(pass.prof[c].m + first, raw[c].m + first, n);
+    }
+}
+
+// Copies a profile's raw cells into its processed cells, applying the sound speed factor
+// (step 3) to the velocities on the way. Columns that the preparation rewrites in every row
+// are not copied.
+void CopyCells(Pass& pass, int profile) {
+    pass.store.RawCellColumns(profile, pass.rawCells);
+    const std::size_t n = static_cast<std::size_t>(pass.rows);
+    const CellFields& cf = pass.cf;
+    const double k = SoundSpeedFactor(pass.p, pass.Prof(pass.pf.temperature, profile));
+    for (std::size_t c = 0; c < pass.cells.size(); ++c) {
+        if (pass.rewritten[c])
+            continue;
+        const int column = static_cast<int>(c);
+        if (k != 1.0 && column >= cf.velocity && column < cf.velocity + cf.velocityBeams) {
+            CopyScaled(pass.rawCells[c], pass.cells[c], pass.rows, k);
+            continue;
+        }
+        std::memcpy(pass.cells[c].v, pass.rawCells[c].v, n * sizeof(double));
+        std::memcpy(pass.cells[c].m, pass.rawCells[c].m, n);
+    }
+}
+
+// Steps 3 to 5 on the cells of profile j (loaded in pass.cells).
+void CorrectVelocities(Pass& pass, int j) {
+    const ProcessingParams& p = pass.p;
+    if (pass.cf.velocity < 0)
+        return;
+    const std::span<const ColumnRef> vel(pass.cells.data() + pass.cf.velocity,
+                                         static_cast<std::size_t>(pass.cf.velocityBeams));
+    const bool rotate = p.coordinateSystem == 2 && p.magneticDeclination != 0.0;
+    if (rotate)
+        RotateByDeclination(vel, pass.rows, p.magneticDeclination);
+
+    if (p.velocityReference == 1 && p.HasBottomTrack() && pass.pf.btVelocity >= 0) {
+        double bt[4] = {0, 0, 0, 0};
+        std::uint8_t mask[4] = {0, 0, 0, 0};
+        const int beams = std::min({pass.pf.btVelocityBeams, pass.cf.velocityBeams, 4});
+        for (int b = 0; b < beams; ++b) {
+            const ColumnRef c = pass.ProfCol(pass.pf.btVelocity + b);
+            bt[b] = c.v[j];
+            mask[b] = c.m[j];
+        }
+        // The bottom-track velocity is recorded in the unrotated system: turn it with the
+        // water velocities so that the difference is the turned relative velocity.
+        if (rotate && beams >= 2 && mask[0] == kMaskValid && mask[1] == kMaskValid) {
+            ColumnRef x{&bt[0], &mask[0]};
+            ColumnRef y{&bt[1], &mask[1]};
+            const ColumnRef xy[] = {x, y};
+            RotateByDeclination(xy, 1, p.magneticDeclination);
+        }
+        SubtractBottomTrack(vel, pass.rows, std::span<const double>(bt, vel.size()),
+                            std::span<const std::uint8_t>(mask, vel.size()));
+    }
+}
+
+// Steps 6, 7, 9, 10 and 11 for profile j (cells loaded in pass.cells).
+void PrepareProfile(Pass& pass, int j, const std::vector<int>& resultColumns) {
+    const ProcessingParams& p = pass.p;
+    const ProfileFields& pf = pass.pf;
+    const CellFields& cf = pass.cf;
+    auto cell = [&](int c) { return pass.cells[static_cast<std::size_t>(c)]; };
+
+    if (p.bottomTrackMode == 2 && pass.swRow && cf.snr >= 0 &&
+        VersionBelowShallowWaterQualityRule(p.applicationVersion)) {
+        for (int b = 0; b < cf.snrBeams; ++b)
+            cell(cf.snr + b).m[0] = kMaskValid;
+    }
+
+    const double sensorDepth = pass.Prof(pf.sensorDepth, j);
+    if (pf.waterDepth >= 0 && pf.userWaterDepth >= 0) {
+        double bt[4] = {0, 0, 0, 0};
+        std::uint8_t mask[4] = {0, 0, 0, 0};
+        const int beams = pf.btDepth >= 0 ? std::min(pf.btDepthBeams, 4) : 0;
+        for (int b = 0; b < beams; ++b) {
+            bt[b] = pass.ProfCol(pf.btDepth + b).v[j];
+            mask[b] = pass.ProfCol(pf.btDepth + b).m[j];
+        }
+        const ColumnRef user = pass.ProfCol(pf.userWaterDepth);
+        const MaskedValue depth = ProfileWaterDepth(
+            user.v[j], user.m[j], p.HasBottomTrack(),
+            std::span<const double>(bt, static_cast<std::size_t>(beams)),
+            std::span<const std::uint8_t>(mask, static_cast<std::size_t>(beams)), sensorDepth);
+        pass.ProfCol(pf.waterDepth).Set(j, depth.value, depth.mask);
+    }
+
+    if (cf.location >= 0 && cf.width >= 0)
+        SetCellPositions(cell(cf.location), cell(cf.width), pass.rows, pass.swRow, sensorDepth,
+                         pass.g);
+    if (cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.speed >= 0 && cf.direction >= 0 &&
+        cf.corrected >= 0)
+        SetSpeedDirectionNormal(cell(cf.velocity), cell(cf.velocity + 1), cell(cf.speed),
+                                cell(cf.direction), cell(cf.corrected), pass.rows,
+                                p.transectAzimuth);
+
+    for (int c : resultColumns)
+        pass.ProfCol(c).SetValid(j, 0.0);
+}
+
+// Step 8: the strips of the given profiles.
+void SetStrips(Pass& pass, int first, int last) {
+    const ProfileFields& pf = pass.pf;
+    if (pf.start < 0 || pf.end < 0 || pf.location < 0)
+        return;
+    const int n = static_cast<int>(pass.stations.size());
+    int s = -2;
+    std::optional<double> prev, next;
+    for (int j = first; j <= last; ++j) {
+        const int sj = pass.StationOf(j);
+        if (sj != s) {
+            s = sj;
+            prev.reset();
+            next.reset();
+            if (s > 0)
+                prev = pass.StationLocation(s - 1);
+            if (s >= 0 && s < n - 1)
+                next = pass.StationLocation(s + 1);
+        }
+        const double L = pass.Prof(pf.location, j);
+        Strip strip{L, L};
+        if (s >= 0)
+            strip = StripBoundaries(L, !(pass.Prof(pf.isEdge, j) < 0.5), prev, next);
+        pass.ProfCol(pf.start).SetValid(j, strip.start);
+        pass.ProfCol(pf.end).SetValid(j, strip.end);
+    }
+}
+
+void SetStationStrips(Pass& pass, int s) {
+    if (s < 0 || s >= static_cast<int>(pass.stations.size()))
+        return;
+    const auto [first, last] = pass.Profiles(s);
+    if (first <= last)
+        SetStrips(pass, first, last);
+}
+
+// Station row s: the means of the valid values over the station's profiles.
+void AverageStationRow(Pass& pass, int s) {
+    if (s < 0 || s >= pass.stationRows)
+        return;
+    const auto [first, last] = pass.Profiles(s);
+    for (std::size_t c = 0; c < pass.prof.size(); ++c) {
+        const ColumnRef src = pass.prof[c];
+        double sum = 0.0;
+        int count = 0;
+        for (int j = first; j <= last; ++j) {
+            if (src.m[j] != kMaskValid)
+                continue;
+            sum += src.v[j];
+            ++count;
+        }
+        if (count > 0) {
+            pass.station[c].SetValid(s, sum / count);
+        } else {
+            pass.station[c].Set(s, 0.0, kMaskMissing);
+        }
+    }
+    pass.SetStat(pass.pf.profileNumber, s, s + 1.0);
+    // Dates and times as automation dates, not packed.
+    for (int column : {pass.pf.date, pass.pf.time}) {
+        if (column < 0)
+            continue;
+        const ColumnRef src = pass.ProfCol(column);
+        double sum = 0.0;
+        int count = 0;
+        for (int j = first; j <= last; ++j) {
+            if (src.m[j] != kMaskValid)
+                continue;
+            const std::optional<double> d = column == pass.pf.date
+                                                ? PackedDateToAutomation(src.v[j])
+                                                : PackedTimeToAutomation(src.v[j]);
+            if (!d)
+                continue;
+            sum += *d;
+            ++count;
+        }
+        if (count > 0) {
+            pass.SetStat(column, s, sum / count);
+        } else {
+            pass.SetStat(column, s, 0.0, kMaskMissing);
+        }
+    }
+}
+
+// Sums of the valid processed cells of one station, gathered profile by profile.
+class StationCellMeans {
+  public:
+    explicit StationCellMeans(std::size_t columns) : columns_(columns) {}
+
+    void Begin(Pass& pass, int s) {
+        pass.store.StationCellColumns(s, columns_);
+        rows_ = static_cast<std::size_t>(pass.rows);
+        counts_.assign(rows_ * columns_.size(), 0);
+        totals_.assign(rows_ * columns_.size(), 0);
+        added_ = 0;
+        for (const ColumnRef& c : columns_)
+            std::fill_n(c.v, rows_, 0.0);
+    }
+    // Adds the cell table currently loaded in pass.cells.
+    void Add(const Pass& pass) {
+        if (added_ == 255)
+            Flush();
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            AccumulateValid(pass.cells[c].v, pass.cells[c].m, rows_, columns_[c].v,
+                            counts_.data() + c * rows_);
+        ++added_;
+    }
+    void Finish() {
+        Flush();
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            FinishMeans(columns_[c].v, totals_.data() + c * rows_, rows_, columns_[c].v,
+                        columns_[c].m);
+    }
+
+  private:
+    void Flush() {
+        FlushCounts(counts_.data(), counts_.size(), totals_.data());
+        added_ = 0;
+    }
+
+    std::vector<ColumnRef> columns_;
+    std::vector<std::uint8_t> counts_;
+    std::vector<std::int64_t> totals_;
+    std::size_t rows_ = 0;
+    int added_ = 0;
+};
+
+// Station cell table s: the means of the valid processed cells over the station's profiles.
+void AverageStationCells(Pass& pass, int s, StationCellMeans& means) {
+    if (s < 0 || s >= pass.stationRows)
+        return;
+    const auto [first, last] = pass.Profiles(s);
+    means.Begin(pass, s);
+    for (int j = first; j <= last; ++j) {
+        pass.store.CellColumns(j, pass.cells);
+        means.Add(pass);
+    }
+    means.Finish();
+}
+
+// The measured layer of a station row, as its evaluation found it.
+std::pair<double, double> MeasuredLayer(const Pass& pass, int s) {
+    if (!(pass.Stat(pass.pf.waterDepth, s) > 0.0))
+        return {0.0, 0.0};
+    const double sensor = pass.Stat(pass.pf.sensorDepth, s);
+    const int n = TruncateToInt(pass.Stat(pass.pf.validCells, s));
+    const bool sw = pass.Stat(pass.pf.validSwCells, s) != 0.0;
+    return {sensor + (sw ? pass.g.Os : pass.g.N), sensor + pass.g.N + n * pass.g.W};
+}
+
+void StoreVelocity(Pass& pass, int column, int s, const Velocity2& v) {
+    pass.SetStat(column, s, v.x, v.mask);
+    if (column >= 0)
+        pass.SetStat(column + 1, s, v.y, v.mask);
+}
+
+// Steps 3 to 14 for station s.
+void EvaluateStation(Pass& pass, int s, std::vector<ColumnRef>& stationCells) {
+    if (s < 0 || s >= pass.stationRows)
+        return;
+    const ProfileFields& pf = pass.pf;
+    const CellFields& cf = pass.cf;
+    pass.store.StationCellColumns(s, stationCells);
+
+    StationProfileInputs in;
+    in.waterDepth = pass.Stat(pf.waterDepth, s);
+    in.sensorDepth = pass.Stat(pf.sensorDepth, s);
+    in.iceDepth = pass.Stat(pf.iceDepth, s);
+    in.slushDepth = pass.Stat(pf.slushDepth, s);
+    in.surfaceType = pass.Stat(pf.surfaceType, s);
+    in.velCorrFactor = pass.Stat(pf.velCorrFactor, s, 1.0);
+    double bt[4] = {0, 0, 0, 0};
+    std::uint8_t btMask[4] = {0, 0, 0, 0};
+    const int btBeams = pf.btDepth >= 0 ? std::min(pf.btDepthBeams, 4) : 0;
+    for (int b = 0; b < btBeams; ++b) {
+        bt[b] = pass.station[static_cast<std::size_t>(pf.btDepth + b)].v[s];
+        btMask[b] = pass.station[static_cast<std::size_t>(pf.btDepth + b)].m[s];
+    }
+    in.btDepth = std::span<const double>(bt, static_cast<std::size_t>(btBeams));
+    in.btDepthMask = std::span<const std::uint8_t>(btMask, static_cast<std::size_t>(btBeams));
+
+    StationVelocityRecord r;
+    r.mean = {kMissingValue, kMissingValue, 0};
+    if (cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.snr >= 0) {
+        StationCellsView view;
+        view.rows = pass.rows;
+        view.shallowWaterRow = pass.swRow;
+        view.x = stationCells[static_cast<std::size_t>(cf.velocity)];
+        view.y = stationCells[static_cast<std::size_t>(cf.velocity + 1)];
+        view.snr = std::span<const ColumnRef>(stationCells.data() + cf.snr,
+                                              static_cast<std::size_t>(cf.snrBeams));
+        r = EvaluateStationProfile(in, view, pass.p, pass.g, pass.p.shallowWater.maxSwVelocity);
+    }
+
+    pass.SetStat(pf.validCells, s, r.cellsUsed);
+    pass.SetStat(pf.validSwCells, s, r.shallowWaterUsed);
+    pass.SetStat(pf.totalValidCells, s, r.cellsUsed + r.shallowWaterUsed);
+    StoreVelocity(pass, pf.topVel, s, r.top);
+    StoreVelocity(pass, pf.middleVel, s, r.middle);
+    StoreVelocity(pass, pf.bottomVel, s, r.bottom);
+    StoreVelocity(pass, pf.meanPrfVel, s, r.mean);
+    const StationSpeeds sp = DeriveStationSpeeds(r, pass.p.transectAzimuth);
+    pass.SetStat(pf.meanPrfSpeed, s, sp.meanSpeed, sp.mask);
+    pass.SetStat(pf.meanPrfDir, s, sp.meanDirection, sp.mask);
+    pass.SetStat(pf.corrTop, s, sp.corrTop, sp.mask);
+    pass.SetStat(pf.corrMiddle, s, sp.corrMiddle, sp.mask);
+    pass.SetStat(pf.corrBottom, s, sp.corrBottom, sp.mask);
+    pass.SetStat(pf.corrMean, s, sp.corrMean, sp.mask);
+    StoreVelocity(pass, pf.corrMeanVel, s, {sp.corrMean, sp.corrMeanAlong, sp.mask});
+}
+
+// Steps 5 to 10 of the discharge for every station row.
+void StationDischarges(Pass& pass) {
+    const ProfileFields& pf = pass.pf;
+    const int n = pass.stationRows;
+    std::vector<StationDischargeInput> in(static_cast<std::size_t>(n));
+    for (int s = 0; s < n; ++s) {
+        StationDischargeInput& d = in[static_cast<std::size_t>(s)];
+        d.isEdge = pass.Stat(pf.isEdge, s) > 0.5;
+        d.waterDepth = pass.Stat(pf.waterDepth, s);
+        d.iceDepth = pass.Stat(pf.iceDepth, s);
+        d.slushDepth = pass.Stat(pf.slushDepth, s);
+        d.surfaceType = pass.Stat(pf.surfaceType, s);
+        d.stripStart = pass.Stat(pf.start, s);
+        d.stripEnd = pass.Stat(pf.end, s);
+        std::tie(d.topOfMeasured, d.bottomOfMeasured) = MeasuredLayer(pass, s);
+        d.corrTop = pass.Stat(pf.corrTop, s);
+        d.corrMiddle = pass.Stat(pf.corrMiddle, s);
+        d.corrBottom = pass.Stat(pf.corrBottom, s);
+        d.corrMean = pass.Stat(pf.corrMean, s);
+    }
+    const std::vector<StationDischarge> q = ComputeStationDischarges(in, pass.p.ratedDischarge);
+    for (int s = 0; s < n; ++s) {
+        const StationDischarge& d = q[static_cast<std::size_t>(s)];
+        pass.SetStat(pf.area, s, d.area.value, d.area.mask);
+        pass.SetStat(pf.dischargeTop, s, d.top.value, d.top.mask);
+        pass.SetStat(pf.dischargeMiddle, s, d.middle.value, d.middle.mask);
+        pass.SetStat(pf.dischargeBottom, s, d.bottom.value, d.bottom.mask);
+        pass.SetStat(pf.dischargeTotal, s, d.total.value, d.total.mask);
+        pass.SetStat(pf.percent, s, d.percent.value, d.percent.mask);
+        pass.SetStat(pf.flowOnWidth, s, d.flowOnWidth.value, d.flowOnWidth.mask);
+    }
+}
+
+// The station steps; cells of the stations marked in averaged are already averaged.
+void StationSteps(Pass& pass, const std::vector<bool>& averaged = {}) {
+    std::vector<ColumnRef> stationCells(pass.cells.size());
+    StationCellMeans means(pass.cells.size());
+    const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
+    for (int s = 0; s < n; ++s) {
+        AverageStationRow(pass, s);
+        if (static_cast<std::size_t>(s) >= averaged.size() ||
+            !averaged[static_cast<std::size_t>(s)])
+            AverageStationCells(pass, s, means);
+    }
+    for (int s = 0; s < n; ++s)
+        EvaluateStation(pass, s, stationCells);
+    StationDischarges(pass);
+    pass.store.SetLocationDrawStyle(pass.p.startEdge);
+}
+
+}  // namespace
+
+void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count) {
+    if (count <= 0)
+        return;
+    store.SortStations();
+    Pass pass(store, p);
+    pass.LoadStations();
+    first = std::max(first, 0);
+    const int last = std::min(first + count, pass.profiles) - 1;
+    if (first > last) {
+        StationSteps(pass);
+        return;
+    }
+    CopyProfileRows(pass, first, last - first + 1);
+    store.ApplyOverrides(first, last - first + 1);
+    const std::vector<int> results = pass.pf.ResultColumns();
+
+    // Stations wholly inside the range, holding no profile of another station, are averaged
+    // while their cells are fresh.
+    const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
+    std::vector<int> owner(static_cast<std::size_t>(last - first + 1), -1);
+    std::vector<bool> fused(static_cast<std::size_t>(std::max(n, 0)), false);
+    for (int s = 0; s < n; ++s) {
+        const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
+        if (!r.HasProfiles() || r.start < first || r.end > last)
+            continue;
+        fused[static_cast<std::size_t>(s)] = true;
+        for (int j = r.start; j <= r.end; ++j) {
+            int& o = owner[static_cast<std::size_t>(j - first)];
+            if (o >= 0)
+                fused[static_cast<std::size_t>(o)] = fused[static_cast<std::size_t>(s)] = false;
+            o = s;
+        }
+    }
+    StationCellMeans means(pass.cells.size());
+    for (int j = first; j <= last; ++j) {
+        store.CellColumns(j, pass.cells);
+        CopyCells(pass, j);
+        CorrectVelocities(pass, j);
+        PrepareProfile(pass, j, results);
+        const int s = owner[static_cast<std::size_t>(j - first)];
+        if (s < 0 || !fused[static_cast<std::size_t>(s)])
+            continue;
+        const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
+        if (j == r.start)
+            means.Begin(pass, s);
+        means.Add(pass);
+        if (j == r.end)
+            means.Finish();
+    }
+    SetStrips(pass, first, last);
+    StationSteps(pass, fused);
+}
+
+void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
+    const int k = store.ProfileCount() - 1;
+    if (k < 0)
+        return;
+    const std::vector<StationRange> before = store.Stations();
+    store.SortStations();
+    Pass pass(store, p);
+    pass.LoadStations();
+    if (pass.stations != before) {
+        // A new order moves station rows: every station is redone.
+        ProcessProfiles(store, p, 0, pass.profiles);
+        return;
+    }
+    CopyProfileRows(pass, k, 1);
+    store.ApplyOverrides(k, 1);
+    store.CellColumns(k, pass.cells);
+    CopyCells(pass, k);
+    CorrectVelocities(pass, k);
+    PrepareProfile(pass, k, pass.pf.ResultColumns());
+
+    // The new profile can change its own station's means and, through that station's first
+    // location and the station count, the strips of its neighbours.
+    const int s = pass.StationOf(k);
+    std::vector<ColumnRef> stationCells(pass.cells.size());
+    StationCellMeans means(pass.cells.size());
+    if (s < 0) {
+        SetStrips(pass, k, k);
+    } else {
+        for (int t = s - 1; t <= s + 1; ++t) {
+            SetStationStrips(pass, t);
+            AverageStationRow(pass, t);
+        }
+        AverageStationCells(pass, s, means);
+        for (int t = s - 1; t <= s + 1; ++t)
+            EvaluateStation(pass, t, stationCells);
+    }
+    StationDischarges(pass);
+    store.SetLocationDrawStyle(p.startEdge);
+}
+
+void UpdateStations(ProcessingStore& store, const ProcessingParams& p) {
+    store.SortStations();
+    Pass pass(store, p);
+    pass.LoadStations();
+    const std::vector<int> results = pass.pf.ResultColumns();
+    for (int j = 0; j < pass.profiles; ++j) {
+        store.CellColumns(j, pass.cells);
+        PrepareProfile(pass, j, results);
+    }
+    if (pass.profiles > 0)
+        SetStrips(pass, 0, pass.profiles - 1);
+    StationSteps(pass);
+}
+
+void AverageStations(ProcessingStore& store, const ProcessingParams& p) {
+    Pass pass(store, p);
+    pass.LoadStations();
+    StationCellMeans means(pass.cells.size());
+    const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
+    for (int s = 0; s < n; ++s) {
+        AverageStationRow(pass, s);
+        AverageStationCells(pass, s, means);
+    }
+}
+
+void EvaluateStations(ProcessingStore& store, const ProcessingParams& p) {
+    Pass pass(store, p);
+    pass.LoadStations();
+    std::vector<ColumnRef> stationCells(pass.cells.size());
+    const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
+    for (int s = 0; s < n; ++s)
+        EvaluateStation(pass, s, stationCells);
+    StationDischarges(pass);
+}
+
+UncertaintyPair EstimateUncertainty(ProcessingStore& store, const ProcessingParams& p) {
+    Pass pass(store, p);
+    pass.LoadStations();
+    const ProfileFields& pf = pass.pf;
+    const CellFields& cf = pass.cf;
+    const int n = pass.stationRows;
+    std::vector<IsoStation> iso(static_cast<std::size_t>(n));
+    std::vector<VarianceStation> nn(static_cast<std::size_t>(n));
+    std::vector<ColumnRef> stationCells(pass.cells.size());
+    std::vector<double> sw1, sw2, sd1, sd2;
+    for (int s = 0; s < n; ++s) {
+        IsoStation& a = iso[static_cast<std::size_t>(s)];
+        VarianceStation& b = nn[static_cast<std::size_t>(s)];
+        a.discharge = b.discharge = pass.Stat(pf.dischargeTotal, s);
+        a.waterDepth = b.waterDepth = pass.Stat(pf.waterDepth, s);
+        a.totalValidCells = pass.Stat(pf.totalValidCells, s);
+        b.location = pass.Stat(pf.location, s);
+        const double v = pass.Stat(pf.corrMean, s);
+        b.speed = v;
+        if (s <= 0 || s >= n - 1 || s >= static_cast<int>(pass.stations.size()))
+            continue;
+        const auto [first, last] = pass.Profiles(s);
+        const int m = last - first + 1;
+        const int nv = TruncateToInt(pass.Stat(pf.validCells, s));
+        const int ns = TruncateToInt(pass.Stat(pf.validSwCells, s));
+        sw1.clear();
+        sw2.clear();
+        sd1.clear();
+        sd2.clear();
+        if (ns != 0 && pass.swRow && cf.velocity >= 0 && cf.velocityBeams >= 2) {
+            for (int j = first; j <= last; ++j) {
+                store.CellColumns(j, pass.cells);
+                const ColumnRef x = pass.cells[static_cast<std::size_t>(cf.velocity)];
+                const ColumnRef y = pass.cells[static_cast<std::size_t>(cf.velocity + 1)];
+                sw1.push_back(x.m[0] == kMaskValid ? x.v[0] : kMissingValue);
+                sw2.push_back(y.m[0] == kMaskValid ? y.v[0] : kMissingValue);
+            }
+        }
+        if (nv >= 1 && cf.stdDev >= 0 && cf.stdDevBeams >= 2) {
+            store.StationCellColumns(s, stationCells);
+            const ColumnRef e1 = stationCells[static_cast<std::size_t>(cf.stdDev)];
+            const ColumnRef e2 = stationCells[static_cast<std::size_t>(cf.stdDev + 1)];
+            const int firstRow = pass.swRow ? 1 : 0;
+            for (int r = 0; r < nv && firstRow + r < pass.rows; ++r) {
+                sd1.push_back(e1.v[firstRow + r]);
+                sd2.push_back(e2.v[firstRow + r]);
+            }
+        }
+        a.randomVelocity = RandomVelocityUncertainty(v, std::max(m, 0), nv, ns, sw1, sw2, sd1, sd2);
+    }
+    return {IsoUncertainty(iso), InterpolatedVarianceUncertainty(nn)};
+}
+
+void ComputeUncertainty(ProcessingStore& store, const ProcessingParams& p, Collection& target) {
+    const UncertaintyPair u = EstimateUncertainty(store, p);
+    WriteUncertainty(target, u.iso, u.nn);
+}
+
+ProfileCurves ProfileCurve(ProcessingStore& store, const ProcessingParams& p, int station,
+                           int points, double velocityFactor, double depthFactor) {
+    Pass pass(store, p);
+    if (station < 0 || station >= pass.stationRows)
+        return {};
+    const ProfileFields& pf = pass.pf;
+    ProfileCurveInputs in;
+    in.waterDepth = pass.Stat(pf.waterDepth, station);
+    in.iceDepth = pass.Stat(pf.iceDepth, station);
+    in.slushDepth = pass.Stat(pf.slushDepth, station);
+    in.surfaceType = pass.Stat(pf.surfaceType, station);
+    in.sensorDepth = pass.Stat(pf.sensorDepth, station);
+    in.validCells = pass.Stat(pf.validCells, station);
+    in.validSwCells = pass.Stat(pf.validSwCells, station);
+    in.corrTopSpeed = pass.Stat(pf.corrTop, station);
+    in.corrBottomSpeed = pass.Stat(pf.corrBottom, station);
+    return MakeProfileCurves(in, p, pass.g, points, velocityFactor, depthFactor);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,43 @@
+#pragma once
+// The processing pass over the data document's tables: corrected velocities per profile,
+// station means, the extrapolated station velocity, discharges and uncertainty.
+#include "components/collection.h"
+#include "processing/processing_params.h"
+#include "processing/processing_store.h"
+#include "processing/profile_curve.h"
+#include "processing/uncertainty.h"
+
+namespace tarvik {
+
+// Profiles first .. first + count - 1: raw rows copied, overrides applied, velocities
+// corrected and the profile prepared; then the station steps for all stations. Nothing happens
+// when count is 0 or less.
+void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count);
+
+// After one profile was appended as the last row: processes that profile and the stations it
+// can affect. The results equal those of processing every profile.
+void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p);
+
+// Profile preparation of every profile (water depth, strips, cell positions, speeds) without
+// recopying raw values, then the station steps.
+void UpdateStations(ProcessingStore& store, const ProcessingParams& p);
+
+// Station means of the processed profiles and cells, for every station.
+void AverageStations(ProcessingStore& store, const ProcessingParams& p);
+
+// Station velocity records, the station row results and the discharges of every station.
+void EvaluateStations(ProcessingStore& store, const ProcessingParams& p);
+
+// The two uncertainty estimates, written into target ("UncertaintyISO", "UncertaintyNN").
+void ComputeUncertainty(ProcessingStore& store, const ProcessingParams& p, Collection& target);
+struct UncertaintyPair {
+    UncertaintyResult iso;
+    UncertaintyResult nn;
+};
+UncertaintyPair EstimateUncertainty(ProcessingStore& store, const ProcessingParams& p);
+
+// The extrapolated profile of a station for the profile graph.
+ProfileCurves ProfileCurve(ProcessingStore& store, const ProcessingParams& p, int station,
+                           int points, double velocityFactor, double depthFactor);
+
+}  // namespace tarvik

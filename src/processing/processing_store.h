@@ -1,0 +1,79 @@
+#pragma once
+// What the processing pass needs from the data document: the station list, the layouts of the
+// two field tables, and the raw data and mask arrays of every column of the raw, processed and
+// station tables. Columns are handed out all at once per table so that a pass makes one call
+// per profile, never one per element.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "processing/column_ref.h"
+
+namespace tarvik {
+
+// One field of a table: its columns are firstColumn .. firstColumn + columns - 1.
+struct FieldSlot {
+    std::string name;
+    int firstColumn = 0;
+    int columns = 1;
+};
+
+class FieldLayout {
+  public:
+    void Add(std::string_view name, int columns);
+    const std::vector<FieldSlot>& Fields() const { return fields_; }
+    int ColumnCount() const { return columns_; }
+    // The first column of a field, -1 when the table has no such field.
+    int Column(std::string_view name) const;
+    // The number of columns of a field, 0 when absent.
+    int Columns(std::string_view name) const;
+
+  private:
+    std::vector<FieldSlot> fields_;
+    int columns_ = 0;
+};
+
+struct StationRange {
+    std::int32_t start = 32767;
+    std::int32_t end = 32767;
+    double location = 0.0;
+    bool HasProfiles() const { return start != 32767 && end != 32767 && start <= end; }
+    bool operator==(const StationRange&) const = default;
+};
+
+class ProcessingStore {
+  public:
+    virtual ~ProcessingStore() = default;
+
+    virtual int ProfileCount() const = 0;
+    // Rows of every cell table (the shallow-water row included).
+    virtual int CellRows() const = 0;
+    // Rows of the station table, which is also the number of station cell tables.
+    virtual int StationRowCount() const = 0;
+
+    // Sorts the station list by location when the selected station is below the count.
+    virtual void SortStations() = 0;
+    virtual std::vector<StationRange> Stations() const = 0;
+
+    virtual const FieldLayout& ProfileLayout() const = 0;
+    virtual const FieldLayout& CellLayout() const = 0;
+
+    // Every column of a table, in layout order; out has ColumnCount() entries.
+    virtual void RawProfileColumns(std::span<ColumnRef> out) = 0;
+    virtual void ProfileColumns(std::span<ColumnRef> out) = 0;
+    virtual void StationColumns(std::span<ColumnRef> out) = 0;
+    virtual void RawCellColumns(int profile, std::span<ColumnRef> out) = 0;
+    virtual void CellColumns(int profile, std::span<ColumnRef> out) = 0;
+    virtual void StationCellColumns(int station, std::span<ColumnRef> out) = 0;
+
+    // Writes the user overrides of the profiles first .. first + count - 1 into the processed
+    // profile table.
+    virtual void ApplyOverrides(int first, int count) = 0;
+
+    // The start edge is shown through the draw style of "ProfileLocation".
+    virtual void SetLocationDrawStyle(int startEdge) = 0;
+};
+
+}  // namespace tarvik

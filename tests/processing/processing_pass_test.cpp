@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "components/dates.h"
+#include "processing/memory_store.h"
+#include "processing/processing_engine.h"
+#include "processing/sound_speed.h"
+#include "processing/synthetic_measurement.h"
+
+namespace tarvik {
+namespace {
+
+// Bitwise equality of every processed value and mask of two stores.
+void ExpectSameResults(const MemoryStore& a, const MemoryStore& b, const std::string& when) {
+    const std::vector<double> va = a.AllResultValues();
+    const std::vector<double> vb = b.AllResultValues();
+    ASSERT_EQ(va.size(), vb.size()) << when;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < va.size(); ++i)
+        if (std::memcmp(&va[i], &vb[i], sizeof(double)) != 0)
+            ++differing;
+    EXPECT_EQ(differing, 0u) << when;
+    EXPECT_TRUE(a.AllResultMasks() == b.AllResultMasks()) << when;
+}
+
+TEST(ProcessingPass, AppendedProfilesMatchFullReprocessing) {
+    for (bool sorted : {false, true}) {
+        SyntheticOptions o;
+        o.stations = 6;
+        o.profilesPerStation = 5;
+        o.cells = 24;
+        SyntheticMeasurement inc(o);
+        SyntheticMeasurement full(o);
+        // Collected out of location order; with sorting on, the third station moves.
+        const double locations[] = {1.0, 3.0, 2.0, 4.0, 5.0, 6.0};
+        for (int i = 0; i < o.stations; ++i) {
+            for (SyntheticMeasurement* m : {&inc, &full}) {
+                m->StartStation(locations[i]);
+                if (sorted)
+                    m->Store().SetSelectedStation(0);
+            }
+            const bool edge = i == 0 || i == o.stations - 1;
+            for (int j = 0; j < (edge ? 1 : o.profilesPerStation); ++j) {
+                inc.AppendProfile(edge);
+                full.AppendProfile(edge);
+                ProcessAppendedProfile(inc.Store(), inc.Params());
+                ProcessProfiles(full.Store(), full.Params(), 0, full.Store().ProfileCount());
+                ExpectSameResults(inc.Store(), full.Store(),
+                                  "station " + std::to_string(i) + " profile " + std::to_string(j));
+            }
+        }
+        // The results are real numbers, not a pair of empty tables.
+        EXPECT_EQ(full.Store().StationRowCount(), 6);
+        EXPECT_GT(full.Store().Station("DischargeTotal", 0, 2).value, 0.0);
+        EXPECT_EQ(full.Store().Station("CorrMeanSpeed", 0, 2).mask, 255);
+    }
+}
+
+TEST(ProcessingPass, StationsAreListedByLocation) {
+    SyntheticOptions o;
+    o.stations = 3;
+    o.edges = false;
+    o.cells = 10;
+    o.profilesPerStation = 2;
+    SyntheticMeasurement m(o);
+    for (double loc : {0.0, 4.0, 2.0}) {
+        m.StartStation(loc);
+        m.AppendProfile();
+        m.AppendProfile();
+    }
+    m.Store().SetSelectedStation(0);
+    ProcessProfiles(m.Store(), m.Params(), 0, m.Store().ProfileCount());
+    const auto list = m.Store().Stations();
+    EXPECT_EQ(list[1].location, 2.0);
+    EXPECT_EQ(list[1].start, 4);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(m.Store().Station("ProfileNumber", 0, s).value, s + 1.0);
+        EXPECT_EQ(m.Store().Station("ProfileLocation", 0, s).value, 2.0 * s);
+    }
+    // Strips follow the sorted list: the 4 m station is the last.
+    EXPECT_EQ(m.Store().Processed("ProfileStart", 0, 2).value, 3.0);
+    EXPECT_EQ(m.Store().Processed("ProfileEnd", 0, 2).value, 5.0);
+    EXPECT_EQ(m.Store().DrawStyle(), 0);
+}
+
+TEST(ProcessingPass, NothingHappensForAnEmptyRange) {
+    SyntheticOptions o;
+    o.stations = 2;
+    o.cells = 5;
+    SyntheticMeasurement m(o);
+    m.CollectAll();
+    ProcessProfiles(m.Store(), m.Params(), 0, 0);
+    EXPECT_EQ(m.Store().DrawStyle(), -1);
+    EXPECT_EQ(m.Store().Processed("ProfileNumber", 0, 0).mask, 0);
+}
+
+// One vertical between two edges, worked by hand from the raw cells.
+struct HandStation {
+    ProcessingParams p;
+    MemoryStore store{3, 1, 6};
+
+    HandStation() {
+        p.cellSize = 0.5;
+        p.blankingDistance = 0.25;  // N 0.5, F 0.75
+        p.cells = 6;
+        p.beams = 3;
+        p.bottomTrackMode = 1;
+        p.coordinateSystem = 1;
+        p.salinityCorrectionMode = 1;
+        p.userSalinity = 0.0;
+        p.userTemperature = 10.0;
+        p.correctedSalinity = 35.0;
+        p.transectAzimuth = 90.0;
+        p.ratedDischarge = 10.0;
+        p.applicationVersion = "1.20";
+        auto& list = store.StationList();
+        list = {{0, 0, 0.0}, {1, 2, 2.0}, {3, 3, 4.0}};
+        store.SetSelectedStation(3);
+        for (int s = 0; s < 3; ++s)
+            store.AddStationRow();
+        const double edgeDepth[] = {0.5, 0.0, 0.0, 1.0};
+        const double location[] = {0.0, 2.0, 2.0, 4.0};
+        for (int k = 0; k < 4; ++k) {
+            store.AddProfile();
+            const bool edge = k == 0 || k == 3;
+            store.SetRaw(k, "IsEdge", 0, edge ? 1.0 : 0.0);
+            store.SetRaw(k, "ProfileLocation", 0, location[k]);
+            store.SetRaw(k, "UserWaterDepth", 0, edge ? edgeDepth[k] : 3.0);
+            store.SetRaw(k, "SensorDepth", 0, 0.0);
+            store.SetRaw(k, "VelCorrFactor", 0, 1.0);
+            store.SetRaw(k, "SurfaceType", 0, 0.0);
+            store.SetRaw(k, "Temperature", 0, 4.0);
+            if (!edge) {
+                store.SetRaw(k, "ProfileDate", 0, PackDate(2026, 12, 15));
+                store.SetRaw(k, "ProfileTime", 0, PackTime(9, 0, k == 1 ? 10 : 20));
+            }
+        }
+        for (int k : {1, 2}) {
+            for (int r = 0; r < 6; ++r) {
+                for (int b = 0; b < 3; ++b) {
+                    store.SetRawCell(k, "SignalToNoiseRatio", b, r, 30.0);
+                    store.SetRawCell(k, "StdDev", b, r, 0.05);
+                }
+                if (r == 5)
+                    continue;  // below the bed: no velocity
+                store.SetRawCell(k, "Velocity", 0, r, 0.0);
+                store.SetRawCell(k, "Velocity", 1, r, k == 1 ? 1.0 : 1.2);
+                store.SetRawCell(k, "Velocity", 2, r, 0.01);
+            }
+        }
+        ProcessProfiles(store, p, 0, 4);
+    }
+};
+
+TEST(ProcessingPass, OneStationWorkedByHand) {
+    HandStation h;
+    const MemoryStore& s = h.store;
+    const double k = 1489.99 / 1446.59;  // 0 to 35 ppt at 10 degrees
+    // Cells: corrected, located, normal to the section.
+    EXPECT_NEAR(s.ProcessedCell("Velocity", 1, 1, 0).value, k, 1e-12);
+    EXPECT_EQ(s.ProcessedCell("Velocity", 1, 1, 5).mask, 0);
+    EXPECT_DOUBLE_EQ(s.ProcessedCell("CellLocation", 0, 1, 2).value, 1.75);
+    EXPECT_NEAR(s.ProcessedCell("CorrectedSpeed", 0, 2, 0).value, 1.2 * k, 1e-12);
+    // Station cells: the mean of the two profiles.
+    EXPECT_NEAR(s.StationCell("Velocity", 1, 1, 3).value, 1.1 * k, 1e-12);
+    EXPECT_EQ(s.StationCell("Velocity", 1, 1, 5).mask, 0);
+    EXPECT_EQ(s.StationCell("Velocity", 1, 1, 5).value, 0.0);
+    // Station row: means, dates as automation dates, profile number.
+    EXPECT_EQ(s.Station("ProfileNumber", 0, 1).value, 2.0);
+    EXPECT_EQ(s.Station("ProfileDate", 0, 1).value, *ToAutomationDate({2026, 12, 15}));
+    EXPECT_NEAR(s.Station("ProfileTime", 0, 1).value, (9 * 3600 + 15) / 86400.0, 1e-12);
+    EXPECT_EQ(s.Station("ProfileDate", 0, 0).mask, 0);  // the edge has no date
+    EXPECT_EQ(s.Station("WaterDepth", 0, 1).value, 3.0);
+    // 10 % of 3 m discarded: n = trunc((2.7 - 0.5) / 0.5) = 4; layer 0.5 .. 2.5 m.
+    EXPECT_EQ(s.Station("ValidCells", 0, 1).value, 4.0);
+    EXPECT_EQ(s.Station("TotalValidCells", 0, 1).value, 4.0);
+    const double v = 1.1 * k;
+    const double p = 7.0 / 6.0;
+    const double L = std::pow(2.5, p) - std::pow(0.5, p);
+    const double top = (std::pow(3.0, p) - std::pow(2.5, p)) / L / 0.5 * 2.0 * v;
+    const double bottom = std::pow(0.5, p) / L / 0.5 * 2.0 * v;
+    const double mean = (2.0 * v + 0.5 * top + 0.5 * bottom) / 3.0;
+    EXPECT_NEAR(s.Station("CorrMiddleSpeed", 0, 1).value, v, 1e-12);
+    EXPECT_NEAR(s.Station("CorrTopSpeed", 0, 1).value, top, 1e-12);
+    EXPECT_NEAR(s.Station("CorrBottomSpeed", 0, 1).value, bottom, 1e-12);
+    EXPECT_NEAR(s.Station("CorrMeanSpeed", 0, 1).value, mean, 1e-12);
+    EXPECT_NEAR(s.Station("MeanPrfSpeed", 0, 1).value, mean, 1e-12);
+    EXPECT_NEAR(s.Station("MeanPrfDirection", 0, 1).value, 0.0, 1e-9);
+    EXPECT_NEAR(s.Station("CorrMeanVel", 1, 1).value, 0.0, 1e-12);
+    // Strips [0, 1], [1, 3], [3, 4].
+    EXPECT_EQ(s.Station("ProfileStart", 0, 1).value, 1.0);
+    EXPECT_EQ(s.Station("ProfileEnd", 0, 1).value, 3.0);
+    EXPECT_EQ(s.Station("ProfileEnd", 0, 0).value, 1.0);
+    EXPECT_EQ(s.Station("ProfileStart", 0, 2).value, 3.0);
+    EXPECT_EQ(s.Station("ProfileEnd", 0, 2).value, 4.0);
+    // Discharges: layers 0.5, 2.0 and 0.5 m over a 2 m strip; the edges carry the mean.
+    const double q1 = 0.5 * top * 2 + 2.0 * v * 2 + 0.5 * bottom * 2;
+    EXPECT_NEAR(s.Station("DischargeTop", 0, 1).value, 0.5 * top * 2, 1e-12);
+    EXPECT_NEAR(s.Station("DischargeTotal", 0, 1).value, q1, 1e-12);
+    EXPECT_NEAR(s.Station("Area", 0, 1).value, 6.0, 1e-12);
+    EXPECT_NEAR(s.Station("DischargeTotal", 0, 0).value, 0.5 * mean, 1e-12);
+    EXPECT_NEAR(s.Station("DischargeTotal", 0, 2).value, 1.0 * mean, 1e-12);
+    EXPECT_NEAR(s.Station("PercentDischarge", 0, 1).value, q1 * 10.0, 1e-12);
+    EXPECT_NEAR(s.Station("FlowOnWidth", 0, 1).value, q1 / 2.0, 1e-12);
+    // Profile rows carry zero station results and keep their correction factor.
+    EXPECT_EQ(s.Processed("DischargeTotal", 0, 1).value, 0.0);
+    EXPECT_EQ(s.Processed("VelCorrFactor", 0, 1).value, 1.0);
+}
+
+TEST(ProcessingPass, UncertaintyOfTheHandStation) {
+    HandStation h;
+    auto c = Collection::Create();
+    ComputeUncertainty(h.store, h.p, *c);
+    const double q1 = h.store.Station("DischargeTotal", 0, 1).value;
+    const double q = q1 + h.store.Station("DischargeTotal", 0, 0).value +
+                     h.store.Station("DischargeTotal", 0, 2).value;
+    // One interior station: 3 m deep, 4 points (0.027), std error 0.05 / sqrt(2) per row.
+    const double ue =
+        (4 * 0.05 / std::sqrt(2.0)) / 4 / h.store.Station("CorrMeanSpeed", 0, 1).value;
+    const double total = q1 * q1 * (ue * ue / 4 + 0.005 * 0.005 + 0.027 * 0.027);
+    const double um = static_cast<double>(0.32f);
+    auto iso = c->At("UncertaintyISO");
+    EXPECT_NEAR(iso->Item("Uncert-Method").As<double>(),
+                std::sqrt(q1 * q1 * 0.027 * 0.027 / (q * q)), 1e-12);
+    EXPECT_NEAR(iso->Item("Uncert-Total").As<double>(),
+                std::sqrt(um * um + 0.0001 + total / (q * q)), 1e-12);
+    auto nn = c->At("UncertaintyNN");
+    EXPECT_NEAR(nn->Item("Uncert-Total").As<double>(), 0.01, 1e-15);
+}
+
+TEST(ProcessingPass, BottomTrackTurnsWithTheWater) {
+    MemoryStore store(3, 1, 2);
+    ProcessingParams p;
+    p.cellSize = 0.5;
+    p.cells = 2;
+    p.beams = 3;
+    p.bottomTrackMode = 1;
+    p.coordinateSystem = 2;
+    p.magneticDeclination = 10.0;
+    p.velocityReference = 1;
+    store.AddProfile();
+    for (int b = 0; b < 3; ++b)
+        store.SetRaw(0, "BtVelocity", b, b == 0 ? 1.0 : 0.0);
+    for (int b = 0; b < 3; ++b) {
+        store.SetRawCell(0, "Velocity", b, 0, b == 0 ? 1.0 : 0.0);
+        store.SetRawCell(0, "Velocity", b, 1, b == 0 ? 2.0 : 0.0);
+    }
+    ProcessProfiles(store, p, 0, 1);
+    const double rad = 10.0 * std::numbers::pi / 180.0;
+    EXPECT_NEAR(store.ProcessedCell("Velocity", 0, 0, 0).value, 0.0, 1e-15);
+    EXPECT_NEAR(store.ProcessedCell("Velocity", 1, 0, 0).value, 0.0, 1e-15);
+    EXPECT_NEAR(store.ProcessedCell("Velocity", 0, 0, 1).value, std::cos(rad), 1e-15);
+    EXPECT_NEAR(store.ProcessedCell("Velocity", 1, 0, 1).value, -std::sin(rad), 1e-15);
+    // A missing bottom-track beam loses every velocity of the profile.
+    store.SetRaw(0, "BtVelocity", 2, 32767.0, 0);
+    ProcessProfiles(store, p, 0, 1);
+    EXPECT_EQ(store.ProcessedCell("Velocity", 0, 0, 1).mask, 0);
+    EXPECT_EQ(store.ProcessedCell("Velocity", 2, 0, 0).mask, 0);
+}
+
+TEST(ProcessingPass, OverridesAndWaterDepth) {
+    MemoryStore store(3, 1, 2);
+    ProcessingParams p;
+    p.cellSize = 0.5;
+    p.cells = 2;
+    p.beams = 3;
+    p.bottomTrackMode = 1;
+    store.AddProfile();
+    store.SetRaw(0, "UserWaterDepth", 0, 0.0);
+    store.SetRaw(0, "SensorDepth", 0, 0.1);
+    store.SetRaw(0, "BtDepth", 0, 2.0);
+    store.SetRaw(0, "BtDepth", 1, 2.2);
+    ProcessProfiles(store, p, 0, 1);
+    EXPECT_EQ(store.Processed("WaterDepth", 0, 0), (MaskedValue{2.2, 255}));
+    store.SetOverride("UserWaterDepth", 0, 1.7);
+    store.SetOverride("UserWaterDepth", 5, 9.0);  // beyond the table: ignored
+    ProcessProfiles(store, p, 0, 1);
+    EXPECT_EQ(store.Processed("WaterDepth", 0, 0), (MaskedValue{1.7, 255}));
+    // The raw table is never modified.
+    ProcessProfiles(store, p, 0, 1);
+    EXPECT_EQ(store.Processed("UserWaterDepth", 0, 0).value, 1.7);
+}
+
+TEST(ProcessingPass, OldFilesGetTheShallowWaterQualityMarkedValid) {
+    for (const char* version : {"1.03", "1.20"}) {
+        MemoryStore store(3, 2, 3);
+        ProcessingParams p;
+        p.cellSize = 0.5;
+        p.cells = 2;
+        p.beams = 3;
+        p.bottomTrackMode = 2;
+        p.applicationVersion = version;
+        store.AddProfile();
+        ProcessProfiles(store, p, 0, 1);
+        const bool old = std::string(version) == "1.03";
+        EXPECT_EQ(store.ProcessedCell("SignalToNoiseRatio", 1, 0, 0).mask, old ? 255 : 0);
+        EXPECT_EQ(store.ProcessedCell("SignalToNoiseRatio", 1, 0, 1).mask, 0);
+        // The shallow-water row stands for the layer above the first regular cell.
+        EXPECT_EQ(store.ProcessedCell("CellWidth", 0, 0, 0).value, MakeCellGeometry(p).Js);
+    }
+}
+
+TEST(ProcessingPass, ProfileCurveOfAStation) {
+    HandStation h;
+    const ProfileCurves c = ProfileCurve(h.store, h.p, 1, 3, 1.0, 1.0);
+    ASSERT_EQ(c.top.size(), 3u);
+    const double top = h.store.Station("CorrTopSpeed", 0, 1).value;
+    EXPECT_NEAR((c.top[0].second + c.top[1].second + c.top[2].second) / 3, top, 1e-12);
+    EXPECT_NEAR(c.bottom[2].first, 2.5 + 0.5 * 5 / 6, 1e-12);
+    EXPECT_TRUE(ProfileCurve(h.store, h.p, 7, 3, 1.0, 1.0).top.empty());
+}
+
+}  // namespace
+}  // namespace tarvik

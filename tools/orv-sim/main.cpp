@@ -1,0 +1,128 @@
+// orv-sim: plays an Orv-family profiler on a pseudo-terminal, measuring a simulated river.
+// See docs/simulator.md.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "instrument.h"
+#include "river_file.h"
+#include "simulator.h"
+
+namespace {
+
+std::string DefaultControlPath() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string dir = runtime && *runtime ? runtime : "/tmp";
+    return dir + "/orv-sim-" + std::to_string(::getpid()) + ".sock";
+}
+
+void WritePathFile(const std::string& path, const std::string& text) {
+    // Written whole under another name first, so a reader never sees half of it.
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << text;
+        if (!out.flush())
+            throw std::runtime_error("cannot write " + temporary);
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "orv-sim: an Orv-family profiler on a pseudo-terminal, measuring a simulated river"};
+    tarvik::sim::InstrumentOptions o;
+    orvsim::Behaviour behaviour;
+    std::string river_path, path_file, control_path = DefaultControlPath();
+    std::uint64_t seed = 1;
+    bool no_bottom_track = false;
+    double position = 0.0;
+
+    app.add_option("--model", o.model, "Model text the instrument answers (ORV, VLM, PCORV, any)")
+        ->capture_default_str();
+    app.add_option("--frequency", o.frequency_code,
+                   "Frequency code 0-7 (0 3000 kHz, 1 1500 kHz, 2 750, 3 500, 4 250, 5 1000, 6 "
+                   "5000, 7 125)")
+        ->capture_default_str();
+    app.add_option("--beams", o.beams, "Number of beams (1-4)")
+        ->check(CLI::Range(1, 4))
+        ->capture_default_str();
+    app.add_option("--cells", o.cells, "Number of cells (0-200)")
+        ->check(CLI::Range(0, 200))
+        ->capture_default_str();
+    app.add_option("--cell-size", o.cell_size_m, "Cell size, m")->capture_default_str();
+    app.add_option("--blanking", o.blanking_m, "Blanking distance, m")->capture_default_str();
+    app.add_option("--sensor-depth", o.sensor_depth_m, "Transducer depth, m")
+        ->capture_default_str();
+    app.add_option("--interval", o.profiling_interval_s, "Profiling interval, s")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--profiles", o.profiles_per_burst, "Profiles per burst")->capture_default_str();
+    app.add_option("--firmware", o.firmware, "Firmware version (0-255)")
+        ->check(CLI::Range(0, 255))
+        ->capture_default_str();
+    app.add_option("--serial", o.serial_number, "Serial number (up to 10 characters)")
+        ->capture_default_str();
+    app.add_flag("--no-bottom-track", no_bottom_track, "Bottom tracking not installed");
+    app.add_option("--bottom-track-mode", o.bottom_track, "Bottom-track mode of the setup: 0, 1, 2")
+        ->check(CLI::Range(0, 2))
+        ->capture_default_str();
+    app.add_flag("--pulse-coherent", o.pulse_coherent, "Pulse-coherent mode");
+    app.add_flag("--ctd", o.ctd, "CTD sensor installed");
+    app.add_flag("--gps", o.gps, "GPS installed and enabled");
+    app.add_flag("--external-sensor", o.external_sensor, "External sensor installed");
+    app.add_flag("--lisst", o.lisst, "LISST sensor installed");
+    app.add_option("--coordinates", o.coordinate_system, "Coordinate system: 0 beam, 1 XYZ, 2 ENU")
+        ->check(CLI::Range(0, 2))
+        ->capture_default_str();
+    app.add_option("--river", river_path, "River description file (JSON); Demo Creek when absent");
+    app.add_option("--speed", behaviour.speed,
+                   "Pacing factor: the profiling interval is divided by it")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--seed", seed, "Seed of the noise")->capture_default_str();
+    app.add_option("--position", position, "Start position across the section, m")->capture_default_str();
+    app.add_option("--path-file", path_file, "Write the device path and the control path here");
+    app.add_option("--control", control_path, "Control socket path")->capture_default_str();
+    app.add_option("--cs-reply", behaviour.cs_reply, "Replace the cell-size limit line (fault)");
+    app.add_option("--nc-reply", behaviour.nc_reply, "Replace the cell-count limit line (fault)");
+    app.add_option("--sent-log", behaviour.sent_log,
+                   "Append every intact record sent to this file");
+    app.add_option("--replay", behaviour.replay, "Play a capture file back after Start");
+    CLI11_PARSE(app, argc, argv);
+    o.bottom_track_installed = !no_bottom_track;
+    if (o.serial_number.size() > 10)
+        o.serial_number.resize(10);
+
+    try {
+        const auto description =
+            river_path.empty() ? orvsim::DemoRiver() : orvsim::ReadRiverFile(river_path);
+        o.temperature = description.temperature;
+        o.salinity = description.salinity;
+        const tarvik::sim::RiverModel river(description);
+        orvsim::Instrument instrument(o, river, seed, behaviour);
+        instrument.Move(position);
+        orvsim::Simulator simulator(instrument, river, seed);
+        simulator.Open(control_path);
+        std::cout << "orv-sim: " << o.model << " on " << simulator.DevicePath() << "\n"
+                  << "Device: " << simulator.DevicePath() << "\n"
+                  << "Control: " << simulator.ControlPath() << "\n"
+                  << "River: " << (description.name.empty() ? "(unnamed)" : description.name)
+                  << std::endl;
+        if (!path_file.empty()) {
+            WritePathFile(path_file,
+                          simulator.DevicePath() + "\n" + simulator.ControlPath() + "\n");
+        }
+        simulator.Run();
+    } catch (const std::exception& e) {
+        std::cerr << "orv-sim: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
