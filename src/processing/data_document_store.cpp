@@ -24,7 +24,10 @@ FieldLayout LayoutOf(const CColumnTable& table, int columns) {
 
 }  // namespace
 
-DataDocumentStore::DataDocumentStore(COrvProcessedData& data) : data_(data) {
+DataDocumentStore::DataDocumentStore(COrvProcessedData& data)
+    : DataDocumentStore(data, 0, data.ProfileCount() - 1) {}
+
+DataDocumentStore::DataDocumentStore(COrvProcessedData& data, int first, int last) : data_(data) {
     const int profileColumns =
         std::min({data.RawProfiles().ColumnCount(), data.Profiles().ColumnCount(),
                   data.StationTable().ColumnCount()});
@@ -37,7 +40,8 @@ DataDocumentStore::DataDocumentStore(COrvProcessedData& data) : data_(data) {
         cellColumns = std::min(cellColumns, t.ColumnCount());
         rows = std::min(rows, t.Rows());
     };
-    for (int p = 0; p < data.ProfileCount() && p < data.CellTableCount(); ++p) {
+    const int end = std::min({last, data.ProfileCount() - 1, data.CellTableCount() - 1});
+    for (int p = std::max(first, 0); p <= end; ++p) {
         fit(data.RawCells(p));
         fit(data.Cells(p));
     }

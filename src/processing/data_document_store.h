@@ -9,7 +9,10 @@ namespace tarvik {
 
 class DataDocumentStore : public ProcessingStore {
   public:
+    // Every cell table of the document may be used.
     explicit DataDocumentStore(COrvProcessedData& data);
+    // Only the cell tables of profiles first .. last (and the station cell tables) are used.
+    DataDocumentStore(COrvProcessedData& data, int first, int last);
 
     int ProfileCount() const override { return data_.ProfileCount(); }
     int CellRows() const override { return cellRows_; }

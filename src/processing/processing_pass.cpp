@@ -2,6 +2,9 @@
 
 #include "processing/document_processing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "processing/data_document_store.h"
 #include "processing/orv_processed_data.h"
 #include "processing/processing_engine.h"
@@ -25,8 +28,29 @@ void RunStationUpdate(COrvProcessedData& data) {
 
 void ProcessAppendedSample(COrvProcessedData& data) {
     data.ReadParameters();
-    DataDocumentStore store(data);
-    ProcessAppendedProfile(store, ReadProcessingParams(data));
+    const int k = data.ProfileCount() - 1;
+    if (k < 0)
+        return;
+    const ProcessingParams params = ReadProcessingParams(data);
+    const std::vector<StationEntry> before = data.Stations();
+    data.SortStations();
+    if (data.Stations() != before) {
+        // A new station order moves station rows: everything is processed again.
+        DataDocumentStore store(data);
+        ProcessProfiles(store, params, 0, data.ProfileCount());
+        return;
+    }
+    // Only the new profile's cells and those of its station are read.
+    int first = k;
+    int last = k;
+    const int s = data.StationOfProfile(k);
+    if (s >= 0) {
+        const StationEntry& e = data.Stations()[static_cast<std::size_t>(s)];
+        first = std::min(first, e.startProfile);
+        last = std::max(last, e.endProfile);
+    }
+    DataDocumentStore store(data, first, last);
+    ProcessAppendedProfile(store, params);
 }
 
 void ComputeUncertainty(COrvProcessedData& data, Collection& target) {
