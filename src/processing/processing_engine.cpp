@@ -532,10 +532,7 @@ void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int firs
         StationSteps(pass);
         return;
     }
-    if (!rawCopied) {
-        store.CopyRawToProcessed(first, last - first + 1);
-        store.ApplyOverrides(first, last - first + 1);
-    }
+
     const std::vector<int> results = pass.pf.ResultColumns();
 
     // Stations wholly inside the range, holding no profile of another station, are averaged
@@ -557,6 +554,11 @@ void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int firs
     }
     StationCellMeans means(pass.cells.size());
     for (int j = first; j <= last; ++j) {
+        if (!rawCopied) {
+            // Profile by profile, so that the cells are processed while the copy is fresh.
+            store.CopyRawToProcessed(j, 1);
+            store.ApplyOverrides(j, 1);
+        }
         store.CellColumns(j, pass.cells);
         CorrectVelocities(pass, j);
         PrepareProfile(pass, j, results);

@@ -36,8 +36,7 @@ void ProcessAppendedSample(COrvProcessedData& data) {
     data.SortStations();
     if (data.Stations() != before) {
         // A new station order moves station rows: everything is processed again.
-        DataDocumentStore store(data);
-        ProcessProfiles(store, params, 0, data.ProfileCount());
+        data.ProcessProfiles(0, data.ProfileCount());
         return;
     }
     // Only the new profile's cells and those of its station are read.
