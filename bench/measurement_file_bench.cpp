@@ -1,0 +1,149 @@
+// Saving and reopening the 2400-profile measurement (40 stations × 60 profiles, 100 cells and
+// the shallow-water cell, 3 beams, bottom-track mode 2), against writing and reading the same
+// number of bytes as one plain file in the same run. The target: save + reopen within 3× of
+// plain write + read. The plain write is flushed to disk as the save is (fsync); the unflushed
+// figure is there for reference.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "data/measurement_file_sample.h"
+#include "data/work_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path Folder() {
+    static const fs::path folder = [] {
+        const fs::path f =
+            fs::temp_directory_path() / ("tarvik_bench_" + std::to_string(::getpid()));
+        fs::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+tarvik::CWorkSession& Measurement() {
+    static tarvik::CWorkSession session;
+    static const bool built = [] {
+        tarvik::BuildSampleMeasurement(session, {});
+        return true;
+    }();
+    (void)built;
+    return session;
+}
+
+void PlainWrite(const fs::path& path, const std::string& bytes, bool flush) {
+    const fs::path temp = path.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (flush)
+        ::fsync(fd);
+    ::close(fd);
+    ::rename(temp.c_str(), path.c_str());
+}
+
+std::string PlainRead(const fs::path& path) {
+    std::string bytes(fs::file_size(path), '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void BM_SaveMeasurement(benchmark::State& state) {
+    auto& session = Measurement();
+    const std::string path = (Folder() / "save.tds").string();
+    for (auto _ : state) {
+        if (!session.File().SaveMeasurement(path, false))
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+}
+BENCHMARK(BM_SaveMeasurement)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMeasurement(benchmark::State& state) {
+    const std::string path = (Folder() / "load.tds").string();
+    Measurement().File().SaveMeasurement(path, false);
+    tarvik::CWorkSession reader;
+    for (auto _ : state) {
+        if (!reader.File().LoadMeasurement(path))
+            state.SkipWithError("load failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+    state.counters["profiles"] = reader.Data().ProfileCount();
+}
+BENCHMARK(BM_LoadMeasurement)->Unit(benchmark::kMillisecond);
+
+// Loading with what follows it: field settings, reprocessing all profiles, the event.
+void BM_OpenMeasurement(benchmark::State& state) {
+    const std::string path = (Folder() / "open.tds").string();
+    Measurement().File().SaveMeasurement(path, false);
+    tarvik::CWorkSession reader;
+    for (auto _ : state) {
+        if (!reader.File().OpenMeasurement(path, nullptr))
+            state.SkipWithError("open failed");
+    }
+}
+BENCHMARK(BM_OpenMeasurement)->Unit(benchmark::kMillisecond);
+
+// The target in one figure: (save + load) / (plain write + read) of the same bytes.
+void BM_SaveReopenAgainstPlainFile(benchmark::State& state) {
+    auto& session = Measurement();
+    const fs::path path = Folder() / "ratio.tds";
+    const fs::path plain = Folder() / "plain.bin";
+    tarvik::CWorkSession reader;
+    const bool flush = state.range(0) != 0;
+    double ours = 0.0, theirs = 0.0;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        session.File().SaveMeasurement(path.string(), false);
+        reader.File().LoadMeasurement(path.string());
+        const auto t1 = Clock::now();
+        const std::string bytes = PlainRead(path);  // the same number of bytes
+        size = bytes.size();
+        const auto t2 = Clock::now();
+        PlainWrite(plain, bytes, flush);
+        benchmark::DoNotOptimize(PlainRead(plain));
+        const auto t3 = Clock::now();
+        ours += Seconds(t0, t1);
+        theirs += Seconds(t2, t3);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["file_MB"] = static_cast<double>(size) / 1e6;
+    state.counters["save_reopen_ms"] = 1000.0 * ours / n;
+    state.counters["plain_ms"] = 1000.0 * theirs / n;
+    state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_SaveReopenAgainstPlainFile)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("plain_fsync")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace

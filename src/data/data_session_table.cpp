@@ -1,0 +1,220 @@
+#include "data/data_session_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "components/double_array.h"
+
+namespace tarvik {
+
+namespace {
+
+void Put16(std::string& out, std::uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+void Put32(std::string& out, std::uint32_t v) {
+    for (int b = 0; b < 4; ++b)
+        out.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
+}
+
+std::uint32_t Get32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<std::uint32_t>(u[0]) | (static_cast<std::uint32_t>(u[1]) << 8) |
+           (static_cast<std::uint32_t>(u[2]) << 16) | (static_cast<std::uint32_t>(u[3]) << 24);
+}
+
+std::uint16_t Get16(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<std::uint16_t>(u[0] | (u[1] << 8));
+}
+
+// Doubles go to the file little-endian whatever the machine.
+void AppendDoubles(std::string& out, const double* values, std::size_t n) {
+    const std::size_t at = out.size();
+    out.resize(at + n * sizeof(double));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n != 0)
+            std::memcpy(out.data() + at, values, n * sizeof(double));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto bits = std::bit_cast<std::uint64_t>(values[i]);
+            for (int b = 0; b < 8; ++b)
+                out[at + i * 8 + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+        }
+    }
+}
+
+void ReadDoubles(const char* in, double* values, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n != 0)
+            std::memcpy(values, in, n * sizeof(double));
+    } else {
+        const auto* u = reinterpret_cast<const unsigned char*>(in);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t bits = 0;
+            for (int b = 0; b < 8; ++b)
+                bits |= static_cast<std::uint64_t>(u[i * 8 + b]) << (8 * b);
+            values[i] = std::bit_cast<double>(bits);
+        }
+    }
+}
+
+// A stream's bytes, or nullopt when the storage has no stream of that name.
+std::optional<std::string> OptionalStream(const StorageReader& storage, std::string_view name) {
+    const auto element = storage.Find(name);
+    if (!element || element->kind != ElementKind::Stream)
+        return std::nullopt;
+    return storage.ReadStream(name);
+}
+
+}  // namespace
+
+bool SessionTable::DefineStructure(const std::vector<std::uint8_t>& descriptor) {
+    auto fields = ParseTableDescriptor(descriptor);
+    if (!fields)
+        return false;
+    std::set<std::string, std::less<>> names;
+    std::uint32_t columns = 0;
+    for (const DescriptorField& f : *fields) {
+        if (f.name.empty() || f.numColumns < 0 || f.numColumns > kMaxFieldColumns ||
+            !names.insert(f.name).second) {
+            return false;
+        }
+        columns += static_cast<std::uint32_t>(f.numColumns);
+    }
+    structure_ = descriptor;
+    fields_ = std::move(*fields);
+    columns_ = columns;
+    return true;
+}
+
+bool SessionTable::AppendEntry(const CColumnTable& table) {
+    if (table.Rows() > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    const std::size_t rows = table.Rows();
+    offsets_.push_back(values_.size() / sizeof(double));
+    rows_.push_back(static_cast<std::uint32_t>(rows));
+    values_.reserve(values_.size() + rows * columns_ * sizeof(double));
+    masks_.reserve(masks_.size() + rows * columns_);
+    const std::vector<double> missingValues(rows, kMissingValue);
+    for (const DescriptorField& f : fields_) {
+        for (int c = 0; c < f.numColumns; ++c) {
+            const DoubleArray* column = table.Column(f.name, c);
+            const std::size_t have = column ? std::min(column->Count(), rows) : 0;
+            if (have != 0) {
+                AppendDoubles(values_, column->Data(), have);
+                masks_.append(reinterpret_cast<const char*>(column->Mask()), have);
+            }
+            AppendDoubles(values_, missingValues.data(), rows - have);
+            masks_.append(rows - have, static_cast<char>(kMaskMissing));
+        }
+    }
+    return true;
+}
+
+void SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) const {
+    const std::size_t rows = rows_[entry];
+    table.SetRows(rows);
+    std::uint64_t at = offsets_[entry];
+    for (const DescriptorField& f : fields_) {
+        for (int c = 0; c < f.numColumns; ++c, at += rows) {
+            DoubleArray* column = table.Column(f.name, c);
+            if (!column || rows == 0)
+                continue;
+            ReadDoubles(values_.data() + at * sizeof(double), column->Data(), rows);
+            std::memcpy(column->Mask(), masks_.data() + at, rows);
+        }
+    }
+}
+
+void SessionTable::Save(StorageWriter& storage) const {
+    std::string head;
+    Put16(head, 1);
+    Put16(head, static_cast<std::uint16_t>(kind_));
+    Put32(head, static_cast<std::uint32_t>(rows_.size()));
+    Put32(head, columns_);
+    std::string name = name_.substr(0, kSessionTableNameSize - 1);
+    name.resize(kSessionTableNameSize, '\0');
+    head += name;
+    storage.WriteStream("Table", head);
+    storage.WriteStream(
+        "Structure",
+        std::string_view(reinterpret_cast<const char*>(structure_.data()), structure_.size()));
+    std::string rows;
+    rows.reserve(rows_.size() * 4);
+    for (std::uint32_t r : rows_)
+        Put32(rows, r);
+    storage.WriteStream("Rows", rows);
+    storage.WriteStream("Values", values_);
+    storage.WriteStream("Masks", masks_);
+}
+
+SessionTable::LoadResult SessionTable::Load(const StorageReader& storage) {
+    std::optional<std::string> structure;
+    try {
+        structure = OptionalStream(storage, "Structure");
+    } catch (const ComponentError&) {
+        return LoadResult::BadStructure;
+    }
+    if (!structure ||
+        !DefineStructure(std::vector<std::uint8_t>(structure->begin(), structure->end()))) {
+        return LoadResult::BadStructure;
+    }
+    try {
+        return LoadData(storage);
+    } catch (const ComponentError&) {
+        return LoadResult::BadData;
+    }
+}
+
+SessionTable::LoadResult SessionTable::LoadData(const StorageReader& storage) {
+    const auto head = OptionalStream(storage, "Table");
+    if (!head || head->size() != kSessionTableHeadSize || Get16(head->data()) != 1 ||
+        Get16(head->data() + 2) != static_cast<std::uint16_t>(kind_) ||
+        Get32(head->data() + 8) != columns_) {
+        return LoadResult::BadData;
+    }
+    const std::uint32_t entries = Get32(head->data() + 4);
+    if (kind_ == SessionTableKind::Sample && entries != 1)
+        return LoadResult::BadData;
+    auto rows = OptionalStream(storage, "Rows");
+    if (!rows || rows->size() != static_cast<std::uint64_t>(entries) * 4)
+        return LoadResult::BadData;
+    auto values = OptionalStream(storage, "Values");
+    auto masks = OptionalStream(storage, "Masks");
+    if (!values || !masks || values->size() % sizeof(double) != 0)
+        return LoadResult::BadData;
+    // Every count is checked against the bytes actually present before anything is sized by
+    // it, so no stored number can make the table larger than its file.
+    const std::uint64_t available = values->size() / sizeof(double);
+    std::vector<std::uint32_t> counts;
+    std::vector<std::uint64_t> offsets;
+    counts.reserve(entries);
+    offsets.reserve(entries);
+    std::uint64_t total = 0;
+    for (std::uint32_t e = 0; e < entries; ++e) {
+        const std::uint32_t r = Get32(rows->data() + 4 * static_cast<std::size_t>(e));
+        if (r != 0 && columns_ == 0)
+            return LoadResult::BadData;
+        const std::uint64_t cells = static_cast<std::uint64_t>(r) * columns_;
+        if (cells > available - total)
+            return LoadResult::BadData;
+        offsets.push_back(total);
+        counts.push_back(r);
+        total += cells;
+    }
+    if (total != available || masks->size() != total)
+        return LoadResult::BadData;
+    rows_ = std::move(counts);
+    offsets_ = std::move(offsets);
+    values_ = std::move(*values);
+    masks_ = std::move(*masks);
+    return LoadResult::Ok;
+}
+
+}  // namespace tarvik

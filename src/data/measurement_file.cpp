@@ -1,0 +1,445 @@
+#include "data/measurement_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include "components/atomic_file.h"
+#include "components/text_format.h"
+#include "data/table_descriptor.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr const char* kErrorCreating = "Error creating '%s', error code :%d";
+constexpr const char* kErrorOpening = "Error opening '%s', error code :%d";
+constexpr const char* kProcessedSamples = "Unable to convert the processed samples!";
+constexpr const char* kProfiles = "Unable to convert the profiles";
+constexpr const char* kBadStructure = "Invalid table structure. Not valid TM file.";
+
+// A child node of a tree, or nullptr (never created).
+CollectionPtr ChildNode(const CollectionPtr& parent, std::string_view name) {
+    if (!parent)
+        return nullptr;
+    const int i = parent->Find(name);
+    if (i < 0 || !parent->IsNode(i))
+        return nullptr;
+    return parent->At(i);
+}
+
+std::int32_t StatusCodeOf(const std::exception& e, StorageStatus otherwise) {
+    if (const auto* s = dynamic_cast<const StorageError*>(&e))
+        return s->code();
+    return StorageStatusCode(otherwise);
+}
+
+// The descriptor is accepted when the data-table component takes it and every name and unit
+// survives the fixed-width records unchanged (a longer one would come back as another name).
+bool StructureAccepted(const CFieldTable& fields, const std::vector<std::uint8_t>& descriptor,
+                       SessionTable& table) {
+    if (!table.DefineStructure(descriptor))
+        return false;
+    if (static_cast<int>(table.Fields().size()) != fields.Count())
+        return false;
+    for (int i = 0; i < fields.Count(); ++i) {
+        const DescriptorField& d = table.Fields()[static_cast<std::size_t>(i)];
+        if (d.name != fields.At(i).Name() || d.displayUnit != fields.At(i).DisplayUnitName())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::filesystem::path backup = path;
+    if (ext == ".tds")
+        backup.replace_extension(".tvk");
+    else
+        backup += ".tvk";
+    return backup;
+}
+
+bool WriteReadOnlyBackup(const std::filesystem::path& file, const std::filesystem::path& backup) {
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes, std::uintmax_t{1} << 36))
+        return false;
+    // The rename replaces a read-only backup as well; the folder's permission is what counts.
+    if (!WriteFileAtomically(backup, bytes))
+        return false;
+    struct stat st {};
+    if (::stat(backup.c_str(), &st) != 0)
+        return false;
+    return ::chmod(backup.c_str(), st.st_mode & 07555) == 0;
+}
+
+void CMeasurementFile::Raise(std::string message, std::string second) {
+    if (!errors_)
+        return;
+    RaisedError e;
+    e.message = std::move(message);
+    e.second = std::move(second);
+    errors_(e);
+}
+
+// --- saving ---
+
+bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup) {
+    std::optional<CompoundFileWriter> file;
+    try {
+        file.emplace(CompoundFileWriter::Create(path));
+    } catch (const std::exception& e) {
+        Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)));
+        return false;
+    }
+
+    std::unique_ptr<DataSession> session;
+    try {
+        session = sessionFactory_ ? sessionFactory_() : std::make_unique<DataSession>();
+    } catch (const std::exception&) {
+        session.reset();
+    }
+    if (!session) {
+        Raise("Unable to create the data session object", "\nRe-install the application.");
+        return false;
+    }
+    if (!BuildSession(*session))
+        return false;
+
+    // A write that fails here (a full disk, a removed medium) leaves the old file untouched;
+    // it is reported with the creation message, since the new file could not be made.
+    try {
+        StorageWriter& element = file->Root().CreateStorage(kDataSessionElement);
+        session->Save(element);
+        element.SetClassId(kDataSessionClassId);
+        session.reset();
+        SaveCollectionElement(file->Root(), kJournalElement, *data_.Journal());
+    } catch (const std::exception& e) {
+        Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)));
+        return false;
+    }
+    try {
+        SavePhotos(file->Root());
+    } catch (const std::exception&) {
+        Raise("Unable to save images.");
+        return false;
+    }
+    try {
+        file->Commit();
+    } catch (const std::exception&) {
+        Raise("Error closing storage");
+        return false;
+    }
+    if (makeBackup)
+        WriteReadOnlyBackup(path, BackupPathFor(path));
+    data_.SetChanged(false);
+    return true;
+}
+
+bool CMeasurementFile::BuildSession(DataSession& session) {
+    const CollectionPtr& root = session.Root();
+    // The instrument settings object: its measurement settings and its instrument tree.
+    const CollectionPtr orv = root->CreateNode("OrvSystemSettings");
+    orv->SetAt("Settings", system_.Settings()->Clone());
+    orv->SetAt("System", system_.System()->Clone());
+
+    const CollectionPtr params =
+        root->CreateNode("TarvikMode")->CreateNode("BurstSettings")->CreateNode("BurstParams");
+    for (const StationEntry& s : data_.Stations()) {
+        const CollectionPtr item = Collection::Create();
+        item->SetItem("StartProfile", Variant(s.startProfile));
+        item->SetItem("EndProfile", Variant(s.endProfile));
+        item->SetItem("Location", Variant(s.location));
+        params->AddNode(item);
+    }
+    session.SetSourceIdentification();
+
+    SessionSampleTables& raw = session.AttachSampleTables("RawSamples");
+    SessionSampleTables& processed = session.AttachSampleTables("Samples");
+    const auto cellDescriptor = BuildTableDescriptor(data_.CellFields());
+    if (!StructureAccepted(data_.CellFields(), cellDescriptor, raw.profiles) ||
+        !processed.profiles.DefineStructure(cellDescriptor)) {
+        Raise("Unable to convert the profile data structure");
+        return false;
+    }
+    const auto profileDescriptor = BuildTableDescriptor(data_.ProfileFields());
+    if (!StructureAccepted(data_.ProfileFields(), profileDescriptor, raw.samples) ||
+        !processed.samples.DefineStructure(profileDescriptor)) {
+        Raise("Unable to convert the sample data structure");
+        return false;
+    }
+
+    if (!raw.samples.AppendEntry(data_.RawProfiles()) ||
+        !processed.samples.AppendEntry(data_.Profiles())) {
+        return false;
+    }
+    const int profiles = data_.ProfileCount();
+    if (data_.CellTableCount() != profiles) {
+        Raise("FATAL ERROR: Profiles < Samples");
+        return false;
+    }
+    for (int i = 0; i < profiles; ++i) {
+        if (!raw.profiles.AppendEntry(data_.RawCells(i)) ||
+            !processed.profiles.AppendEntry(data_.Cells(i))) {
+            return false;
+        }
+    }
+
+    const CollectionPtr fieldSettings = root->CreateNode("FieldSettings");
+    data_.ProfileFields().SaveFieldSettings(*fieldSettings->CreateNode("Samples"));
+    data_.CellFields().SaveFieldSettings(*fieldSettings->CreateNode("Profiles"));
+    return true;
+}
+
+void CMeasurementFile::SavePhotos(StorageWriter& root) const {
+    StorageWriter& images = root.CreateStorage(kImagesElement);
+    // A later photo of a name replaces the earlier one, as compound-file names are unique.
+    std::vector<const Photo*> photos;
+    for (const Photo& p : data_.Photos()) {
+        auto same = std::find_if(photos.begin(), photos.end(),
+                                 [&p](const Photo* q) { return SameElementName(q->name, p.name); });
+        if (same != photos.end())
+            *same = &p;
+        else
+            photos.push_back(&p);
+    }
+    for (const Photo* p : photos) {
+        images.WriteStream(p->name, std::string_view(reinterpret_cast<const char*>(p->image.data()),
+                                                     p->image.size()));
+    }
+}
+
+// --- opening ---
+
+bool CMeasurementFile::OpenMeasurement(const std::string& path,
+                                       const CollectionPtr& programFields) {
+    if (!LoadMeasurement(path))
+        return false;
+    FinishOpening(programFields);
+    return true;
+}
+
+bool CMeasurementFile::LoadMeasurement(const std::string& path) {
+    std::optional<CompoundFileReader> file;
+    try {
+        file.emplace(CompoundFileReader::Open(path));
+    } catch (const std::exception& e) {
+        Raise(Format(kErrorOpening, path, StatusCodeOf(e, StorageStatus::ReadFault)));
+        return false;
+    }
+    data_.Reset();
+
+    // Whatever the stored content throws is reported with the message of the step it broke.
+    std::string failure = "Error reading data session";
+    try {
+        DataSession session;
+        const auto element = OpenElement(file->Root(), kDataSessionElement);
+        if (!element || element->classId != kDataSessionClassId) {
+            Raise(failure);
+            return false;
+        }
+        // The session persists itself into storages only; in the stream form it stays empty.
+        if (element->storage)
+            session.Load(*element->storage);
+
+        const CollectionPtr mode = ChildNode(session.Root(), "TarvikMode");
+        if (!mode) {
+            Raise("File is not created with TM");
+            return false;
+        }
+        const CollectionPtr burst = ChildNode(mode, "BurstSettings");
+        if (!burst) {
+            Raise("File was not created with Tarvik-Measurement software");
+            return false;
+        }
+        const CollectionPtr params = ChildNode(burst, "BurstParams");
+        if (!params) {
+            Raise("File  was not created with Tarvik-Measurement software");
+            return false;
+        }
+        for (const auto& item : params->Items()) {
+            if (!item.node)
+                continue;
+            data_.Stations().push_back({item.node->Read<std::int32_t>("StartProfile", 0),
+                                        item.node->Read<std::int32_t>("EndProfile", 0),
+                                        item.node->Read<double>("Location", 0.0)});
+        }
+
+        const CollectionPtr orv = ChildNode(session.Root(), "OrvSystemSettings");
+        const CollectionPtr settings = ChildNode(orv, "Settings");
+        const CollectionPtr system = ChildNode(orv, "System");
+        system_.CopySettingsFrom(settings ? *settings : Collection());
+        system_.CopySystemFrom(system ? *system : Collection());
+        data_.SetInstrumentTrees(system_.System(), system_.Settings());
+
+        // A journal that cannot be opened or read counts as missing.
+        CollectionPtr journal;
+        try {
+            if (const auto stored = OpenElement(file->Root(), kJournalElement))
+                journal = LoadCollectionElement(*stored);
+        } catch (const std::exception&) {
+            journal = nullptr;
+        }
+        data_.SetJournal(journal ? journal : Collection::Create());
+
+        failure = kProcessedSamples;
+
+        const CollectionPtr fieldSettings = ChildNode(session.Root(), "FieldSettings");
+        if (!LoadTables(session, "RawSamples", true, fieldSettings) ||
+            !LoadTables(session, "Samples", false, fieldSettings)) {
+            return false;
+        }
+
+        const int cellRows = data_.CellTableCount() > 0
+                                 ? static_cast<int>(data_.RawCells(0).Rows())
+                                 : std::max(data_.Configuration().CellRows(), 0);
+        data_.BuildFieldTables(data_.RawProfiles().Rows(), static_cast<std::size_t>(cellRows),
+                               system_.NumberOfBeams(), system_.BottomTrack());
+        EnsureStationRows();
+
+        failure = "Unable to load images.";
+        if (!LoadPhotos(file->Root())) {
+            Raise(failure);
+            return false;
+        }
+    } catch (const std::exception&) {
+        Raise(failure);
+        return false;
+    }
+    return true;
+}
+
+void CMeasurementFile::FinishOpening(const CollectionPtr& programFields) {
+    system_.SetFileStatus(1);
+    if (system_.ProfilesPerBurst() == 0)
+        system_.SetProfilesPerBurst(1);
+    if (programFields) {
+        // Copies, so that editing a field's display settings does not edit the program's.
+        if (const CollectionPtr samples = ChildNode(programFields, "Samples"))
+            data_.ProfileFields().ApplyFieldSettings(*samples->Clone());
+        if (const CollectionPtr profiles = ChildNode(programFields, "Profiles"))
+            data_.CellFields().ApplyFieldSettings(*profiles->Clone());
+    }
+    data_.ReprocessAll();
+    data_.Events().OnSampleDataEvent(kEventDataSet, 0, 0);
+}
+
+void CMeasurementFile::DefineFields(TableKind kind, const SessionTable& table,
+                                    const CollectionPtr& saved) {
+    CFieldTable& fields = kind == TableKind::Profile ? data_.ProfileFields() : data_.CellFields();
+    UnitCatalogue& units = data_.Units();
+    for (const DescriptorField& d : table.Fields()) {
+        if (fields.Find(d.name))
+            continue;
+        // Values are stored in metric units whatever unit the field was shown in.
+        const Unit& display = units.Lookup(d.displayUnit);
+        const Unit* metric = units.Counterpart(display, true);
+        const std::string storage = metric ? metric->Name() : display.Name();
+        const CollectionPtr node = ChildNode(saved, d.name);
+        data_.LoadField(kind, d.name, storage, d.displayUnit, node, d.numColumns);
+        if (!node) {
+            CField& f = *fields.Find(d.name);
+            f.SetFieldCode(d.fieldCode);
+            f.SetUnitCode(d.unitCode);
+            f.Settings()->SetItem("Precision", Variant(static_cast<std::uint8_t>(d.precision)));
+        }
+    }
+}
+
+bool CMeasurementFile::LoadTables(const DataSession& session, const std::string& name, bool raw,
+                                  const CollectionPtr& fieldSettings) {
+    const auto sampleStorage = session.SampleTableStorage(name);
+    if (!sampleStorage) {
+        Raise(kProcessedSamples);
+        return false;
+    }
+    const auto profileElement = sampleStorage->Find(kProfileDataName);
+    if (!profileElement || profileElement->kind != ElementKind::Storage) {
+        Raise("Invalid file format (profiles missing).");
+        return false;
+    }
+    SessionTable samples(SessionTableKind::Sample, "SampleTable");
+    SessionTable profiles(SessionTableKind::Profile, "ProfileTable");
+    const auto samplesRead = samples.Load(*sampleStorage);
+    std::optional<StorageReader> profileStorage;
+    try {
+        profileStorage.emplace(sampleStorage->OpenStorage(kProfileDataName));
+    } catch (const std::exception&) {
+        Raise(kProfiles);
+        return false;
+    }
+    const auto profilesRead = profiles.Load(*profileStorage);
+    using R = SessionTable::LoadResult;
+    if (samplesRead == R::BadStructure || profilesRead == R::BadStructure) {
+        Raise(kBadStructure);
+        return false;
+    }
+    DefineFields(TableKind::Profile, samples, ChildNode(fieldSettings, "Samples"));
+    DefineFields(TableKind::Cell, profiles, ChildNode(fieldSettings, "Profiles"));
+    if (samplesRead != R::Ok) {
+        Raise(kProcessedSamples);
+        return false;
+    }
+    const std::size_t rows = samples.EntryRows(0);
+    if (profilesRead != R::Ok || profiles.EntryCount() != rows) {
+        Raise(kProfiles);
+        return false;
+    }
+    if (raw) {
+        for (std::size_t i = 0; i < rows; ++i)
+            data_.AppendProfileRow(profiles.EntryRows(i));
+        samples.CopyEntryTo(0, data_.RawProfiles());
+        for (std::size_t i = 0; i < rows; ++i)
+            profiles.CopyEntryTo(i, data_.RawCells(static_cast<int>(i)));
+        return true;
+    }
+    if (rows != static_cast<std::size_t>(data_.ProfileCount())) {
+        Raise(kProcessedSamples);
+        return false;
+    }
+    samples.CopyEntryTo(0, data_.Profiles());
+    for (std::size_t i = 0; i < rows; ++i)
+        profiles.CopyEntryTo(i, data_.Cells(static_cast<int>(i)));
+    return true;
+}
+
+void CMeasurementFile::EnsureStationRows() {
+    // A measurement has at most one station still waiting for its first profile, and every
+    // station's cells are no more than its profiles' cells: a station list beyond that cannot
+    // come from a measurement, and sizing tables by it could exhaust the memory.
+    const int stations = data_.StationCount();
+    const int profiles = data_.ProfileCount();
+    if (stations == 0 || stations > profiles + 1)
+        return;
+    const std::size_t cellRows = profiles > 0 ? data_.RawCells(0).Rows() : 0;
+    std::uint64_t storedCells = cellRows;
+    for (int p = 0; p < profiles; ++p)
+        storedCells += data_.RawCells(p).Rows();
+    if (static_cast<std::uint64_t>(stations) * cellRows > storedCells)
+        return;
+    data_.EnsureStationRows(stations, cellRows);
+}
+
+bool CMeasurementFile::LoadPhotos(const StorageReader& root) {
+    const auto images = root.Find(kImagesElement);
+    if (!images || images->kind != ElementKind::Storage)
+        return true;
+    const StorageReader storage = root.OpenStorage(kImagesElement);
+    for (const Element& e : storage.Elements()) {
+        if (e.kind != ElementKind::Stream)
+            continue;
+        const std::string bytes = storage.ReadStream(e.name);
+        data_.AddPhoto(e.name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    return true;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,75 @@
+#pragma once
+// The measurement file (.tds): a compound file holding the data session ("DataSession"), the
+// user journal ("CollectionUserJournal") and the site photos ("Images"). Saving writes the whole
+// file to a temporary beside it and renames it into place, so the previous file stays intact
+// until the new one is complete; it can also leave a read-only ".tvk" copy. The layout is in
+// docs/measurement-file-format.md.
+//
+// Both operations report a failure by raising one message through the error channel and
+// returning false.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "components/collection.h"
+#include "data/data_session.h"
+#include "data/measurement_file_error.h"
+#include "instrument/orv_system.h"
+#include "processing/orv_processed_data.h"
+
+namespace tarvik {
+
+inline constexpr const char* kDataSessionElement = "DataSession";
+inline constexpr const char* kJournalElement = "CollectionUserJournal";
+inline constexpr const char* kImagesElement = "Images";
+
+// The backup beside a measurement file: its ".tds" extension (any case) replaced by ".tvk", or
+// ".tvk" appended to a name without that extension (never the file itself).
+std::filesystem::path BackupPathFor(const std::filesystem::path& path);
+
+// Copies the file to the backup path through a temporary in the same folder and leaves the copy
+// read-only; an existing (read-only) backup is replaced. False when it cannot.
+bool WriteReadOnlyBackup(const std::filesystem::path& file, const std::filesystem::path& backup);
+
+class CMeasurementFile {
+  public:
+    CMeasurementFile(COrvProcessedData& data, COrvSystem& system, ErrorChannel errors)
+        : data_(data), system_(system), errors_(std::move(errors)) {}
+
+    // Writes the measurement; with makeBackup also the read-only ".tvk" copy. Clears the
+    // measurement's changed flag on success.
+    bool SaveMeasurement(const std::string& path, bool makeBackup);
+
+    // Reads a measurement into the data document and the instrument settings object, then
+    // marks it as loaded from a file, applies the program's field settings ("Samples" and
+    // "Profiles" of `programFields`; none when null), reprocesses all profiles and raises the
+    // data-changed event. On failure the document keeps what was loaded before the failing step.
+    bool OpenMeasurement(const std::string& path, const CollectionPtr& programFields);
+
+    // The two halves of OpenMeasurement: reading the file (the document then holds the stored
+    // values as they are), and what follows a successful read.
+    bool LoadMeasurement(const std::string& path);
+    void FinishOpening(const CollectionPtr& programFields);
+
+    // Makes the data sessions; the data-session component can fail to be created.
+    using SessionFactory = std::function<std::unique_ptr<DataSession>()>;
+    void SetSessionFactory(SessionFactory factory) { sessionFactory_ = std::move(factory); }
+
+  private:
+    void Raise(std::string message, std::string second = {});
+    bool BuildSession(DataSession& session);
+    bool LoadTables(const DataSession& session, const std::string& name, bool raw,
+                    const CollectionPtr& fieldSettings);
+    void DefineFields(TableKind kind, const SessionTable& table, const CollectionPtr& saved);
+    void SavePhotos(StorageWriter& root) const;
+    bool LoadPhotos(const StorageReader& root);
+    void EnsureStationRows();
+
+    COrvProcessedData& data_;
+    COrvSystem& system_;
+    ErrorChannel errors_;
+    SessionFactory sessionFactory_;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,117 @@
+#include "data/work_session.h"
+
+#include "components/text_format.h"
+
+namespace tarvik {
+
+CWorkSession::CWorkSession(ErrorChannel errors, WorkSessionUi ui)
+    : file_(data_, system_, std::move(errors)), ui_(std::move(ui)) {
+    data_.SetInstrumentTrees(system_.System(), system_.Settings());
+}
+
+void CWorkSession::WaitCursor(bool on) const {
+    if (ui_.waitCursor)
+        ui_.waitCursor(on);
+}
+
+bool CWorkSession::OpenFileEx(const std::string& name, const CollectionPtr& programSettings) {
+    if (name.empty())
+        return false;
+    WaitCursor(true);
+    struct Restore {
+        const CWorkSession& s;
+        ~Restore() { s.WaitCursor(false); }
+    } restore{*this};
+
+    if (!CloseFile(programSettings))
+        return false;
+    // The instrument trees may have been replaced by a settings dialog's copy-back.
+    data_.SetInstrumentTrees(system_.System(), system_.Settings());
+    const CollectionPtr fields = programSettings ? programSettings->CreateNode("Fields") : nullptr;
+    if (!file_.OpenMeasurement(name, fields)) {
+        // The file opened before is closed now: a later save must not write what was read of
+        // this one over it.
+        opened_.clear();
+        return false;
+    }
+    opened_ = name;
+    if (programSettings) {
+        const int display = programSettings->Find("Display");
+        if (display >= 0 && programSettings->IsNode(display)) {
+            const auto unitSystem =
+                programSettings->At(display)->Read<std::uint8_t>("UnitSystem", 1);
+            data_.SetUnitSystem(unitSystem);
+        }
+    }
+    return true;
+}
+
+bool CWorkSession::CloseFile(const CollectionPtr& programSettings) {
+    if (data_.Changed()) {
+        const std::string& target = SaveFileName();
+        // Without any name there is nothing to save to; the question would have no answer.
+        if (!target.empty() && ui_.askYesNo &&
+            ui_.askYesNo(Format("Do you want to save the changes you made to %s?", target),
+                         "Save changes?")) {
+            data_.SetInstrumentTrees(system_.System(), system_.Settings());
+            if (!file_.SaveMeasurement(target, false))
+                return false;
+        }
+    }
+    if (programSettings && data_.ProfileCount() >= 1) {
+        const CollectionPtr fields = programSettings->CreateNode("Fields");
+        data_.ProfileFields().SaveFieldSettings(*fields->CreateNode("Samples"));
+        data_.CellFields().SaveFieldSettings(*fields->CreateNode("Profiles"));
+    }
+    data_.Reset();
+    return true;
+}
+
+void CWorkSession::Reset() {
+    data_.SetInstrumentTrees(system_.System(), system_.Settings());
+    data_.Reset();
+    const RecordConfiguration& config = data_.Configuration();
+    data_.BuildFieldTables(0, static_cast<std::size_t>(std::max(config.CellRows(), 0)),
+                           config.beams, config.bottomTrackMode);
+    data_.Events().OnSampleDataEvent(kEventDataSet, 0, 0);
+}
+
+bool CWorkSession::ReadRealtimeData(int& count) {
+    count = link_ ? link_->TakeRecords(kMaxRecordsPerRead) : 0;
+    return true;
+}
+
+bool CWorkSession::StartDataCollection() {
+    if (!link_)
+        return false;
+    WaitCursor(true);
+    bool ok = link_->WriteSetup() && link_->StartCollection();
+    if (!ok)
+        statusText_ = link_->LastError();
+    WaitCursor(false);
+    return ok;
+}
+
+bool CWorkSession::StopDataCollection() {
+    if (!link_ || !link_->IsCollecting())
+        return true;
+    WaitCursor(true);
+    const bool ok = link_->StopCollection();
+    if (!ok)
+        statusText_ = link_->LastError();
+    WaitCursor(false);
+    return ok;
+}
+
+std::optional<std::string> CWorkSession::RecordingFileName() const {
+    if (recording_.empty())
+        return std::nullopt;
+    return recording_;
+}
+
+void CWorkSession::FinishRecording() {
+    opened_ = std::move(recording_);
+    recording_.clear();
+}
+
+}  // namespace tarvik

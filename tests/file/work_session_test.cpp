@@ -1,0 +1,234 @@
+#include "data/work_session.h"
+
+#include <gtest/gtest.h>
+
+#include "components/text_format.h"
+#include "data/measurement_file_sample.h"
+#include "support/measurement_file_support.h"
+#include "support/test_dir.h"
+
+namespace tarvik {
+namespace {
+
+using test::RaisedLog;
+using test::TestPath;
+
+std::string Path(const std::string& name) {
+    return TestPath(name).string();
+}
+
+struct Question {
+    std::string text;
+    std::string caption;
+};
+
+class WorkSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        session.SetUi({.askYesNo =
+                           [this](const std::string& text, const std::string& caption) {
+                               questions.push_back({text, caption});
+                               return answer;
+                           },
+                       .waitCursor = [this](bool on) { cursor += on ? 1 : -1; }});
+    }
+    // Writes a small measurement whose first station sits at `location`.
+    void WriteFile(const std::string& name, double location, int unitSystem = 1) {
+        CWorkSession writer;
+        BuildSampleMeasurement(writer, {.stations = 2, .profilesPerStation = 3, .cells = 4});
+        writer.Data().Stations()[0].location = location;
+        writer.Data().SetUnitSystem(unitSystem);
+        ASSERT_TRUE(writer.File().SaveMeasurement(Path(name), false));
+    }
+    double FirstLocationIn(const std::string& name) {
+        CWorkSession reader;
+        EXPECT_TRUE(reader.File().LoadMeasurement(Path(name)));
+        return reader.Data().Stations().at(0).location;
+    }
+
+    RaisedLog log;
+    CWorkSession session{log.Channel()};
+    std::vector<Question> questions;
+    bool answer = true;
+    int cursor = 0;
+};
+
+TEST_F(WorkSessionTest, EmptyNameReturnsFalseWithoutClosing) {
+    BuildSampleMeasurement(session, {.stations = 1, .profilesPerStation = 2, .cells = 2});
+    EXPECT_FALSE(session.OpenFile(""));
+    EXPECT_EQ(2, session.Data().ProfileCount());
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(WorkSessionTest, OpenSetsTheOpenedNameAndTheUnitSystem) {
+    WriteFile("a.tds", 1.0);
+    auto program = Collection::Create();
+    program->CreateNode("Display")->SetItem("UnitSystem", Variant(std::uint8_t{0}));
+    ASSERT_TRUE(session.OpenFileEx(Path("a.tds"), program));
+    EXPECT_EQ(Path("a.tds"), session.OpenedFileName());
+    EXPECT_EQ(0, session.System().UnitSystem());
+    EXPECT_EQ("ft", session.Data().FindField("WaterDepth")->DisplayUnitName());
+    EXPECT_TRUE(program->IsNode("Fields"));
+    EXPECT_EQ(0, cursor);
+    EXPECT_TRUE(questions.empty());
+
+    // Without a "Display" node the unit system stays the file's.
+    WriteFile("feet.tds", 1.0, 0);
+    ASSERT_TRUE(session.OpenFileEx(Path("feet.tds"), Collection::Create()));
+    EXPECT_EQ(0, session.System().UnitSystem());
+    program->At("Display")->SetItem("UnitSystem", Variant(std::uint8_t{1}));
+    ASSERT_TRUE(session.OpenFileEx(Path("feet.tds"), program));
+    EXPECT_EQ(1, session.System().UnitSystem());
+    EXPECT_EQ("m", session.Data().FindField("WaterDepth")->DisplayUnitName());
+}
+
+TEST_F(WorkSessionTest, CloseAsksOnlyWhenChangedAndSavesToTheOpenedFile) {
+    WriteFile("a.tds", 1.0);
+    ASSERT_TRUE(session.OpenFile(Path("a.tds")));
+    EXPECT_TRUE(session.CloseFile(nullptr));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(0, session.Data().ProfileCount());
+
+    ASSERT_TRUE(session.OpenFile(Path("a.tds")));
+    session.Data().Stations()[0].location = 7.5;
+    session.Data().SetChanged(true);
+    answer = false;
+    EXPECT_TRUE(session.CloseFile(nullptr));
+    ASSERT_EQ(1u, questions.size());
+    EXPECT_EQ(Format("Do you want to save the changes you made to %s?", Path("a.tds")),
+              questions[0].text);
+    EXPECT_EQ("Save changes?", questions[0].caption);
+    EXPECT_DOUBLE_EQ(1.0, FirstLocationIn("a.tds"));
+
+    ASSERT_TRUE(session.OpenFile(Path("a.tds")));
+    session.Data().Stations()[0].location = 7.5;
+    session.Data().SetChanged(true);
+    answer = true;
+    EXPECT_TRUE(session.CloseFile(nullptr));
+    EXPECT_DOUBLE_EQ(7.5, FirstLocationIn("a.tds"));
+    EXPECT_FALSE(std::filesystem::exists(TestPath("a.tvk")));
+}
+
+TEST_F(WorkSessionTest, WhileRecordingCloseSavesTheRecordingNotTheReviewedFile) {
+    WriteFile("review.tds", 1.0);
+    ASSERT_TRUE(session.OpenFile(Path("review.tds")));
+    session.SetRecordingFileName(Path("new.tds"));
+    EXPECT_EQ(Path("new.tds"), session.RecordingFileName());
+    session.Data().Stations()[0].location = 3.0;
+    session.Data().SetChanged(true);
+    EXPECT_TRUE(session.CloseFile(nullptr));
+    ASSERT_EQ(1u, questions.size());
+    EXPECT_EQ(Format("Do you want to save the changes you made to %s?", Path("new.tds")),
+              questions[0].text);
+    EXPECT_DOUBLE_EQ(1.0, FirstLocationIn("review.tds"));
+    EXPECT_DOUBLE_EQ(3.0, FirstLocationIn("new.tds"));
+
+    session.FinishRecording();
+    EXPECT_EQ(Path("new.tds"), session.OpenedFileName());
+    EXPECT_EQ(std::nullopt, session.RecordingFileName());
+}
+
+TEST_F(WorkSessionTest, FailedSaveKeepsTheMeasurementAndStopsTheOpen) {
+    WriteFile("a.tds", 1.0);
+    WriteFile("b.tds", 2.0);
+    ASSERT_TRUE(session.OpenFile(Path("a.tds")));
+    session.SetRecordingFileName(Path("no/such/folder/r.tds"));
+    session.Data().SetChanged(true);
+    EXPECT_FALSE(session.OpenFile(Path("b.tds")));
+    EXPECT_EQ(1u, log.errors.size());
+    EXPECT_EQ(6, session.Data().ProfileCount());
+    EXPECT_DOUBLE_EQ(1.0, session.Data().Stations()[0].location);
+}
+
+TEST_F(WorkSessionTest, FailedOpenForgetsTheFileOpenedBefore) {
+    WriteFile("a.tds", 1.0);
+    ASSERT_TRUE(session.OpenFile(Path("a.tds")));
+    EXPECT_FALSE(session.OpenFile(Path("missing.tds")));
+    EXPECT_EQ("", session.OpenedFileName());
+    EXPECT_EQ("", session.SaveFileName());
+}
+
+TEST_F(WorkSessionTest, CloseKeepsTheUserFieldSettingsForTheNextFile) {
+    WriteFile("a.tds", 1.0);
+    auto program = Collection::Create();
+    ASSERT_TRUE(session.OpenFileEx(Path("a.tds"), program));
+    session.Data().FindField("Speed")->Settings()->SetItem("PenWidth", Variant(std::uint8_t{6}));
+    EXPECT_TRUE(session.CloseFile(program));
+    EXPECT_EQ(6, program->At("Fields")
+                     ->At("Profiles")
+                     ->At("Speed")
+                     ->At("Settings")
+                     ->Read<int>("PenWidth", 0));
+    ASSERT_TRUE(session.OpenFileEx(Path("a.tds"), program));
+    EXPECT_EQ(6, session.Data().FindField("Speed")->Settings()->Read<int>("PenWidth", 0));
+
+    // An empty measurement leaves the program's field settings alone.
+    auto untouched = Collection::Create();
+    session.Reset();
+    EXPECT_TRUE(session.CloseFile(untouched));
+    EXPECT_FALSE(untouched->Has("Fields"));
+}
+
+TEST_F(WorkSessionTest, ResetEmptiesRebuildsTheVocabularyAndNotifies) {
+    BuildSampleMeasurement(session, {.stations = 1, .profilesPerStation = 2, .cells = 2});
+    std::vector<int> codes;
+    session.Data().Events().Advise([&codes](int code, std::int32_t, std::int32_t) {
+        codes.push_back(code);
+        return 0;
+    });
+    session.Reset();
+    EXPECT_EQ(0, session.Data().ProfileCount());
+    EXPECT_NE(nullptr, session.Data().FindField("BtDepth"));  // bottom tracking is on
+    EXPECT_NE(nullptr, session.Data().FindField("Velocity"));
+    EXPECT_EQ(3, session.Data().CellFields().Find("Velocity")->NumColumns());
+    EXPECT_EQ(std::vector<int>{kEventDataSet}, codes);
+}
+
+class ScriptedLink : public IWorkSessionLink {
+  public:
+    bool setupOk = true, startOk = true, stopOk = true, collecting = false;
+    int pending = 0;
+    int asked = 0;
+    std::string error = "No answer from the instrument";
+    bool WriteSetup() override { return setupOk; }
+    bool StartCollection() override { return startOk; }
+    bool StopCollection() override { return stopOk; }
+    bool IsCollecting() const override { return collecting; }
+    std::string LastError() const override { return error; }
+    int TakeRecords(int maximum) override {
+        asked = maximum;
+        return std::min(pending, maximum);
+    }
+};
+
+TEST_F(WorkSessionTest, RealtimeRecordsAndCollectionGoThroughTheLink) {
+    int count = -1;
+    EXPECT_TRUE(session.ReadRealtimeData(count));
+    EXPECT_EQ(0, count);
+
+    ScriptedLink link;
+    session.SetLink(&link);
+    EXPECT_TRUE(session.ReadRealtimeData(count));
+    EXPECT_EQ(0, count);
+    link.pending = 5;
+    EXPECT_TRUE(session.ReadRealtimeData(count));
+    EXPECT_EQ(5, count);
+    EXPECT_EQ(999999, link.asked);
+
+    EXPECT_TRUE(session.StartDataCollection());
+    EXPECT_EQ("", session.StatusText());
+    link.setupOk = false;
+    EXPECT_FALSE(session.StartDataCollection());
+    EXPECT_EQ("No answer from the instrument", session.StatusText());
+
+    EXPECT_TRUE(session.StopDataCollection());  // not collecting
+    link.collecting = true;
+    link.stopOk = false;
+    link.error = "Instrument did not stop";
+    EXPECT_FALSE(session.StopDataCollection());
+    EXPECT_EQ("Instrument did not stop", session.StatusText());
+    EXPECT_EQ(0, cursor);
+}
+
+}  // namespace
+}  // namespace tarvik

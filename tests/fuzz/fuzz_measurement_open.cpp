@@ -1,0 +1,46 @@
+// Opens arbitrary bytes as a measurement file. Whatever the bytes, opening either succeeds or
+// raises exactly one message and returns false; it never crashes, hangs or runs out of memory.
+// Seed corpus: measurement files written by this program (tarvik-cli or the file tests).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/work_session.h"
+
+namespace {
+
+// One scratch file per fuzzing process.
+const std::string& ScratchPath() {
+    static const std::string path = [] {
+        std::string tmpl = "/tmp/fuzz_measurement_XXXXXX";
+        const int fd = ::mkstemp(tmpl.data());
+        if (fd < 0)
+            std::abort();
+        ::close(fd);
+        return tmpl;
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = ScratchPath();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        std::abort();
+    if (size != 0 && std::fwrite(data, 1, size, f) != size)
+        std::abort();
+    std::fclose(f);
+
+    int raised = 0;
+    tarvik::CWorkSession session([&raised](const tarvik::RaisedError&) { ++raised; });
+    const bool opened = session.File().OpenMeasurement(path, tarvik::Collection::Create());
+    if (opened ? raised != 0 : raised != 1)
+        std::abort();
+    return 0;
+}
