@@ -46,8 +46,8 @@ std::string InfoText(const COrvProcessedData& data, const Collection& uncertaint
     out += Format("Start: %s %s   End: %s\n", FormatPackedDate(PackedDateOfRow(data, 1)),
                   FormatPackedTime(EarliestPackedTime(data)),
                   FormatPackedTime(LatestPackedTime(data)));
-    out += Format("Rated discharge: %.2f %s\n\n", s.ratedDischargeInM3 * u.discharge,
-                  u.dischargeUnit);
+    out +=
+        Format("Rated discharge: %.2f %s\n\n", s.ratedDischargeInM3 * u.discharge, u.dischargeUnit);
 
     const ExportStations st(data);
     const auto unit = ExportUnit::Display;
@@ -80,8 +80,8 @@ std::string InfoText(const COrvProcessedData& data, const Collection& uncertaint
                value(area, "%10.3f") + " " + value(discharge, "%10.4f") + " " +
                (percent.valid[k] ? Format("%8.1f", percent[k]) : Format("%8s", "-")) + "\n";
     }
-    out += Format("Totals: width %.2f %s, area %.2f %s, discharge %.3f %s\n", width,
-                  location.unit, area.Sum(), area.unit, discharge.Sum(), discharge.unit);
+    out += Format("Totals: width %.2f %s, area %.2f %s, discharge %.3f %s\n", width, location.unit,
+                  area.Sum(), area.unit, discharge.Sum(), discharge.unit);
 
     for (const char* name : {"UncertaintyISO", "UncertaintyNN"}) {
         const int i = uncertainty.Find(name);
