@@ -62,6 +62,8 @@ class COrvCommunicator {
     bool LinkLost() const { return link_lost_.load(); }
     // Framed records waiting for TakeRecords.
     std::size_t WaitingRecords() const;
+    // Copies of the waiting records, oldest first (diagnostics; the array is left as it is).
+    std::vector<std::vector<std::uint8_t>> CopyWaitingRecords() const;
     const std::array<std::uint8_t, 256>& LastUser() const { return user_; }
 
     static constexpr auto kStopTimeout = std::chrono::milliseconds(4000);

@@ -54,6 +54,16 @@ std::size_t COrvCommunicator::WaitingRecords() const {
     return record_count_;
 }
 
+std::vector<std::vector<std::uint8_t>> COrvCommunicator::CopyWaitingRecords() const {
+    std::lock_guard lock(record_lock_);
+    std::vector<std::vector<std::uint8_t>> copies;
+    for (std::size_t i = 0; i < record_count_; ++i) {
+        const auto* r = records_.data() + i * element_size_;
+        copies.emplace_back(r, r + element_size_);
+    }
+    return copies;
+}
+
 int COrvCommunicator::TakeRecords(int max) {
     std::lock_guard lock(record_lock_);
     const std::size_t n =

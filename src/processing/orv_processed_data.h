@@ -52,6 +52,8 @@ class COrvProcessedData {
     // Reads both trees through the instrument system object from now on (it may replace its
     // trees); the object must outlive the document or be detached with nullptr.
     void SetSystem(const COrvSystem* system);
+    // The attached instrument system object, nullptr when the trees were given directly.
+    const COrvSystem* OrvSystem() const { return orvSystem_; }
     const CollectionPtr& SystemTree() const;
     const CollectionPtr& SettingsTree() const;
     // Rereads the record configuration (done at every processing pass and at AppendSample).
@@ -93,6 +95,8 @@ class COrvProcessedData {
     CColumnTable& RawCells(int profile) { return *rawCells_[Index(profile)]; }
     CColumnTable& Cells(int profile) { return *cells_[Index(profile)]; }  // processed
     const CColumnTable& Cells(int profile) const { return *cells_[Index(profile)]; }
+    // Every cell table keeps the row count it was made with (the cell rows of the configuration
+    // at that time), so tables of different profiles may differ after a configuration change.
     int StationCellTableCount() const { return static_cast<int>(stationCells_.size()); }
     CColumnTable& StationCells(int station) { return *stationCells_[Index(station)]; }
     const CColumnTable& StationCells(int station) const { return *stationCells_[Index(station)]; }

@@ -1,6 +1,3 @@
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
-#endif
 #include "processing/processing_engine.h"
 
 #include <algorithm>
@@ -122,8 +119,6 @@ struct Pass {
     std::vector<ColumnRef> prof;     // processed profile table
     std::vector<ColumnRef> station;  // station table
     std::vector<ColumnRef> cells;    // scratch: one cell table
-    std::vector<ColumnRef> rawCells;
-    std::vector<bool> rewritten;  // cell columns that the preparation writes in every row
 
     Pass(ProcessingStore& s, const ProcessingParams& params)
         : store(s),
@@ -138,19 +133,8 @@ struct Pass {
         prof.resize(static_cast<std::size_t>(s.ProfileLayout().ColumnCount()));
         station.resize(prof.size());
         cells.resize(static_cast<std::size_t>(s.CellLayout().ColumnCount()));
-        rawCells.resize(cells.size());
         store.ProfileColumns(prof);
         store.StationColumns(station);
-        rewritten.assign(cells.size(), false);
-        if (cf.location >= 0 && cf.width >= 0) {
-            rewritten[static_cast<std::size_t>(cf.location)] = true;
-            rewritten[static_cast<std::size_t>(cf.width)] = true;
-        }
-        if (cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.speed >= 0 && cf.direction >= 0 &&
-            cf.corrected >= 0) {
-            for (int c : {cf.speed, cf.direction, cf.corrected})
-                rewritten[static_cast<std::size_t>(c)] = true;
-        }
     }
 
     void LoadStations() { stations = store.Stations(); }
@@ -192,38 +176,6 @@ struct Pass {
     }
 };
 
-// Copies the raw rows first .. first + count - 1 of the profile table into the processed one.
-void CopyProfileRows(Pass& pass, int first, int count) {
-    std::vector<ColumnRef> raw(pass.prof.size());
-    pass.store.RawProfileColumns(raw);
-    const std::size_t n = static_cast<std::size_t>(count);
-    for (std::size_t c = 0; c < raw.size(); ++c) {
-        std::memcpy(pass.prof[c].v + first, raw[c].v + first, n * sizeof(double));
-        std::memcpy(pass.prof[c].m + first, raw[c].m + first, n);
-    }
-}
-
-// Copies a profile's raw cells into its processed cells, applying the sound speed factor
-// (step 3) to the velocities on the way. Columns that the preparation rewrites in every row
-// are not copied.
-void CopyCells(Pass& pass, int profile) {
-    pass.store.RawCellColumns(profile, pass.rawCells);
-    const std::size_t n = static_cast<std::size_t>(pass.rows);
-    const CellFields& cf = pass.cf;
-    const double k = SoundSpeedFactor(pass.p, pass.Prof(pass.pf.temperature, profile));
-    for (std::size_t c = 0; c < pass.cells.size(); ++c) {
-        if (pass.rewritten[c])
-            continue;
-        const int column = static_cast<int>(c);
-        if (k != 1.0 && column >= cf.velocity && column < cf.velocity + cf.velocityBeams) {
-            CopyScaled(pass.rawCells[c], pass.cells[c], pass.rows, k);
-            continue;
-        }
-        std::memcpy(pass.cells[c].v, pass.rawCells[c].v, n * sizeof(double));
-        std::memcpy(pass.cells[c].m, pass.rawCells[c].m, n);
-    }
-}
-
 // Steps 3 to 5 on the cells of profile j (loaded in pass.cells).
 void CorrectVelocities(Pass& pass, int j) {
     const ProcessingParams& p = pass.p;
@@ -231,6 +183,10 @@ void CorrectVelocities(Pass& pass, int j) {
         return;
     const std::span<const ColumnRef> vel(pass.cells.data() + pass.cf.velocity,
                                          static_cast<std::size_t>(pass.cf.velocityBeams));
+    const double k = SoundSpeedFactor(p, pass.Prof(pass.pf.temperature, j));
+    if (k != 1.0)
+        for (const ColumnRef& c : vel)
+            ScaleValid(c, pass.rows, k);
     const bool rotate = p.coordinateSystem == 2 && p.magneticDeclination != 0.0;
     if (rotate)
         RotateByDeclination(vel, pass.rows, p.magneticDeclination);
@@ -563,7 +519,8 @@ void StationSteps(Pass& pass, const std::vector<bool>& averaged = {}) {
 
 }  // namespace
 
-void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count) {
+void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count,
+                     bool rawCopied) {
     if (count <= 0)
         return;
     store.SortStations();
@@ -575,8 +532,7 @@ void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int firs
         StationSteps(pass);
         return;
     }
-    CopyProfileRows(pass, first, last - first + 1);
-    store.ApplyOverrides(first, last - first + 1);
+
     const std::vector<int> results = pass.pf.ResultColumns();
 
     // Stations wholly inside the range, holding no profile of another station, are averaged
@@ -598,8 +554,12 @@ void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int firs
     }
     StationCellMeans means(pass.cells.size());
     for (int j = first; j <= last; ++j) {
+        if (!rawCopied) {
+            // Profile by profile, so that the cells are processed while the copy is fresh.
+            store.CopyRawToProcessed(j, 1);
+            store.ApplyOverrides(j, 1);
+        }
         store.CellColumns(j, pass.cells);
-        CopyCells(pass, j);
         CorrectVelocities(pass, j);
         PrepareProfile(pass, j, results);
         const int s = owner[static_cast<std::size_t>(j - first)];
@@ -629,10 +589,9 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
         ProcessProfiles(store, p, 0, pass.profiles);
         return;
     }
-    CopyProfileRows(pass, k, 1);
+    store.CopyRawToProcessed(k, 1);
     store.ApplyOverrides(k, 1);
     store.CellColumns(k, pass.cells);
-    CopyCells(pass, k);
     CorrectVelocities(pass, k);
     PrepareProfile(pass, k, pass.pf.ResultColumns());
 

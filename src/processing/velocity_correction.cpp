@@ -1,6 +1,3 @@
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
-#endif
 #include "processing/velocity_correction.h"
 
 #include <cmath>
@@ -18,15 +15,6 @@ void ScaleValid(ColumnRef column, int rows, double k) {
     const std::uint8_t* m = column.m;
     for (int i = 0; i < rows; ++i)
         v[i] = m[i] == 255 ? v[i] * k : v[i];
-}
-
-void CopyScaled(ColumnRef from, ColumnRef to, int rows, double k) {
-    const double* v = from.v;
-    const std::uint8_t* m = from.m;
-    double* out = to.v;
-    for (int i = 0; i < rows; ++i)
-        out[i] = m[i] == 255 ? v[i] * k : v[i];
-    std::memcpy(to.m, from.m, static_cast<std::size_t>(rows > 0 ? rows : 0));
 }
 
 void RotateByDeclination(std::span<const ColumnRef> velocity, int rows, double degrees) {

@@ -13,9 +13,6 @@ namespace tarvik {
 // Multiplies every valid element by k; missing elements keep their value.
 void ScaleValid(ColumnRef column, int rows, double k);
 
-// to = from with every valid element multiplied by k.
-void CopyScaled(ColumnRef from, ColumnRef to, int rows, double k);
-
 // Turns the first two velocity columns by the declination: x' = cos δ x + sin δ y,
 // y' = cos δ y - sin δ x. A row with x or y missing becomes missing in every column.
 void RotateByDeclination(std::span<const ColumnRef> velocity, int rows, double degrees);

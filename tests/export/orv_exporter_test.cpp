@@ -43,7 +43,8 @@ std::vector<std::string> Lines(const std::string& bytes) {
     std::size_t pos = 0;
     while (pos <= bytes.size()) {
         const std::size_t next = bytes.find("\r\n", pos);
-        out.push_back(bytes.substr(pos, next == std::string::npos ? std::string::npos : next - pos));
+        out.push_back(
+            bytes.substr(pos, next == std::string::npos ? std::string::npos : next - pos));
         if (next == std::string::npos)
             break;
         pos = next + 2;
@@ -66,7 +67,8 @@ TEST_P(ExportGolden, WholeFileMatches) {
     const GoldenCase& c = GetParam();
     auto data = test::MakeExportMeasurement();
     data->SetUnitSystem(c.unitSystem);
-    const std::string expected = test::ReadFileBytes(test::DataPath(std::string("export/") + c.golden));
+    const std::string expected =
+        test::ReadFileBytes(test::DataPath(std::string("export/") + c.golden));
     ASSERT_FALSE(expected.empty()) << c.golden;
     const std::string actual = ExportBytes(*data, c.format, c.data, c.golden);
     EXPECT_EQ(actual.size(), expected.size());
@@ -82,7 +84,15 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExportGolden,
                                          GoldenCase{0, 0, 1, "profiles_english.true"},
                                          GoldenCase{0, 0, 3, "profiles_english.raw"},
                                          GoldenCase{1, 1, 0, "summary_metric.xml"},
-                                         GoldenCase{0, 1, 0, "summary_english.xml"}));
+                                         GoldenCase{0, 1, 0, "summary_english.xml"}),
+                         [](const testing::TestParamInfo<GoldenCase>& info) {
+                             std::string name = info.param.golden;
+                             for (char& ch : name) {
+                                 if (ch == '.')
+                                     ch = '_';
+                             }
+                             return name;
+                         });
 
 TEST(ExportPathRule, ExtensionAndDirectory) {
     ExportOptions o;
@@ -176,8 +186,8 @@ TEST(ExportDriver, UnableToCreateFile) {
     const auto measurement = test::TestPath("missing-folder") / "river.tds";
     COrvExporter exporter(*data, ExportNode(0, 0));
     EXPECT_FALSE(exporter.Export(measurement));
-    EXPECT_EQ(exporter.LastError(),
-              "Unable to create file: " + (test::TestPath("missing-folder") / "river.rpt").string());
+    EXPECT_EQ(exporter.LastError(), "Unable to create file: " +
+                                        (test::TestPath("missing-folder") / "river.rpt").string());
 }
 
 TEST(ExportDriver, NeverWritesTheMeasurementFile) {
@@ -189,12 +199,11 @@ TEST(ExportDriver, NeverWritesTheMeasurementFile) {
     EXPECT_EQ(test::ReadFileBytes(measurement), "measurement bytes");
     EXPECT_NE(exporter.LastError().find("Unable to create file: "), std::string::npos);
 
-    // A link named like the export that points at the measurement file is refused too.
+    // An export path that is a link to the measurement file is refused too.
     const auto real = test::TestPath("real.tds");
     test::WriteFileBytes(real, "real");
-    std::filesystem::create_directories(test::TestPath("links"));
-    std::filesystem::create_symlink(real, test::TestPath("links") / "real.rpt");
-    EXPECT_FALSE(exporter.Export(test::TestPath("links") / "real.tds"));
+    std::filesystem::create_symlink(real, test::TestPath("real.rpt"));
+    EXPECT_FALSE(exporter.Export(real));
     EXPECT_EQ(test::ReadFileBytes(real), "real");
 }
 
@@ -240,7 +249,8 @@ TEST(DischargeSummary, EdgeLabelsByStartEdge) {
         const char* first;
         const char* last;
     };
-    for (const Case c : {Case{0, "LEW ", "REW "}, Case{1, "REW ", "LEW "}, Case{2, "REW ", "REW "}}) {
+    for (const Case c :
+         {Case{0, "LEW ", "REW "}, Case{1, "REW ", "LEW "}, Case{2, "REW ", "REW "}}) {
         auto data = test::MakeExportMeasurement();
         data->SettingsTree()->CreateNode("Processing")->SetItem("StartEdge", Variant(c.startEdge));
         const auto lines = Lines(ExportBytes(*data, 0, 0, "edge" + std::to_string(c.startEdge)));
@@ -278,10 +288,11 @@ TEST(ProfileListings, ValidCellCountRoundsHalfAwayAndZeroListsNoCells) {
 TEST(XmlSummary, WithoutStationsHoldsOnlyTotals) {
     auto data = test::MakeExportMeasurement(0);
     const std::string xml = ExportBytes(*data, 1, 0, "nostations");
-    EXPECT_NE(xml.find("<x:stations xmlns:x=\"urn:stations\">\r\n\t<TOTALS>\r\n\t\t<WIDTH unit=\"m\">"
-                       "0.00</WIDTH>\r\n\t\t<AREA unit=\"m2\">0.00</AREA>\r\n\t\t<DISCHARGE "
-                       "unit=\"cms\">0.00</DISCHARGE>\r\n\t</TOTALS>\r\n</x:stations>"),
-              std::string::npos);
+    EXPECT_NE(
+        xml.find("<x:stations xmlns:x=\"urn:stations\">\r\n\t<TOTALS>\r\n\t\t<WIDTH unit=\"m\">"
+                 "0.00</WIDTH>\r\n\t\t<AREA unit=\"m2\">0.00</AREA>\r\n\t\t<DISCHARGE "
+                 "unit=\"cms\">0.00</DISCHARGE>\r\n\t</TOTALS>\r\n</x:stations>"),
+        std::string::npos);
 }
 
 TEST(FpxExport, TreeOfFourStations) {
@@ -308,8 +319,8 @@ TEST(FpxExport, TreeOfFourStations) {
     auto table = m->At("SampleTable");
     EXPECT_EQ(table->Item("SampleCount"), Variant(std::int32_t{1}));
     auto structure = table->At("SampleStructure");
-    const char* names[] = {"SampleNumber", "Time", "Duration", "Width",
-                           "Stage", "Area", "MeanVelocity", "TotalDischarge"};
+    const char* names[] = {"SampleNumber", "Time", "Duration",     "Width",
+                           "Stage",        "Area", "MeanVelocity", "TotalDischarge"};
     ASSERT_EQ(structure->Count(), 8);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(structure->Name(i), names[i]);

@@ -18,8 +18,7 @@ TEST(ReportTree, FullMeasurement) {
     auto report = Collection::Create();
     report->SetItem("Language", Variant("Deutsch"));
     int uncertaintyCalls = 0;
-    ReportContext context{"/usr/share/tarvik/lang", report, "river.tds",
-                          [&](Collection& node) {
+    ReportContext context{"/usr/share/tarvik/lang", report, "river.tds", [&](Collection& node) {
                               ++uncertaintyCalls;
                               node.CreateNode("UncertaintyISO")->SetItem("Uncert-Total", 0.05);
                           }};
@@ -72,10 +71,10 @@ TEST(ReportTree, FullMeasurement) {
     EXPECT_EQ(Text(*records->At(3), "EdgeInfo"), "REW");
     auto vertical = records->At(1);
     EXPECT_FALSE(vertical->Has("EdgeInfo"));
-    const char* order[] = {"Duration",      "Width",        "MeanPrfDirection", "ProfileTime",
-                           "ProfileLocation", "WaterDepth", "IceThickness",     "IceDepth",
-                           "VelCorrFactor", "CorrMeanSpeed", "Area",            "DischargeTotal",
-                           "PercentDischarge", "EffectiveDepth"};
+    const char* order[] = {
+        "Duration",   "Width",          "MeanPrfDirection", "ProfileTime",   "ProfileLocation",
+        "WaterDepth", "IceThickness",   "IceDepth",         "VelCorrFactor", "CorrMeanSpeed",
+        "Area",       "DischargeTotal", "PercentDischarge", "EffectiveDepth"};
     ASSERT_EQ(vertical->Count(), 14);
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(vertical->Name(i), order[i]);

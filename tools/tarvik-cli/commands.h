@@ -7,6 +7,10 @@ namespace tarvik::cli {
 
 void AddSettingsCommand(CLI::App& app, int& status);
 void AddRatingCommand(CLI::App& app, int& status);
+void AddInfoCommand(CLI::App& app, int& status);
+void AddExportCommand(CLI::App& app, int& status);
+void AddReportCommand(CLI::App& app, int& status);
+void AddReprocessCommand(CLI::App& app, int& status);
 void AddSimulateCommand(CLI::App& app, int& status);
 
 }  // namespace tarvik::cli

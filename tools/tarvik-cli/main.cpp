@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <exception>
 
 #include "commands.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     int status = 0;
     tarvik::cli::AddSettingsCommand(app, status);
     tarvik::cli::AddRatingCommand(app, status);
+    tarvik::cli::AddInfoCommand(app, status);
+    tarvik::cli::AddExportCommand(app, status);
+    tarvik::cli::AddReportCommand(app, status);
+    tarvik::cli::AddReprocessCommand(app, status);
     tarvik::cli::AddSimulateCommand(app, status);
     try {
         app.parse(argc, argv);
@@ -23,6 +28,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
+    } catch (const std::exception& e) {
+        // An outside component's failure (settings collection, storage) ends the command.
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     }
     return status;
 }

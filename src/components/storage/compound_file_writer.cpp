@@ -43,6 +43,7 @@ struct WriterState {
     std::deque<StorageWriter> storages;
     std::deque<StreamWriter> streams;
     WriterNode* open_stream = nullptr;
+    std::size_t elements = 0;  // below the root
     Phase phase = Phase::Open;
 
     ~WriterState() { Discard(); }
@@ -119,12 +120,17 @@ WriterNode& WriterState::AddChild(WriterNode& parent, std::string_view name, boo
             StorageStatus::InvalidState,
             "cannot create stream '" + std::string(name) + "' while another stream is open");
     }
+    if (elements >= kMaxElements) {
+        throw StorageError(StorageStatus::TooLarge, "a compound file holds at most " +
+                                                        std::to_string(kMaxElements) + " elements");
+    }
     const std::string owned(name);
     GsfOutput* child = gsf_outfile_new_child(GSF_OUTFILE(parent.output.get()), owned.c_str(),
                                              is_storage ? TRUE : FALSE);
     if (child == nullptr)
         Fail(StorageStatus::WriteFault, "cannot create element '" + owned + "'");
     parent.child_keys.insert(std::move(key));
+    ++elements;
     WriterNode& node = nodes.emplace_back();
     node.output.reset(child);
     node.is_storage = is_storage;

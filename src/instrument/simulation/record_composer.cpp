@@ -36,7 +36,7 @@ std::array<double, 4> RecordComposer::WaterVelocity(const Setup& setup, double x
     const double north = speed * std::cos(bearing);
     std::array<double, 3> v{east, north, 0.0};
     if (setup.coordinate_system != 2) {
-        // XYZ: the instrument's X axis points along its heading, Y 90 degrees to its right.
+        // XYZ: the instrument's Y axis points along its heading, X 90 degrees to its right.
         const double h = HeadingDegrees() * kDeg;
         v = {east * std::cos(h) - north * std::sin(h), east * std::sin(h) + north * std::cos(h),
              0.0};

@@ -1,0 +1,174 @@
+// tarvik-cli info, export, report and reprocess on a real measurement file, run as real
+// processes. The file is the small export measurement (tests/support/export_measurement.h)
+// saved through the measurement file.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/measurement_file.h"
+#include "instrument/orv_system.h"
+#include "support/export_measurement.h"
+#include "support/run_process.h"
+#include "support/test_dir.h"
+
+namespace tarvik {
+namespace {
+
+const std::string kCli = test::BuiltProgram("tools/tarvik-cli/tarvik-cli").string();
+
+// Saves the measurement as `name` in the test folder and returns its path.
+std::string SaveMeasurementFile(const std::string& name) {
+    auto data = test::MakeExportMeasurement();
+    // Opening a file recomputes the processed tables from the raw ones.
+    data->RawProfiles().CopyFrom(data->Profiles());
+    for (int p = 0; p < data->ProfileCount(); ++p)
+        data->RawCells(p).CopyFrom(data->Cells(p));
+    COrvSystem system;
+    system.CopySettingsFrom(*data->SettingsTree());
+    system.CopySystemFrom(*data->SystemTree());
+    data->SetInstrumentTrees(system.System(), system.Settings());
+    std::vector<std::string> errors;
+    CMeasurementFile file(*data, system, [&](const RaisedError& e) { errors.push_back(e.Text()); });
+    const std::string path = test::TestPath(name).string();
+    EXPECT_TRUE(file.SaveMeasurement(path, false)) << (errors.empty() ? "" : errors[0]);
+    return path;
+}
+
+TEST(CliInfo, TextAndJson) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    const auto text = test::RunProcess({kCli, "info", path});
+    ASSERT_EQ(text.exit_code, 0) << text.err;
+    EXPECT_NE(text.out.find("Site Name: Mill & Creek <North>\n"), std::string::npos);
+    EXPECT_NE(text.out.find("Start: 13/06/2024 10:15:00   End: 10:20:10"), std::string::npos);
+
+    const auto json = test::RunProcess({kCli, "info", path, "--json"});
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    const auto j = nlohmann::json::parse(json.out);
+    EXPECT_EQ(j["settings"]["SiteInformation"]["SiteNumber"], "08-123");
+    EXPECT_EQ(j["system"]["Conf"]["SerialNumber"], "ORV-1234");
+    ASSERT_EQ(j["stations"].size(), 4u);
+    EXPECT_TRUE(j["stations"][0].contains("ProfileLocation"));
+    EXPECT_TRUE(j["totals"].contains("discharge"));
+    EXPECT_TRUE(j["uncertainty"].contains("UncertaintyISO"));
+}
+
+TEST(CliInfo, MissingFileFails) {
+    const auto r = test::RunProcess({kCli, "info", test::TestPath("none.tds").string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_EQ(test::RunProcess({kCli, "info"}).exit_code, 2);
+    const auto help = test::RunProcess({kCli, "info", "--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("--json"), std::string::npos);
+}
+
+TEST(CliExport, WritesBesideOrIntoDirAndKeepsExistingFiles) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    const auto first = test::RunProcess({kCli, "export", path});
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const auto rpt = test::TestPath("river.rpt");
+    EXPECT_EQ(first.out, rpt.string() + "\n");
+    const std::string summary = test::ReadFileBytes(rpt);
+    EXPECT_EQ(summary.rfind("\r\nDISCHARGE MEASUREMENT SUMMARY\r\nStart Date: 13/06/2024\r\n", 0),
+              0u);
+    EXPECT_NE(summary.find("\r\nSite Name: Mill & Creek <North>\r\n"), std::string::npos);
+
+    // Without --overwrite the existing file stays; with "always" it is replaced.
+    test::WriteFileBytes(rpt, "mine");
+    const auto kept = test::RunProcess({kCli, "export", path});
+    EXPECT_EQ(kept.exit_code, 0);
+    EXPECT_NE(kept.out.find("kept"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(rpt), "mine");
+    EXPECT_EQ(test::RunProcess({kCli, "export", path, "--overwrite", "never"}).exit_code, 0);
+    EXPECT_EQ(test::ReadFileBytes(rpt), "mine");
+    EXPECT_EQ(test::RunProcess({kCli, "export", path, "--overwrite", "always"}).exit_code, 0);
+    EXPECT_EQ(test::ReadFileBytes(rpt), summary);
+
+    std::filesystem::create_directories(test::TestPath("out"));
+    const auto xml = test::RunProcess({kCli, "export", path, "--format", "xml", "--dir",
+                                       test::TestPath("out").string(), "--units", "english"});
+    ASSERT_EQ(xml.exit_code, 0) << xml.err;
+    const std::string doc = test::ReadFileBytes(test::TestPath("out") / "river.xml");
+    EXPECT_NE(doc.find("<SITENAME unit=\"none\">Mill &amp; Creek &lt;North&gt;</SITENAME>"),
+              std::string::npos);
+    EXPECT_NE(doc.find("<RATINGDISCHARGE unit=\"cfs\">70.63</RATINGDISCHARGE>"), std::string::npos);
+
+    const auto raw = test::RunProcess({kCli, "export", path, "--type", "raw"});
+    ASSERT_EQ(raw.exit_code, 0) << raw.err;
+    EXPECT_TRUE(std::filesystem::exists(test::TestPath("river.raw")));
+    const auto fpx = test::RunProcess({kCli, "export", path, "--format", "fpx"});
+    ASSERT_EQ(fpx.exit_code, 0) << fpx.err;
+    Collection tree;
+    EXPECT_TRUE(tree.ReadFromFile(test::TestPath("river.fpx")));
+    EXPECT_EQ(tree.Item("FpxVersion").As<std::string>(), "1.0");
+}
+
+TEST(CliExport, ErrorsAndUsage) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    const auto refused =
+        test::RunProcess({kCli, "export", path, "--type", "raw", "--format", "xml"});
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.err, "XML format is only available for the Discharge Measurement Report.\n");
+    EXPECT_EQ(test::RunProcess({kCli, "export", path, "--type", "fpx"}).exit_code, 2);
+    const auto noDir =
+        test::RunProcess({kCli, "export", path, "--dir", test::TestPath("no/such/dir").string()});
+    EXPECT_EQ(noDir.exit_code, 1);
+    EXPECT_NE(noDir.err.find("Unable to create file: "), std::string::npos);
+    EXPECT_EQ(test::RunProcess({kCli, "export", test::TestPath("none.tds").string()}).exit_code, 1);
+}
+
+TEST(CliReport, TreeAsJsonAndText) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    const auto json = test::RunProcess({kCli, "report", path, "--json"});
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    const auto j = nlohmann::ordered_json::parse(json.out);
+    std::vector<std::string> top;
+    for (const auto& [key, value] : j.items())
+        top.push_back(key);
+    EXPECT_EQ(top, (std::vector<std::string>{"Settings", "User", "Data", "Records", "Statistics",
+                                             "Uncertainty"}));
+    EXPECT_EQ(j["Data"]["FileName"], "river.tds");
+    EXPECT_EQ(j["Data"]["StartDate"], "13/06/2024");
+    EXPECT_TRUE(j["Records"].is_array());
+    EXPECT_EQ(j["Records"].size(), 4u);
+
+    const auto text = test::RunProcess({kCli, "report", path});
+    ASSERT_EQ(text.exit_code, 0);
+    EXPECT_NE(text.out.find("User\n  SiteName = Mill & Creek <North>\n"), std::string::npos);
+    EXPECT_EQ(test::RunProcess({kCli, "report", test::TestPath("none.tds").string()}).exit_code, 1);
+}
+
+TEST(CliReprocess, SetsSettingsAndSaves) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    const std::string out = test::TestPath("changed.tds").string();
+    const auto r =
+        test::RunProcess({kCli, "reprocess", path, "--set", "Processing/SnrThreshold=5", "--set",
+                          "Processing/ProfileExtrapolation/TopExponent=0.2", "-o", out});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto info = test::RunProcess({kCli, "info", out, "--json"});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    const auto j = nlohmann::json::parse(info.out);
+    EXPECT_EQ(j["settings"]["Processing"]["SnrThreshold"], 5.0);
+    EXPECT_EQ(j["settings"]["Processing"]["ProfileExtrapolation"]["TopExponent"], 0.2);
+    // The input file is untouched.
+    const auto before = nlohmann::json::parse(test::RunProcess({kCli, "info", path, "--json"}).out);
+    EXPECT_FALSE(before["settings"]["Processing"].contains("SnrThreshold"));
+
+    // In place; an existing value keeps its type.
+    ASSERT_EQ(
+        test::RunProcess({kCli, "reprocess", path, "--set", "Processing/StartEdge=1"}).exit_code,
+        0);
+    const auto after = nlohmann::json::parse(test::RunProcess({kCli, "info", path, "--json"}).out);
+    EXPECT_EQ(after["settings"]["Processing"]["StartEdge"], 1);
+
+    EXPECT_EQ(
+        test::RunProcess({kCli, "reprocess", path, "--set", "Processing/StartEdge"}).exit_code, 2);
+    EXPECT_EQ(
+        test::RunProcess({kCli, "reprocess", path, "--set", "Processing/StartEdge=many"}).exit_code,
+        2);
+    EXPECT_EQ(test::RunProcess({kCli, "reprocess", test::TestPath("none.tds").string()}).exit_code,
+              1);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,47 @@
+// tarvik-cli report FILE.tds [--json]: the discharge report tree.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/program_folders.h"
+#include "commands.h"
+#include "export/report_tree.h"
+#include "measurement_summary.h"
+#include "open_measurement.h"
+
+namespace tarvik::cli {
+
+void AddReportCommand(CLI::App& app, int& status) {
+    auto* cmd = app.add_subcommand("report", "Build the discharge report tree of a measurement");
+    auto file = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    cmd->add_option("FILE", *file, "Measurement file (.tds)")->required();
+    cmd->add_flag("--json", *json, "Print the tree as nested JSON objects in item order");
+    cmd->callback([file, json, &status] {
+        OpenedMeasurement m = OpenMeasurementFile(*file);
+        if (!m.session) {
+            status = 1;
+            return;
+        }
+        CWorkSession& session = *m.session;
+        ReportContext context;
+        context.languageFolder = CommonFilesFolder();
+        context.fileName = std::filesystem::path(*file).filename().string();
+        // The report language is the user's program setting when there is one.
+        Collection program;
+        if (program.ReadFromUserFile("TarvikMeasurement", "AppSettings.conf")) {
+            const int i = program.Find("Report");
+            if (i >= 0 && program.IsNode(i))
+                context.reportSettings = program.At(i);
+        }
+        Collection tree;
+        BuildReportTree(session.Data(), tree, context);
+        if (*json)
+            std::cout << ReportJson(tree).dump(2) << "\n";
+        else
+            std::cout << ReportText(tree);
+        status = 0;
+    });
+}
+
+}  // namespace tarvik::cli

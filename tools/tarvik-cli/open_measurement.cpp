@@ -1,0 +1,21 @@
+#include "open_measurement.h"
+
+#include <iostream>
+
+namespace tarvik::cli {
+
+OpenedMeasurement OpenMeasurementFile(const std::string& path) {
+    OpenedMeasurement out;
+    auto errors = out.errors;
+    out.session = std::make_unique<CWorkSession>(
+        [errors](const RaisedError& e) { *errors += e.Text() + "\n"; });
+    if (!out.session->OpenFile(path)) {
+        out.session.reset();
+        if (errors->empty())
+            *errors = "Unable to open file: " + path + "\n";
+        std::cerr << *errors;
+    }
+    return out;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,22 @@
+#pragma once
+// Opening a measurement file for a command: a work session with the file loaded and processed,
+// and the messages its error channel raised.
+#include <memory>
+#include <string>
+
+#include "components/collection.h"
+#include "data/work_session.h"
+
+namespace tarvik::cli {
+
+struct OpenedMeasurement {
+    std::unique_ptr<CWorkSession> session;
+    // The messages raised by the file operations, one a line.
+    std::shared_ptr<std::string> errors = std::make_shared<std::string>();
+};
+
+// Opens the file; prints the raised messages (or a plain "Unable to open file" line) to stderr
+// and returns a null session on failure.
+OpenedMeasurement OpenMeasurementFile(const std::string& path);
+
+}  // namespace tarvik::cli
