@@ -83,7 +83,7 @@ TEST(RecordComposer, FlowAngleAndHeadingTurnTheVelocity) {
     const Composed xyz = Compose(river, 1, 3);
     EXPECT_EQ(Velocity(xyz, 0, 1), -std::lround(U(1) * 1000));
     EXPECT_EQ(Velocity(xyz, 1, 1), 0);
-    EXPECT_EQ(Word(xyz.record, 40), 900);  // heading, 0.1 degree
+    EXPECT_NEAR(Word(xyz.record, 40), 900, 10);  // heading, 0.1 degree, with 0.2 degree noise
 }
 
 }  // namespace
