@@ -88,9 +88,9 @@ class CLocale {
 };
 
 template <class T>
-void AppendPrintf(std::string& out, const std::string& spec, T value) {
+void AppendPrintf(std::string& out, const std::string& conversion, T value) {
     char buf[128];
-    int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    int n = std::snprintf(buf, sizeof buf, conversion.c_str(), value);
     if (n < 0)
         throw std::invalid_argument("format error");
     if (static_cast<std::size_t>(n) < sizeof buf) {
@@ -98,7 +98,7 @@ void AppendPrintf(std::string& out, const std::string& spec, T value) {
         return;
     }
     std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), conversion.c_str(), value);
     out.append(big.data(), static_cast<std::size_t>(n));
 }
 
@@ -170,7 +170,7 @@ std::optional<std::string> TryFormat(std::string_view format, const std::vector<
         if (j >= format.size())
             return std::nullopt;
         const char conv = format[j];
-        // Rebuild the spec without length modifiers; we pass 64-bit values with our own.
+        // Rebuild the conversion without length modifiers; we pass 64-bit values with our own.
         const std::string flags_width(format.substr(i, length_start - i));
         ++j;
         if (next >= args.size())
