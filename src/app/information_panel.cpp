@@ -3,19 +3,11 @@
 #include <cctype>
 
 #include "app/application.h"
+#include "app/text_case.h"
 #include "components/text_format.h"
 #include "components/units.h"
 
 namespace tarvik {
-namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-}  // namespace
-
 void InformationPanelModel::Fill() {
     COrvSystem& s = app_.System();
     auto text = [&](const char* key) { return s.SettingsAs<std::string>("SiteInformation", key, ""); };
@@ -50,8 +42,8 @@ void InformationPanelModel::SetButtons() {
         left = stage == 0 ? "Start Transect" : stage == 6 ? "Finish" : "";
         right = "Go Back";
     }
-    view_.leftText = Upper(left) + " (Enter)";
-    view_.rightText = Upper(right) + " (Escape)";
+    view_.leftText = UpperCase(left) + " (Enter)";
+    view_.rightText = UpperCase(right) + " (Escape)";
     view_.getAzimuthVisible = connected;
     view_.qualityEnabled = stage == 6 || !connected;
     const bool metric = app_.System().IsMetric();

@@ -5,22 +5,13 @@
 #include <cmath>
 
 #include "app/application.h"
+#include "app/text_case.h"
 #include "app/station_workflow.h"
 #include "components/text_format.h"
 #include "components/units.h"
 
 namespace tarvik {
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string WithUnit(const std::string& label, const std::string& unit) {
     return label + " (" + unit + ")";
@@ -130,8 +121,8 @@ void StationPanelModel::BuildView() {
         default:
             break;
     }
-    v.enterText = enter.empty() ? "" : Upper(enter) + " (Enter)";
-    v.escapeText = escape.empty() ? "" : Upper(escape) + " (Escape)";
+    v.enterText = enter.empty() ? "" : UpperCase(enter) + " (Enter)";
+    v.escapeText = escape.empty() ? "" : UpperCase(escape) + " (Escape)";
     const bool buttons = connected && !collecting_ && sel >= latest;
     v.enterVisible = v.escapeVisible = buttons;
     v.stopVisible = connected && collecting_;
@@ -265,7 +256,7 @@ void StationPanelModel::Escape() {
     if (!view_.saveChangesVisible && !view_.enterVisible) return;
     if (app_.Window().Stage() == 3) {
         const std::string text = Format("Are you sure you want to repeat the measurement for this %s?",
-                                        Lower(app_.StationNoun()));
+                                        LowerCase(app_.StationNoun()));
         if (app_.Ui().MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
             MessageAnswer::No) {
             app_.Execute("RepeatStation");
@@ -293,7 +284,7 @@ void StationPanelModel::SaveChanges() {
 
 void StationPanelModel::Delete() {
     const std::string text =
-        Format("Are you sure you want to delete this %s?", Lower(app_.StationNoun()));
+        Format("Are you sure you want to delete this %s?", LowerCase(app_.StationNoun()));
     if (app_.Ui().MessageBox(text, "Confirm Delete?", MessageButtons::YesNo) == MessageAnswer::No) {
         return;
     }
