@@ -572,7 +572,9 @@ void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int firs
         if (j == r.end)
             means.Finish();
     }
-    SetStrips(pass, first, last);
+    // Every profile's strip: a new station (an edge entry processed alone) moves the strips
+    // of its neighbours' profiles too.
+    SetStrips(pass, 0, pass.profiles - 1);
     StationSteps(pass, fused);
 }
 

@@ -210,3 +210,41 @@ TEST(DocumentProcessing, SettingsReaderKeysAndDefaults) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(DocumentProcessing, EdgeEntryProcessedAloneMatchesAFullPass) {
+    auto d = RiverDocument();
+    InstrumentShape shape;
+    shape.cells = 12;
+    std::mt19937 rng(3);
+    d->SetSelectedStation(5);
+    d->Inputs().profileLocation = 0.0;
+    d->Inputs().userWaterDepth = 0.4;
+    d->Inputs().isEdge = 1;
+    d->AppendEdgeProfile();
+    d->Inputs().userWaterDepth = 0.0;
+    d->Inputs().isEdge = 0;
+    d->Inputs().profileLocation = 1.5;
+    d->StartStation();
+    for (int j = 0; j < 3; ++j)
+        test::Append(*d, RandomRecord(shape, rng));
+    // The end edge, processed on its own, changes the strip of the station before it.
+    d->Inputs().profileLocation = 4.0;
+    d->Inputs().userWaterDepth = 0.3;
+    d->Inputs().isEdge = 1;
+    d->AppendEdgeProfile();
+    const Snapshot alone = TakeSnapshot(*d);
+    EXPECT_EQ(d->StationColumn("ProfileEnd")->Value(1), 2.75);
+    d->ReprocessAll();
+    const Snapshot full = TakeSnapshot(*d);
+    ASSERT_EQ(alone.values.size(), full.values.size());
+    EXPECT_EQ(
+        std::memcmp(alone.values.data(), full.values.data(), full.values.size() * sizeof(double)),
+        0);
+    EXPECT_EQ(alone.masks, full.masks);
+}
+
+}  // namespace
+}  // namespace tarvik
