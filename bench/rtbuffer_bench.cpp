@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "instrument/instrument_checksum.h"
+#include "processing/sample_record.h"
 #include "instrument/rt_buffer.h"
 
 namespace {

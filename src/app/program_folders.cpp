@@ -8,7 +8,8 @@ namespace {
 
 std::filesystem::path WithSeparator(std::filesystem::path p) {
     std::string s = p.string();
-    if (s.empty() || s.back() != '/') s.push_back('/');
+    if (s.empty() || s.back() != '/')
+        s.push_back('/');
     return s;
 }
 
@@ -34,7 +35,8 @@ ProgramFolders ProgramFolders::Compute(std::filesystem::path base,
 
 std::filesystem::path HomeFolder() {
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return home;
+    if (home != nullptr && home[0] == '/')
+        return home;
     std::error_code ec;
     return std::filesystem::current_path(ec);
 }
@@ -50,6 +52,8 @@ std::filesystem::path CommonFilesFolder() {
     return WithSeparator(data / "Helvarn Shared" / "MultiLanguage2");
 }
 
-std::string FolderText(const std::filesystem::path& folder) { return WithSeparator(folder).string(); }
+std::string FolderText(const std::filesystem::path& folder) {
+    return WithSeparator(folder).string();
+}
 
 }  // namespace tarvik

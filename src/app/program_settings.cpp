@@ -19,7 +19,7 @@ LoadedSettings LoadProgramSettings(const ProgramFolders& folders) {
 
     if (s.GetItemValue("Version", Variant(std::int32_t{1})).ToInt32() == 1) {
         s.CreateNode("Report")->SetItem("ReportPath",
-                                         Variant((folders.reports / "Report.htm").string()));
+                                        Variant((folders.reports / "Report.htm").string()));
     }
     s.CreateNode("Report")->Value("Language", Variant("English"));
     s.SetItem("Version", Variant(std::int32_t{2}));
@@ -40,11 +40,12 @@ bool SaveProgramSettings(const Collection& settings) {
 
 bool IsWellFormedXmlFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     // No network, no external entities: a language file is only parsed, never followed.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadFile(path.c_str(), nullptr, options), &xmlFreeDoc);
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(xmlReadFile(path.c_str(), nullptr, options),
+                                                       &xmlFreeDoc);
     return doc != nullptr && xmlDocGetRootElement(doc.get()) != nullptr;
 }
 

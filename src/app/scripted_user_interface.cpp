@@ -1,5 +1,7 @@
 #include "app/scripted_user_interface.h"
 
+#include "components/collection.h"
+
 namespace tarvik {
 
 MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const std::string& caption,
@@ -19,7 +21,8 @@ MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const s
 }
 
 void ScriptedUserInterface::ShowHtmlPage(const std::string& fileName) {
-    if (!fileName.empty()) page = "html:" + fileName;
+    if (!fileName.empty())
+        page = "html:" + fileName;
     calls.push_back("ShowHtmlPage " + fileName);
 }
 
@@ -39,7 +42,9 @@ void ScriptedUserInterface::SetTabs(const std::vector<std::string>& labels, int 
     calls.push_back("SetTabs " + std::to_string(labels.size()) + " " + std::to_string(selected));
 }
 
-void ScriptedUserInterface::SetTitle(const std::string& t) { title = t; }
+void ScriptedUserInterface::SetTitle(const std::string& t) {
+    title = t;
+}
 
 bool ScriptedUserInterface::RunDialog(int id) {
     bool ok = false;
@@ -54,7 +59,8 @@ bool ScriptedUserInterface::RunDialog(int id) {
 std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFile(
     const std::string& title_text, const std::string& filter, const std::filesystem::path& start) {
     calls.push_back("ChooseFile " + title_text + " | " + filter + " | " + start.string());
-    if (files_.empty()) return std::nullopt;
+    if (files_.empty())
+        return std::nullopt;
     auto p = files_.front();
     files_.pop_front();
     return p;
@@ -63,7 +69,8 @@ std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFile(
 std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFolder(
     const std::string& title_text) {
     calls.push_back("ChooseFolder " + title_text);
-    if (files_.empty()) return std::nullopt;
+    if (files_.empty())
+        return std::nullopt;
     auto p = files_.front();
     files_.pop_front();
     return p;
@@ -72,7 +79,16 @@ std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFolder(
 void ScriptedUserInterface::StartCollectionTimer() {
     timer_running = true;
     calls.push_back("StartCollectionTimer");
-    if (on_timer_start) on_timer_start();
+    if (on_timer_start)
+        on_timer_start();
+}
+
+void ScriptedUserInterface::ShowSettingsTree(const std::string& t, const Collection& tree) {
+    calls.push_back("ShowSettingsTree " + t + " (" + std::to_string(tree.Count()) + " items)");
+}
+
+void ScriptedUserInterface::ShowHtmlDialog(const std::filesystem::path& p) {
+    calls.push_back("ShowHtmlDialog " + p.string());
 }
 
 bool ScriptedUserInterface::ShowReport(const std::filesystem::path& p) {

@@ -9,7 +9,7 @@
 namespace tarvik {
 
 class ScriptedUserInterface : public IUserInterface {
-public:
+  public:
     struct Message {
         std::string text;
         std::string caption;
@@ -44,6 +44,13 @@ public:
     void SetWaitCursor(bool on) override { wait_depth += on ? 1 : -1; }
     void StartCollectionTimer() override;
     void StopCollectionTimer() override { timer_running = false; }
+    void ShowSettingsTree(const std::string& title, const Collection& tree) override;
+    void ShowHtmlDialog(const std::filesystem::path& page) override;
+    void PrintVisiblePage() override { calls.push_back("PrintVisiblePage"); }
+    void Quit() override {
+        quit = true;
+        calls.push_back("Quit");
+    }
     bool ShowReport(const std::filesystem::path& page) override;
     bool OpenDocument(const std::filesystem::path& path) override;
 
@@ -59,8 +66,9 @@ public:
     bool timer_running = false;
     bool report_result = true;
     bool open_result = true;
+    bool quit = false;
 
-private:
+  private:
     std::deque<MessageAnswer> answers_;
     std::deque<bool> dialogs_;
     std::deque<std::optional<std::filesystem::path>> files_;

@@ -9,12 +9,14 @@
 
 namespace tarvik {
 
+class Collection;
+
 enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Information, Warning, Error };
 enum class MessageAnswer { Ok, Yes, No };
 
 class IUserInterface {
-public:
+  public:
     virtual ~IUserInterface() = default;
 
     // A message box with a fixed text and caption; returns the button pressed.
@@ -44,6 +46,15 @@ public:
     virtual void StartCollectionTimer() = 0;
     virtual void StopCollectionTimer() = 0;
 
+    // Shows a settings tree under a title until the operator closes it.
+    virtual void ShowSettingsTree(const std::string& title, const Collection& tree) = 0;
+    // Shows an HTML page file modally in a dialog (the about box).
+    virtual void ShowHtmlDialog(const std::filesystem::path& page) = 0;
+    // Prints the visible page.
+    virtual void PrintVisiblePage() = 0;
+    // Destroys the main window and ends the message loop.
+    virtual void Quit() = 0;
+
     // Shows the discharge report page; false when it cannot.
     virtual bool ShowReport(const std::filesystem::path& page) = 0;
     // Opens a document with the desktop's default program; false when it cannot.
@@ -52,13 +63,13 @@ public:
 
 // Shows the wait cursor for a scope.
 class WaitCursor {
-public:
+  public:
     explicit WaitCursor(IUserInterface& ui) : ui_(ui) { ui_.SetWaitCursor(true); }
     ~WaitCursor() { ui_.SetWaitCursor(false); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
-private:
+  private:
     IUserInterface& ui_;
 };
 

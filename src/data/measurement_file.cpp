@@ -1,11 +1,9 @@
 #include "data/measurement_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <optional>
 
 #include "components/atomic_file.h"

@@ -64,9 +64,15 @@ void SerialChannel::Drain() {
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        // A raw terminal answers 0 when nothing is waiting; only poll tells a hang-up apart.
+        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR))) {
+                hung_up_ = true;
+            }
             break;
-        // 0 or EIO: the other end hung up. Bytes already pending are still handed out.
+        }
+        // EIO and the like: the other end hung up. Bytes already pending are still handed out.
         hung_up_ = true;
         break;
     }

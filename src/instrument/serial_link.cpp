@@ -5,7 +5,7 @@
 
 #include "components/component_error.h"
 #include "components/text_format.h"
-#include "instrument/instrument_checksum.h"
+#include "processing/sample_record.h"
 
 namespace tarvik {
 
@@ -133,14 +133,21 @@ CommandResult SerialLink::SendCommand(std::string_view command, int wait, int ti
 }
 
 bool SerialLink::SendLines(std::string_view lines) {
+    // Lines end at CR (as the clock text is written) or at LF.
     bool all = true;
-    for (const std::string& line : Lines(std::string(lines).append("\n"))) {
-        std::string_view l = line;
-        if (l.empty())
-            continue;
-        if (!SendCommand(l, 1, kClockLineTimeoutMs).ok)
+    std::string line;
+    const auto send = [&] {
+        if (!line.empty() && !SendCommand(line, 1, kClockLineTimeoutMs).ok)
             all = false;
+        line.clear();
+    };
+    for (char c : lines) {
+        if (c == '\r' || c == '\n')
+            send();
+        else
+            line += c;
     }
+    send();
     return all;
 }
 

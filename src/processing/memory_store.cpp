@@ -139,23 +139,34 @@ void MemoryStore::Columns(CellTable& t, std::span<ColumnRef> out) const {
     }
 }
 
-void MemoryStore::RawProfileColumns(std::span<ColumnRef> out) {
-    Columns(raw_, out);
-}
 void MemoryStore::ProfileColumns(std::span<ColumnRef> out) {
     Columns(processed_, out);
 }
 void MemoryStore::StationColumns(std::span<ColumnRef> out) {
     Columns(station_, out);
 }
-void MemoryStore::RawCellColumns(int profile, std::span<ColumnRef> out) {
-    Columns(rawCells_[static_cast<std::size_t>(profile)], out);
-}
 void MemoryStore::CellColumns(int profile, std::span<ColumnRef> out) {
     Columns(cells_[static_cast<std::size_t>(profile)], out);
 }
 void MemoryStore::StationCellColumns(int station, std::span<ColumnRef> out) {
     Columns(stationCells_[static_cast<std::size_t>(station)], out);
+}
+
+void MemoryStore::CopyRawToProcessed(int first, int count) {
+    const int end = std::min(first + count, profiles_);
+    first = std::max(first, 0);
+    if (first >= end)
+        return;
+    const std::size_t f = static_cast<std::size_t>(first);
+    const std::size_t n = static_cast<std::size_t>(end - first);
+    for (std::size_t c = 0; c < raw_.v.size(); ++c) {
+        std::copy_n(raw_.v[c].begin() + static_cast<std::ptrdiff_t>(f), n,
+                    processed_.v[c].begin() + static_cast<std::ptrdiff_t>(f));
+        std::copy_n(raw_.m[c].begin() + static_cast<std::ptrdiff_t>(f), n,
+                    processed_.m[c].begin() + static_cast<std::ptrdiff_t>(f));
+    }
+    for (int j = first; j < end; ++j)
+        cells_[static_cast<std::size_t>(j)] = rawCells_[static_cast<std::size_t>(j)];
 }
 
 void MemoryStore::ApplyOverrides(int first, int count) {

@@ -53,12 +53,11 @@ class MemoryStore : public ProcessingStore {
     std::vector<StationRange> Stations() const override { return stations_; }
     const FieldLayout& ProfileLayout() const override { return profileLayout_; }
     const FieldLayout& CellLayout() const override { return cellLayout_; }
-    void RawProfileColumns(std::span<ColumnRef> out) override;
     void ProfileColumns(std::span<ColumnRef> out) override;
     void StationColumns(std::span<ColumnRef> out) override;
-    void RawCellColumns(int profile, std::span<ColumnRef> out) override;
     void CellColumns(int profile, std::span<ColumnRef> out) override;
     void StationCellColumns(int station, std::span<ColumnRef> out) override;
+    void CopyRawToProcessed(int first, int count) override;
     void ApplyOverrides(int first, int count) override;
     void SetLocationDrawStyle(int startEdge) override { drawStyle_ = startEdge; }
 

@@ -8,6 +8,7 @@
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "data/field_vocabulary.h"
+#include "instrument/orv_system.h"
 #include "processing/processing_pass.h"
 #include "processing/profile_sample.h"
 #include "processing/sample_record.h"
@@ -47,13 +48,27 @@ CollectionPtr ChildNode(const Collection& parent, std::string_view name) {
 COrvProcessedData::COrvProcessedData() : now_(LocalNow) {}
 
 void COrvProcessedData::SetInstrumentTrees(CollectionPtr system, CollectionPtr settings) {
+    orvSystem_ = nullptr;
     system_ = system ? std::move(system) : Collection::Create();
     settings_ = settings ? std::move(settings) : Collection::Create();
     ReadParameters();
 }
 
+void COrvProcessedData::SetSystem(const COrvSystem* system) {
+    orvSystem_ = system;
+    ReadParameters();
+}
+
+const CollectionPtr& COrvProcessedData::SystemTree() const {
+    return orvSystem_ ? orvSystem_->System() : system_;
+}
+
+const CollectionPtr& COrvProcessedData::SettingsTree() const {
+    return orvSystem_ ? orvSystem_->Settings() : settings_;
+}
+
 void COrvProcessedData::ReadParameters() {
-    config_ = ReadRecordConfiguration(*system_);
+    config_ = ReadRecordConfiguration(*SystemTree());
 }
 
 // --- fields ---
@@ -112,7 +127,8 @@ CField* COrvProcessedData::FindField(std::string_view name) {
 }
 
 void COrvProcessedData::SetUnitSystem(int unitSystem) {
-    settings_->CreateNode("Standard")
+    SettingsTree()
+        ->CreateNode("Standard")
         ->SetItem("UnitSystem", Variant(static_cast<std::int16_t>(unitSystem)));
     profileFields_.SwitchDisplayUnits(unitSystem != 0);
     cellFields_.SwitchDisplayUnits(unitSystem != 0);

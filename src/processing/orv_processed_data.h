@@ -37,6 +37,8 @@ struct Photo {
 
 enum class TableKind { Profile, Cell };
 
+class COrvSystem;
+
 class COrvProcessedData {
   public:
     COrvProcessedData();
@@ -47,8 +49,13 @@ class COrvProcessedData {
     // The instrument system tree ("Conf", "Setup", "Options", ...) and the settings tree
     // ("Standard", "Processing", ...). Both are shared with the instrument system object.
     void SetInstrumentTrees(CollectionPtr system, CollectionPtr settings);
-    const CollectionPtr& SystemTree() const { return system_; }
-    const CollectionPtr& SettingsTree() const { return settings_; }
+    // Reads both trees through the instrument system object from now on (it may replace its
+    // trees); the object must outlive the document or be detached with nullptr.
+    void SetSystem(const COrvSystem* system);
+    // The attached instrument system object, nullptr when the trees were given directly.
+    const COrvSystem* OrvSystem() const { return orvSystem_; }
+    const CollectionPtr& SystemTree() const;
+    const CollectionPtr& SettingsTree() const;
     // Rereads the record configuration (done at every processing pass and at AppendSample).
     void ReadParameters();
     const RecordConfiguration& Configuration() const { return config_; }
@@ -88,6 +95,8 @@ class COrvProcessedData {
     CColumnTable& RawCells(int profile) { return *rawCells_[Index(profile)]; }
     CColumnTable& Cells(int profile) { return *cells_[Index(profile)]; }  // processed
     const CColumnTable& Cells(int profile) const { return *cells_[Index(profile)]; }
+    // Every cell table keeps the row count it was made with (the cell rows of the configuration
+    // at that time), so tables of different profiles may differ after a configuration change.
     int StationCellTableCount() const { return static_cast<int>(stationCells_.size()); }
     CColumnTable& StationCells(int station) { return *stationCells_[Index(station)]; }
     const CColumnTable& StationCells(int station) const { return *stationCells_[Index(station)]; }
@@ -182,6 +191,7 @@ class COrvProcessedData {
 
     CollectionPtr system_ = Collection::Create();
     CollectionPtr settings_ = Collection::Create();
+    const COrvSystem* orvSystem_ = nullptr;
     RecordConfiguration config_;
 
     UnitCatalogue units_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/dates.h"
+#include "processing/column_mean.h"
 #include "processing/profile_extrapolation.h"
 #include "processing/sound_speed.h"
 #include "processing/station_discharge.h"
@@ -118,7 +119,6 @@ struct Pass {
     std::vector<ColumnRef> prof;     // processed profile table
     std::vector<ColumnRef> station;  // station table
     std::vector<ColumnRef> cells;    // scratch: one cell table
-    std::vector<ColumnRef> rawCells;
 
     Pass(ProcessingStore& s, const ProcessingParams& params)
         : store(s),
@@ -133,7 +133,6 @@ struct Pass {
         prof.resize(static_cast<std::size_t>(s.ProfileLayout().ColumnCount()));
         station.resize(prof.size());
         cells.resize(static_cast<std::size_t>(s.CellLayout().ColumnCount()));
-        rawCells.resize(cells.size());
         store.ProfileColumns(prof);
         store.StationColumns(station);
     }
@@ -177,26 +176,6 @@ struct Pass {
     }
 };
 
-// Copies the raw rows first .. first + count - 1 of the profile table into the processed one.
-void CopyProfileRows(Pass& pass, int first, int count) {
-    std::vector<ColumnRef> raw(pass.prof.size());
-    pass.store.RawProfileColumns(raw);
-    const std::size_t n = static_cast<std::size_t>(count);
-    for (std::size_t c = 0; c < raw.size(); ++c) {
-        std::memcpy(pass.prof[c].v + first, raw[c].v + first, n * sizeof(double));
-        std::memcpy(pass.prof[c].m + first, raw[c].m + first, n);
-    }
-}
-
-void CopyCells(Pass& pass, int profile) {
-    pass.store.RawCellColumns(profile, pass.rawCells);
-    const std::size_t n = static_cast<std::size_t>(pass.rows);
-    for (std::size_t c = 0; c < pass.cells.size(); ++c) {
-        std::memcpy(pass.cells[c].v, pass.rawCells[c].v, n * sizeof(double));
-        std::memcpy(pass.cells[c].m, pass.rawCells[c].m, n);
-    }
-}
-
 // Steps 3 to 5 on the cells of profile j (loaded in pass.cells).
 void CorrectVelocities(Pass& pass, int j) {
     const ProcessingParams& p = pass.p;
@@ -208,7 +187,6 @@ void CorrectVelocities(Pass& pass, int j) {
     if (k != 1.0)
         for (const ColumnRef& c : vel)
             ScaleValid(c, pass.rows, k);
-
     const bool rotate = p.coordinateSystem == 2 && p.magneticDeclination != 0.0;
     if (rotate)
         RotateByDeclination(vel, pass.rows, p.magneticDeclination);
@@ -362,41 +340,60 @@ void AverageStationRow(Pass& pass, int s) {
     }
 }
 
+// Sums of the valid processed cells of one station, gathered profile by profile.
+class StationCellMeans {
+  public:
+    explicit StationCellMeans(std::size_t columns) : columns_(columns) {}
+
+    void Begin(Pass& pass, int s) {
+        pass.store.StationCellColumns(s, columns_);
+        rows_ = static_cast<std::size_t>(pass.rows);
+        counts_.assign(rows_ * columns_.size(), 0);
+        totals_.assign(rows_ * columns_.size(), 0);
+        added_ = 0;
+        for (const ColumnRef& c : columns_)
+            std::fill_n(c.v, rows_, 0.0);
+    }
+    // Adds the cell table currently loaded in pass.cells.
+    void Add(const Pass& pass) {
+        if (added_ == 255)
+            Flush();
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            AccumulateValid(pass.cells[c].v, pass.cells[c].m, rows_, columns_[c].v,
+                            counts_.data() + c * rows_);
+        ++added_;
+    }
+    void Finish() {
+        Flush();
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            FinishMeans(columns_[c].v, totals_.data() + c * rows_, rows_, columns_[c].v,
+                        columns_[c].m);
+    }
+
+  private:
+    void Flush() {
+        FlushCounts(counts_.data(), counts_.size(), totals_.data());
+        added_ = 0;
+    }
+
+    std::vector<ColumnRef> columns_;
+    std::vector<std::uint8_t> counts_;
+    std::vector<std::int64_t> totals_;
+    std::size_t rows_ = 0;
+    int added_ = 0;
+};
+
 // Station cell table s: the means of the valid processed cells over the station's profiles.
-void AverageStationCells(Pass& pass, int s, std::vector<ColumnRef>& stationCells,
-                         std::vector<int>& counts) {
+void AverageStationCells(Pass& pass, int s, StationCellMeans& means) {
     if (s < 0 || s >= pass.stationRows)
         return;
     const auto [first, last] = pass.Profiles(s);
-    pass.store.StationCellColumns(s, stationCells);
-    const std::size_t rows = static_cast<std::size_t>(pass.rows);
-    const std::size_t cols = stationCells.size();
-    counts.assign(rows * cols, 0);
-    for (std::size_t c = 0; c < cols; ++c)
-        std::fill_n(stationCells[c].v, rows, 0.0);
+    means.Begin(pass, s);
     for (int j = first; j <= last; ++j) {
         pass.store.CellColumns(j, pass.cells);
-        for (std::size_t c = 0; c < cols; ++c) {
-            const double* v = pass.cells[c].v;
-            const std::uint8_t* m = pass.cells[c].m;
-            double* sum = stationCells[c].v;
-            int* n = counts.data() + c * rows;
-            for (std::size_t r = 0; r < rows; ++r) {
-                const bool valid = m[r] == kMaskValid;
-                sum[r] += valid ? v[r] : 0.0;
-                n[r] += valid ? 1 : 0;
-            }
-        }
+        means.Add(pass);
     }
-    for (std::size_t c = 0; c < cols; ++c) {
-        double* v = stationCells[c].v;
-        std::uint8_t* m = stationCells[c].m;
-        const int* n = counts.data() + c * rows;
-        for (std::size_t r = 0; r < rows; ++r) {
-            v[r] = n[r] > 0 ? v[r] / n[r] : 0.0;
-            m[r] = n[r] > 0 ? kMaskValid : kMaskMissing;
-        }
-    }
+    means.Finish();
 }
 
 // The measured layer of a station row, as its evaluation found it.
@@ -503,13 +500,16 @@ void StationDischarges(Pass& pass) {
     }
 }
 
-void StationSteps(Pass& pass) {
+// The station steps; cells of the stations marked in averaged are already averaged.
+void StationSteps(Pass& pass, const std::vector<bool>& averaged = {}) {
     std::vector<ColumnRef> stationCells(pass.cells.size());
-    std::vector<int> counts;
+    StationCellMeans means(pass.cells.size());
     const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
     for (int s = 0; s < n; ++s) {
         AverageStationRow(pass, s);
-        AverageStationCells(pass, s, stationCells, counts);
+        if (static_cast<std::size_t>(s) >= averaged.size() ||
+            !averaged[static_cast<std::size_t>(s)])
+            AverageStationCells(pass, s, means);
     }
     for (int s = 0; s < n; ++s)
         EvaluateStation(pass, s, stationCells);
@@ -519,7 +519,8 @@ void StationSteps(Pass& pass) {
 
 }  // namespace
 
-void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count) {
+void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count,
+                     bool rawCopied) {
     if (count <= 0)
         return;
     store.SortStations();
@@ -531,17 +532,48 @@ void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int firs
         StationSteps(pass);
         return;
     }
-    CopyProfileRows(pass, first, last - first + 1);
-    store.ApplyOverrides(first, last - first + 1);
+
     const std::vector<int> results = pass.pf.ResultColumns();
+
+    // Stations wholly inside the range, holding no profile of another station, are averaged
+    // while their cells are fresh.
+    const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
+    std::vector<int> owner(static_cast<std::size_t>(last - first + 1), -1);
+    std::vector<bool> fused(static_cast<std::size_t>(std::max(n, 0)), false);
+    for (int s = 0; s < n; ++s) {
+        const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
+        if (!r.HasProfiles() || r.start < first || r.end > last)
+            continue;
+        fused[static_cast<std::size_t>(s)] = true;
+        for (int j = r.start; j <= r.end; ++j) {
+            int& o = owner[static_cast<std::size_t>(j - first)];
+            if (o >= 0)
+                fused[static_cast<std::size_t>(o)] = fused[static_cast<std::size_t>(s)] = false;
+            o = s;
+        }
+    }
+    StationCellMeans means(pass.cells.size());
     for (int j = first; j <= last; ++j) {
+        if (!rawCopied) {
+            // Profile by profile, so that the cells are processed while the copy is fresh.
+            store.CopyRawToProcessed(j, 1);
+            store.ApplyOverrides(j, 1);
+        }
         store.CellColumns(j, pass.cells);
-        CopyCells(pass, j);
         CorrectVelocities(pass, j);
         PrepareProfile(pass, j, results);
+        const int s = owner[static_cast<std::size_t>(j - first)];
+        if (s < 0 || !fused[static_cast<std::size_t>(s)])
+            continue;
+        const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
+        if (j == r.start)
+            means.Begin(pass, s);
+        means.Add(pass);
+        if (j == r.end)
+            means.Finish();
     }
     SetStrips(pass, first, last);
-    StationSteps(pass);
+    StationSteps(pass, fused);
 }
 
 void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
@@ -557,10 +589,9 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
         ProcessProfiles(store, p, 0, pass.profiles);
         return;
     }
-    CopyProfileRows(pass, k, 1);
+    store.CopyRawToProcessed(k, 1);
     store.ApplyOverrides(k, 1);
     store.CellColumns(k, pass.cells);
-    CopyCells(pass, k);
     CorrectVelocities(pass, k);
     PrepareProfile(pass, k, pass.pf.ResultColumns());
 
@@ -568,7 +599,7 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
     // location and the station count, the strips of its neighbours.
     const int s = pass.StationOf(k);
     std::vector<ColumnRef> stationCells(pass.cells.size());
-    std::vector<int> counts;
+    StationCellMeans means(pass.cells.size());
     if (s < 0) {
         SetStrips(pass, k, k);
     } else {
@@ -576,7 +607,7 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
             SetStationStrips(pass, t);
             AverageStationRow(pass, t);
         }
-        AverageStationCells(pass, s, stationCells, counts);
+        AverageStationCells(pass, s, means);
         for (int t = s - 1; t <= s + 1; ++t)
             EvaluateStation(pass, t, stationCells);
     }
@@ -601,12 +632,11 @@ void UpdateStations(ProcessingStore& store, const ProcessingParams& p) {
 void AverageStations(ProcessingStore& store, const ProcessingParams& p) {
     Pass pass(store, p);
     pass.LoadStations();
-    std::vector<ColumnRef> stationCells(pass.cells.size());
-    std::vector<int> counts;
+    StationCellMeans means(pass.cells.size());
     const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
     for (int s = 0; s < n; ++s) {
         AverageStationRow(pass, s);
-        AverageStationCells(pass, s, stationCells, counts);
+        AverageStationCells(pass, s, means);
     }
 }
 

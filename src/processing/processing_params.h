@@ -3,12 +3,9 @@
 // the cell geometry derived from them. Plain values: the numerical steps take these structs.
 #include <string>
 
-namespace tarvik {
+#include "components/double_array.h"
 
-// Missing value of every table: this value with mask 0.
-inline constexpr double kMissingValue = 32767.0;
-inline constexpr unsigned char kMaskValid = 255;
-inline constexpr unsigned char kMaskMissing = 0;
+namespace tarvik {
 
 // Velocity profile extrapolation, as one record (the dialog's choice indices).
 struct ExtrapolationSettings {

@@ -1,12 +1,67 @@
 #include "processing/processing_pass.h"
 
+#include "processing/document_processing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "processing/data_document_store.h"
 #include "processing/orv_processed_data.h"
+#include "processing/processing_engine.h"
+#include "processing/processing_settings_reader.h"
 
 namespace tarvik {
 
-// The velocity corrections, extrapolation and discharge steps plug in here.
-void RunProcessingPass(COrvProcessedData& /*data*/, int /*firstProfile*/, int /*count*/) {}
+ProcessingParams ReadProcessingParams(const COrvProcessedData& data) {
+    return ReadProcessingParams(*data.SystemTree(), *data.SettingsTree());
+}
 
-void RunStationUpdate(COrvProcessedData& /*data*/) {}
+void RunProcessingPass(COrvProcessedData& data, int firstProfile, int count) {
+    DataDocumentStore store(data);
+    ProcessProfiles(store, ReadProcessingParams(data), firstProfile, count, true);
+}
+
+void RunStationUpdate(COrvProcessedData& data) {
+    DataDocumentStore store(data);
+    UpdateStations(store, ReadProcessingParams(data));
+}
+
+void ProcessAppendedSample(COrvProcessedData& data) {
+    data.ReadParameters();
+    const int k = data.ProfileCount() - 1;
+    if (k < 0)
+        return;
+    const ProcessingParams params = ReadProcessingParams(data);
+    const std::vector<StationEntry> before = data.Stations();
+    data.SortStations();
+    if (data.Stations() != before) {
+        // A new station order moves station rows: everything is processed again.
+        data.ProcessProfiles(0, data.ProfileCount());
+        return;
+    }
+    // Only the new profile's cells and those of its station are read.
+    int first = k;
+    int last = k;
+    const int s = data.StationOfProfile(k);
+    if (s >= 0) {
+        const StationEntry& e = data.Stations()[static_cast<std::size_t>(s)];
+        first = std::min(first, e.startProfile);
+        last = std::max(last, e.endProfile);
+    }
+    DataDocumentStore store(data, first, last);
+    ProcessAppendedProfile(store, params);
+}
+
+void ComputeUncertainty(COrvProcessedData& data, Collection& target) {
+    DataDocumentStore store(data);
+    ComputeUncertainty(store, ReadProcessingParams(data), target);
+}
+
+ProfileCurves ProfileCurve(COrvProcessedData& data, int station, int points, double velocityFactor,
+                           double depthFactor) {
+    DataDocumentStore store(data);
+    return ProfileCurve(store, ReadProcessingParams(data), station, points, velocityFactor,
+                        depthFactor);
+}
 
 }  // namespace tarvik

@@ -61,12 +61,13 @@ class ProcessingStore {
     virtual const FieldLayout& CellLayout() const = 0;
 
     // Every column of a table, in layout order; out has ColumnCount() entries.
-    virtual void RawProfileColumns(std::span<ColumnRef> out) = 0;
     virtual void ProfileColumns(std::span<ColumnRef> out) = 0;
     virtual void StationColumns(std::span<ColumnRef> out) = 0;
-    virtual void RawCellColumns(int profile, std::span<ColumnRef> out) = 0;
     virtual void CellColumns(int profile, std::span<ColumnRef> out) = 0;
     virtual void StationCellColumns(int station, std::span<ColumnRef> out) = 0;
+
+    // Copies the raw profile rows and raw cell tables of the range into the processed ones.
+    virtual void CopyRawToProcessed(int first, int count) = 0;
 
     // Writes the user overrides of the profiles first .. first + count - 1 into the processed
     // profile table.

@@ -115,12 +115,20 @@ double NormalComponent(double speed, double direction, double azimuth) {
 
 void SetSpeedDirectionNormal(ColumnRef x, ColumnRef y, ColumnRef speed, ColumnRef direction,
                              ColumnRef corrected, int rows, double azimuth) {
+    // speed x cos(azimuth - 90 - direction) is y sin(azimuth) - x cos(azimuth) for the
+    // direction of (x, y); rows where the direction is not that of (x, y) take the formula.
+    const double sa = std::sin(azimuth * kDegToRad);
+    const double ca = std::cos(azimuth * kDegToRad);
     for (int i = 0; i < rows; ++i) {
         if (x.Valid(i) && y.Valid(i)) {
-            const SpeedAndDirection sd = SpeedDirection(x.v[i], y.v[i]);
+            const double xv = x.v[i];
+            const double yv = y.v[i];
+            const SpeedAndDirection sd = SpeedDirection(xv, yv);
             speed.SetValid(i, sd.speed);
             direction.SetValid(i, sd.direction);
-            corrected.SetValid(i, NormalComponent(sd.speed, sd.direction, azimuth));
+            const bool plain = xv <= 3270.0 && std::fabs(xv) >= 0.001;
+            corrected.SetValid(
+                i, plain ? yv * sa - xv * ca : NormalComponent(sd.speed, sd.direction, azimuth));
         } else {
             speed.SetMissing(i);
             direction.SetMissing(i);

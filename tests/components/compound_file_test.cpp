@@ -309,6 +309,18 @@ TEST(CompoundFile, OldFileStaysUntilCommitAndKeepsItsPermissions) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(CompoundFile, ReplacesTheFileALinkPointsAt) {
+    const fs::path folder = FreshFolder("link");
+    test::WriteFileBytes(folder / "real.tds", "previous");
+    fs::create_symlink("real.tds", folder / "link.tds");
+    CompoundFileWriter file = CompoundFileWriter::Create(folder / "link.tds");
+    file.Root().WriteStream("New", "bytes");
+    file.Commit();
+    EXPECT_TRUE(fs::is_symlink(folder / "link.tds"));
+    EXPECT_EQ(CompoundFileReader::Open(folder / "real.tds").Root().ReadStream("New"), "bytes");
+    EXPECT_EQ(FolderListing(folder), (std::vector<std::string>{"link.tds", "real.tds"}));
+}
+
 TEST(CompoundFile, SaveFailingHalfWayLeavesOldFileAndNoTemporary) {
     const fs::path folder = FreshFolder("halfway");
     const fs::path path = folder / "m.tds";
@@ -442,6 +454,121 @@ TEST(CompoundFile, BadInputsFailWithAStatus) {
         EXPECT_EQ(StatusOf([&] { read_all(CompoundFileReader::Open(path)); }), c.status);
         EXPECT_EQ(StatusOf([&] { read_all(CompoundFileReader::FromBytes(c.bytes)); }), c.status);
     }
+}
+
+// A compound file of n empty streams in the root, chained through their right siblings the
+// way libgsf writes a storage; next_of_last links the last entry onward and dir_loop makes the
+// directory's sector chain return to its start.
+std::string ChainedDirectoryFile(std::uint32_t n, std::uint32_t next_of_last = 0xFFFFFFFF,
+                                 bool dir_loop = false) {
+    const std::uint32_t dir_sectors = ((n + 1) * 128 + 511) / 512;
+    std::uint32_t fat_sectors = 1;
+    while (dir_sectors + fat_sectors > fat_sectors * 128)
+        ++fat_sectors;
+    std::string header(512, '\0');
+    header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    const auto put16 = [](std::string& b, std::size_t at, unsigned v) {
+        b[at] = static_cast<char>(v & 0xFF);
+        b[at + 1] = static_cast<char>(v >> 8);
+    };
+    put16(header, 0x18, 0x3E);
+    put16(header, 0x1A, 3);
+    put16(header, 0x1C, 0xFFFE);
+    put16(header, 0x1E, 9);
+    put16(header, 0x20, 6);
+    PutU32(header, 0x2C, fat_sectors);
+    PutU32(header, 0x30, 0);  // the directory starts at sector 0
+    PutU32(header, 0x38, 0x1000);
+    PutU32(header, 0x3C, 0xFFFFFFFE);
+    PutU32(header, 0x44, 0xFFFFFFFE);
+    for (std::uint32_t i = 0; i < 109; ++i) {
+        PutU32(header, 0x4C + 4 * i, i < fat_sectors ? dir_sectors + i : 0xFFFFFFFF);
+    }
+    std::string directory(dir_sectors * 512, '\0');
+    const auto entry = [&directory](std::uint32_t id, const std::string& name, unsigned type,
+                                    std::uint32_t right, std::uint32_t child) {
+        std::string& d = directory;
+        const std::size_t at = id * 128;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            d[at + 2 * i] = name[i];
+        d[at + 0x40] = static_cast<char>(2 * (name.size() + 1));
+        d[at + 0x42] = static_cast<char>(type);
+        d[at + 0x43] = 1;
+        PutU32(d, at + 0x44, 0xFFFFFFFF);
+        PutU32(d, at + 0x48, right);
+        PutU32(d, at + 0x4C, child);
+        PutU32(d, at + 0x74, 0xFFFFFFFE);
+    };
+    entry(0, "Root Entry", 5, 0xFFFFFFFF, n > 0 ? 1 : 0xFFFFFFFF);
+    for (std::uint32_t i = 1; i <= n; ++i) {
+        entry(i, "s" + std::to_string(i), 2, i < n ? i + 1 : next_of_last, 0xFFFFFFFF);
+    }
+    std::string fat;
+    for (std::uint32_t i = 0; i < fat_sectors * 128; ++i) {
+        std::uint32_t value = 0xFFFFFFFF;
+        if (i + 1 < dir_sectors)
+            value = i + 1;
+        if (i + 1 == dir_sectors)
+            value = dir_loop ? 0 : 0xFFFFFFFE;
+        if (i >= dir_sectors && i < dir_sectors + fat_sectors)
+            value = 0xFFFFFFFD;
+        std::string word(4, '\0');
+        PutU32(word, 0, value);
+        fat += word;
+    }
+    return header + directory + fat;
+}
+
+TEST(CompoundFile, DirectoryShapesThatWouldExhaustTheReader) {
+    // The builder itself makes a readable file.
+    const CompoundFileReader small = CompoundFileReader::FromBytes(ChainedDirectoryFile(300));
+    EXPECT_EQ(small.Root().Elements().size(), 300u);
+    EXPECT_EQ(small.Root().ReadStream("s300"), "");
+
+    struct Case {
+        std::string label;
+        std::string bytes;
+        StorageStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"chain deeper than the limit", ChainedDirectoryFile(kMaxElements + 1),
+         StorageStatus::TooLarge},
+        {"directory sector chain loops", ChainedDirectoryFile(40, 0xFFFFFFFF, true),
+         StorageStatus::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(StatusOf([&] { WalkAll(CompoundFileReader::FromBytes(c.bytes).Root()); }),
+                  c.status);
+    }
+    // A sibling link back to the first entry is cut where it loops.
+    const CompoundFileReader looped = CompoundFileReader::FromBytes(ChainedDirectoryFile(40, 1));
+    EXPECT_EQ(looped.Root().Elements().size(), 40u);
+}
+
+TEST(CompoundFile, WriterStopsAtTheElementLimitAndTheResultReadsBack) {
+    const fs::path path = FreshFolder("limit") / "m.tds";
+    CompoundFileWriter file = CompoundFileWriter::Create(path);
+    std::size_t written = 0;
+    StorageStatus refused = StorageStatus::InvalidState;
+    try {
+        for (int s = 0; s < 64; ++s) {
+            StorageWriter& storage = file.Root().CreateStorage("S" + std::to_string(s));
+            ++written;
+            for (int i = 0; i < 127; ++i) {
+                storage.WriteStream("E" + std::to_string(i), "");
+                ++written;
+            }
+        }
+    } catch (const StorageError& e) {
+        refused = e.storage_status();
+    }
+    EXPECT_EQ(refused, StorageStatus::TooLarge);
+    EXPECT_EQ(written, kMaxElements);
+    file.Commit();
+    const CompoundFileReader reader = CompoundFileReader::Open(path);
+    EXPECT_EQ(reader.Root().Elements().size(), 64u);
+    EXPECT_EQ(reader.Root().OpenStorage("S63").Elements().size(), 126u);
 }
 
 TEST(CompoundFile, OpenRefusesWhatIsNotAFile) {

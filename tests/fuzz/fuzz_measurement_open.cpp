@@ -1,6 +1,8 @@
 // Opens arbitrary bytes as a measurement file. Whatever the bytes, opening either succeeds or
 // raises exactly one message and returns false; it never crashes, hangs or runs out of memory.
-// Seed corpus: measurement files written by this program (tarvik-cli or the file tests).
+// Seed corpus: tests/data/measurement_seeds/ (measurement files written by this program).
+// libgsf itself leaks a directory entry of some malformed files, so run with -detect_leaks=0,
+// and with -close_fd_mask=2 to keep its warnings out of the output.
 #include <unistd.h>
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "instrument/instrument_checksum.h"
+#include "processing/sample_record.h"
 #include "instrument/rt_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -291,3 +291,47 @@ TEST(AppendEdgeProfile, MissingDateAndTimeAndNoCellValues) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Arbitrary bytes with good framing, under every block combination, convert without reading
+// past the record and give exactly one profile each.
+TEST(AppendSample, ArbitraryWellFramedRecordsAddOneProfileEach) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    for (int combo = 0; combo < 48; ++combo) {
+        test::InstrumentShape shape;
+        shape.beams = 1 + combo % 4;
+        shape.cells = combo % 7;
+        shape.bottomTrack = (combo / 4) % 3;
+        shape.pcMode = (combo / 12) % 2;
+        shape.ctd = combo & 1;
+        shape.gps = combo & 2;
+        shape.ext = combo & 8;
+        shape.firmware = combo % 2 ? 87 : 88;
+        auto data = test::MakeDocument(shape);
+        data->StartStation();
+        std::vector<std::uint8_t> record(data->RecordSize());
+        for (int round = 0; round < 3; ++round) {
+            for (auto& b : record)
+                b = next();
+            record[0] = kRecordLeadByte;
+            const auto sum = InstrumentChecksum(record.data(), record.size() - 2);
+            record[record.size() - 2] = static_cast<std::uint8_t>(sum & 0xFF);
+            record[record.size() - 1] = static_cast<std::uint8_t>(sum >> 8);
+            data->AppendSample(record);
+        }
+        ASSERT_EQ(data->ProfileCount(), 3) << combo;
+        EXPECT_EQ(data->CellTableCount(), 3);
+        EXPECT_EQ(data->Cells(2).Rows(),
+                  static_cast<std::size_t>(shape.cells + (shape.bottomTrack == 2)));
+        EXPECT_EQ(data->Stations()[0], (StationEntry{0, 2, 0.0}));
+    }
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "instrument/orv_system.h"
 #include "processing/profile_sample.h"
 #include "support/orv_data_fixture.h"
 
@@ -177,6 +178,34 @@ TEST(RearrangeHeader, MovesTheInstrumentHeaderIntoTheSampleHeader) {
         EXPECT_EQ(s[60], pc ? record[58] : 0);
         for (int i = 59; i <= 79; ++i)
             EXPECT_EQ(s[i + 2], record[i]);
+    }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(RecordConfiguration, AgreesWithTheInstrumentSystemObject) {
+    for (int bt : {0, 1, 2}) {
+        for (int pc : {0, 1}) {
+            test::InstrumentShape s;
+            s.bottomTrack = bt;
+            s.pcMode = pc;
+            s.gps = bt == 1;
+            COrvSystem system;
+            system.CopySystemFrom(*test::MakeSystemTree(s));
+            COrvProcessedData data;
+            data.SetSystem(&system);
+            EXPECT_EQ(data.RecordSize(), system.RealtimeRecordLength()) << bt << pc;
+            // The system object may replace its tree; the document follows it.
+            s.cells = 9;
+            system.CopySystemFrom(*test::MakeSystemTree(s));
+            data.ReadParameters();
+            EXPECT_EQ(data.RecordSize(), system.RealtimeRecordLength()) << bt << pc;
+            EXPECT_EQ(data.Configuration().cells, 9);
+        }
     }
 }
 

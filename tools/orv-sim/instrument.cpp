@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "components/text_format.h"
-#include "instrument/instrument_checksum.h"
+#include "processing/sample_record.h"
 
 namespace orvsim {
 
@@ -291,6 +291,8 @@ void Instrument::StartCollection(SteadyClock::time_point now) {
 std::optional<SteadyClock::time_point> Instrument::NextDue() const {
     if (state_ == State::Writing)
         return write_last_ + kStructureByteTimeout;
+    if (state_ == State::Collecting && paused_)
+        return next_due_;
     if (state_ == State::Collecting && !replay_.empty()) {
         if (replay_next_ >= replay_.size())
             return std::nullopt;
@@ -312,7 +314,9 @@ void Instrument::Tick(SteadyClock::time_point now) {
             Error("Timeout");
             break;
         case State::Collecting:
-            if (!replay_.empty()) {
+            if (paused_) {
+                next_due_ = now + std::chrono::milliseconds(50);
+            } else if (!replay_.empty()) {
                 SendReplayChunk(now);
             } else {
                 SendRecord(now);

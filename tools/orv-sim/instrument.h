@@ -42,6 +42,8 @@ class Instrument {
     void Move(double x) { x_ = x; }
     double Position() const { return x_; }
     void CorruptNextRecord() { corrupt_next_ = true; }
+    // Holds the record stream (the dialogue goes on); records due meanwhile are not sent.
+    void Pause(bool paused) { paused_ = paused; }
     std::uint64_t RecordsSent() const { return records_sent_; }
     const char* StateName() const;
     const tarvik::sim::Structures& Structures() const { return structures_; }
@@ -72,6 +74,7 @@ class Instrument {
     std::string out_;
     double x_ = 0.0;
     bool corrupt_next_ = false;
+    bool paused_ = false;
     std::uint64_t records_sent_ = 0;
     std::uint32_t record_number_ = 0;
     SteadyClock::time_point next_due_{};

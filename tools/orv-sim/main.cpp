@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--serial", o.serial_number, "Serial number (up to 10 characters)")
         ->capture_default_str();
+    bool no_model = false;
+    app.add_flag("--no-model", no_model, "Answer an empty model text");
     app.add_flag("--no-bottom-track", no_bottom_track, "Bottom tracking not installed");
     app.add_option("--bottom-track-mode", o.bottom_track, "Bottom-track mode of the setup: 0, 1, 2")
         ->check(CLI::Range(0, 2))
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     app.add_option("--seed", seed, "Seed of the noise")->capture_default_str();
-    app.add_option("--position", position, "Start position across the section, m")->capture_default_str();
+    app.add_option("--position", position, "Start position across the section, m")
+        ->capture_default_str();
     app.add_option("--path-file", path_file, "Write the device path and the control path here");
     app.add_option("--control", control_path, "Control socket path")->capture_default_str();
     app.add_option("--cs-reply", behaviour.cs_reply, "Replace the cell-size limit line (fault)");
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
     app.add_option("--replay", behaviour.replay, "Play a capture file back after Start");
     CLI11_PARSE(app, argc, argv);
     o.bottom_track_installed = !no_bottom_track;
+    if (no_model) o.model.clear();
     if (o.serial_number.size() > 10)
         o.serial_number.resize(10);
 

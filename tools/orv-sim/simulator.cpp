@@ -126,6 +126,10 @@ std::string Simulator::Control(const std::string& line) {
         instrument_.Inject(std::move(bytes));
         return Format("OK noise=%d", static_cast<int>(*number(0)));
     }
+    if ((command == "pause" || command == "resume") && args.empty()) {
+        instrument_.Pause(command == "pause");
+        return "OK";
+    }
     if (command == "corrupt" && args.empty()) {
         instrument_.CorruptNextRecord();
         return "OK";
@@ -255,17 +259,17 @@ void Simulator::Run() {
         if (::poll(fds.data(), fds.size(), timeout_ms) < 0 && errno != EINTR)
             Fail("poll");
 
-        // With nobody on the line the master reports a hang-up; wait for the next opener.
         if (fds[0].revents & POLLIN)
             ReadLine(Clock::now());
-        if (fds[1].revents & POLLIN)
-            AcceptClient();
         if (fds[2].revents & POLLIN)
             stop_ = true;
-        for (std::size_t i = 0; i < clients_.size(); ++i) {
+        // Only the clients polled above; those accepted now are polled next time round.
+        for (std::size_t i = 0; i + 3 < fds.size(); ++i) {
             if (fds[3 + i].revents && !ServeClient(clients_[i]))
                 clients_[i].fd.Reset();
         }
+        if (fds[1].revents & POLLIN)
+            AcceptClient();
         std::erase_if(clients_, [](const Client& c) { return c.fd.get() < 0; });
     }
     if (hang_up_) {

@@ -11,5 +11,6 @@ void AddInfoCommand(CLI::App& app, int& status);
 void AddExportCommand(CLI::App& app, int& status);
 void AddReportCommand(CLI::App& app, int& status);
 void AddReprocessCommand(CLI::App& app, int& status);
+void AddSimulateCommand(CLI::App& app, int& status);
 
 }  // namespace tarvik::cli

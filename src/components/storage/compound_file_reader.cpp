@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "components/storage/directory_check.h"
 #include "components/storage/gsf_library.h"
 #include "components/storage/storage_name.h"
 
@@ -223,6 +224,16 @@ CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {
         throw StorageError(StorageStatus::NotCompoundFile,
                            path.string() + " is not a compound file");
     }
+    try {
+        CheckDirectoryShape(
+            [fd](std::uint64_t offset, void* out, std::size_t n) {
+                return ::pread(fd, out, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
+            },
+            static_cast<std::uint64_t>(st.st_size));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* stream = ::fdopen(fd, "rb");
     if (stream == nullptr) {
@@ -247,6 +258,15 @@ CompoundFileReader CompoundFileReader::FromBytes(std::string bytes) {
     if (!HasSignature(reinterpret_cast<const unsigned char*>(file->bytes.data()), file->size)) {
         throw StorageError(StorageStatus::NotCompoundFile, "data is not a compound file");
     }
+    const std::string& held = file->bytes;
+    CheckDirectoryShape(
+        [&held](std::uint64_t offset, void* out, std::size_t n) {
+            if (offset > held.size() || n > held.size() - offset)
+                return false;
+            std::memcpy(out, held.data() + offset, n);
+            return true;
+        },
+        file->size);
     file->source.reset(gsf_input_memory_new(reinterpret_cast<const guint8*>(file->bytes.data()),
                                             static_cast<gsf_off_t>(file->size), FALSE));
     if (!file->source)

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "components/storage/gsf_library.h"
 #include "components/storage/storage_name.h"
@@ -31,7 +31,7 @@ struct WriterNode {
     bool is_storage = false;
     bool open = false;  // streams only
     std::uint64_t size = 0;
-    std::vector<std::string> child_names;
+    std::set<std::string> child_keys;  // ElementNameKey of each child
 };
 
 struct WriterState {
@@ -43,6 +43,7 @@ struct WriterState {
     std::deque<StorageWriter> storages;
     std::deque<StreamWriter> streams;
     WriterNode* open_stream = nullptr;
+    std::size_t elements = 0;  // below the root
     Phase phase = Phase::Open;
 
     ~WriterState() { Discard(); }
@@ -109,23 +110,27 @@ void WriterState::CheckSink(const char* doing) {
 WriterNode& WriterState::AddChild(WriterNode& parent, std::string_view name, bool is_storage) {
     EnsureOpen();
     CheckElementName(name);
-    for (const std::string& existing : parent.child_names) {
-        if (SameElementName(existing, name)) {
-            throw StorageError(StorageStatus::AlreadyExists,
-                               "element '" + std::string(name) + "' already exists");
-        }
+    std::string key = ElementNameKey(name);
+    if (parent.child_keys.count(key) != 0) {
+        throw StorageError(StorageStatus::AlreadyExists,
+                           "element '" + std::string(name) + "' already exists");
     }
     if (!is_storage && open_stream != nullptr) {
         throw StorageError(
             StorageStatus::InvalidState,
             "cannot create stream '" + std::string(name) + "' while another stream is open");
     }
+    if (elements >= kMaxElements) {
+        throw StorageError(StorageStatus::TooLarge, "a compound file holds at most " +
+                                                        std::to_string(kMaxElements) + " elements");
+    }
     const std::string owned(name);
     GsfOutput* child = gsf_outfile_new_child(GSF_OUTFILE(parent.output.get()), owned.c_str(),
                                              is_storage ? TRUE : FALSE);
     if (child == nullptr)
         Fail(StorageStatus::WriteFault, "cannot create element '" + owned + "'");
-    parent.child_names.push_back(owned);
+    parent.child_keys.insert(std::move(key));
+    ++elements;
     WriterNode& node = nodes.emplace_back();
     node.output.reset(child);
     node.is_storage = is_storage;

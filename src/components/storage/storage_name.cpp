@@ -35,28 +35,26 @@ void CheckElementName(std::string_view name) {
         Refuse(name, "longer than 31 characters");
 }
 
-bool SameElementName(std::string_view a, std::string_view b) {
-    const char* pa = a.data();
-    const char* pb = b.data();
-    const char* const ea = a.data() + a.size();
-    const char* const eb = b.data() + b.size();
-    while (pa < ea && pb < eb) {
-        const gunichar ca = g_utf8_get_char_validated(pa, ea - pa);
-        const gunichar cb = g_utf8_get_char_validated(pb, eb - pb);
-        // Bytes that are not UTF-8 only match themselves.
-        if (ca >= 0x80000000u || cb >= 0x80000000u) {
-            if (*pa != *pb)
-                return false;
-            ++pa;
-            ++pb;
+std::string ElementNameKey(std::string_view name) {
+    std::string key;
+    key.reserve(name.size());
+    const char* p = name.data();
+    const char* const end = name.data() + name.size();
+    while (p < end) {
+        const gunichar c = g_utf8_get_char_validated(p, end - p);
+        if (c >= 0x80000000u) {
+            key += *p++;
             continue;
         }
-        if (g_unichar_toupper(ca) != g_unichar_toupper(cb))
-            return false;
-        pa = g_utf8_next_char(pa);
-        pb = g_utf8_next_char(pb);
+        char utf8[6];
+        key.append(utf8, static_cast<std::size_t>(g_unichar_to_utf8(g_unichar_toupper(c), utf8)));
+        p = g_utf8_next_char(p);
     }
-    return pa == ea && pb == eb;
+    return key;
+}
+
+bool SameElementName(std::string_view a, std::string_view b) {
+    return a == b || ElementNameKey(a) == ElementNameKey(b);
 }
 
 }  // namespace tarvik

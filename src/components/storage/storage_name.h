@@ -1,5 +1,6 @@
 #pragma once
 // The naming rules of compound-file elements.
+#include <string>
 #include <string_view>
 
 namespace tarvik {
@@ -10,5 +11,8 @@ void CheckElementName(std::string_view name);
 
 // Compound files tell names apart without regard to case: equal after upper-casing.
 bool SameElementName(std::string_view a, std::string_view b);
+
+// The name upper-cased character by character: equal keys for names SameElementName() matches.
+std::string ElementNameKey(std::string_view name);
 
 }  // namespace tarvik

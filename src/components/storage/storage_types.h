@@ -28,6 +28,12 @@ inline constexpr std::size_t kMaxElementNameLength = 31;
 inline constexpr std::uint32_t kSectorSize = 512;
 inline constexpr std::uint32_t kMiniSectorSize = 64;
 
+// Elements in one file, all storages together. libgsf writes the elements of a storage as
+// one chain and reads the directory recursively, so this bounds the depth a reader must
+// follow; files with more are refused when read (see directory_check.h). libgsf's time for
+// writing and opening grows with the square of a storage's element count: keep it to hundreds.
+inline constexpr std::size_t kMaxElements = 8191;
+
 // Streams hold less than 4 GiB: their size is a 32-bit field in version 3 files.
 inline constexpr std::uint64_t kMaxStreamSize = 0xFFFFFFFFu;
 

@@ -1,10 +1,11 @@
 #include "instrument/simulation/sim_structures.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "instrument/orv_system.h"
+#include "instrument/orv_system_converter.h"
 #include "instrument/simulation/beam_geometry.h"
-#include "instrument/simulation/byte_fields.h"
 
 namespace tarvik::sim {
 
@@ -17,16 +18,22 @@ int Code(int frequency_code) {
     return frequency_code >= 0 && frequency_code < 8 ? frequency_code : 1;
 }
 
-void PutHeader(std::span<std::uint8_t> b, unsigned type, std::size_t size) {
-    Put8(b, 0, type);
-    Put8(b, 1, 1);
-    Put16(b, 2, static_cast<int>(size));
-    // ConfigTime: 2026-06-01 08:30:00 (year, day, month, minute, hour, sec100, second)
-    Put16(b, 4, 2026);
-    Put8(b, 6, 1);
-    Put8(b, 7, 6);
-    Put8(b, 8, 30);
-    Put8(b, 9, 8);
+void SetTime(COrvSystem& system, const char* node) {
+    const auto t = system.SystemNode(node);
+    t->SetItem("Year", Variant(std::int32_t{2026}));
+    t->SetItem("Day", Variant(std::uint8_t{1}));
+    t->SetItem("Month", Variant(std::uint8_t{6}));
+    t->SetItem("Minute", Variant(std::uint8_t{30}));
+    t->SetItem("Hour", Variant(std::uint8_t{8}));
+    t->SetItem("Sec100", Variant(std::uint8_t{0}));
+    t->SetItem("Second", Variant(std::uint8_t{0}));
+}
+
+void SetHeader(COrvSystem& system, const char* node, int type, std::size_t size) {
+    system.SetSystemValue(node, "ConfigType", Variant(std::uint8_t(type)));
+    system.SetSystemValue(node, "ConfigVer", Variant(std::uint8_t{1}));
+    system.SetSystemValue(node, "Nbytes", Variant(std::int32_t(size)));
+    SetTime(system, (std::string(node) + "/ConfigTime").c_str());
 }
 
 }  // namespace
@@ -39,110 +46,109 @@ double MaxCellSize(int frequency_code) {
 }
 
 Structures DefaultStructures(const InstrumentOptions& o) {
-    Structures s;
-    std::span<std::uint8_t> conf(s.conf);
+    COrvSystem system;
+    const auto i32 = [](auto v) { return Variant(static_cast<std::int32_t>(v)); };
+    const auto u8 = [](auto v) { return Variant(static_cast<std::uint8_t>(v)); };
+
     // A hardware structure type of 16 carries the "USER" tail in both directions.
-    PutHeader(conf, 16, kConfSize);
-    Put8(conf, 12, static_cast<unsigned>(o.firmware));
-    Put8(conf, 13, 10);
-    Put8(conf, 14, 3);
-    PutText(conf, 15, 10, o.serial_number);
-    Put8(conf, 25, static_cast<unsigned>(o.frequency_code));
-    Put8(conf, 26, static_cast<unsigned>(o.beams));
-    Put8(conf, 27, 1);
-    Put16(conf, 28, kSlantTenths);
-    Put8(conf, 30, 1);  // orientation: the matrix applies as stored
-    Put8(conf, 31, 1);  // compass
-    Put8(conf, 33, 1);  // temperature sensor
+    SetHeader(system, "Conf", 16, kConfSize);
+    system.SetSystemValue("Conf", "SoftwareVersion", u8(o.firmware));
+    system.SetSystemValue("Conf", "DspSoftwareVersion", u8(10));
+    system.SetSystemValue("Conf", "BoardRevision", u8(3));
+    system.SetSystemValue("Conf", "SerialNumber", Variant(o.serial_number));
+    system.SetSystemValue("Conf", "SystemType", u8(o.frequency_code));
+    system.SetSystemValue("Conf", "NumberOfBeams", u8(o.beams));
+    system.SetSystemValue("Conf", "BeamGeometry", u8(1));
+    system.SetSystemValue("Conf", "SlantAngle", i32(kSlantTenths));
+    system.SetSystemValue("Conf", "SensorOrientation", u8(1));  // the matrix applies as stored
+    system.SetSystemValue("Conf", "CompassInstalled", u8(1));
+    system.SetSystemValue("Conf", "TemperatureInstalled", u8(1));
     const auto xform = XformMatrix(o.beams);
-    for (std::size_t i = 0; i < 16; ++i)
-        Put16(conf, 36 + 2 * i, xform[i]);
-    Put8(conf, 79, o.external_sensor ? 1 : 0);
-    Put8(conf, 81, o.ctd ? 1 : 0);
-    Put8(conf, 86, o.gps ? 1 : 0);
-    Put8(conf, 89, o.lisst ? 1 : 0);
+    const auto matrix = system.SystemNode("Conf/XformMat");
+    for (int i = 0; i < 16; ++i)
+        matrix->SetValueAt(i, i32(xform[static_cast<std::size_t>(i)]));
+    system.SetSystemValue("Conf", "ExtSensorInstalled", u8(o.external_sensor ? 1 : 0));
+    system.SetSystemValue("Conf", "CtdSensorInstalled", u8(o.ctd ? 1 : 0));
+    system.SetSystemValue("Conf", "GpsInstalled", u8(o.gps ? 1 : 0));
+    system.SetSystemValue("Conf", "LisstSensorInstalled", u8(o.lisst ? 1 : 0));
 
-    std::span<std::uint8_t> oper(s.oper);
-    PutHeader(oper, 14, kOperSize);
-    Put16(oper, 12, 20);  // pings per beam
-    Put16(oper, 14, 4);
-    Put16(oper, 16, 4);
-    Put16(oper, 18, 16);
-    Put16(oper, 20, 16);
-    Put16(oper, 22, 20);  // MinBlankLength, cm
-    Put16(oper, 24, 20);  // OperatingRangeInMeters
-    Put16(oper, 26, 0);
-    Put8(oper, 38, 0);
-    Put16(oper, 39, 5);   // shallow-water blanking, cm
-    Put16(oper, 41, 10);  // shallow-water pulse, cm
-    Put16(oper, 43, 10);  // shallow-water sample, cm
-    Put16(oper, 45, 20);  // shallow-water lag, cm
-    Put16(oper, 47, 20);
-    Put8(oper, 49, 20);
+    SetHeader(system, "Oper", 14, kOperSize);
+    system.SetSystemValue("Oper", "NumberOfPingsPerBeam", i32(20));
+    system.SetSystemValue("Oper", "SampInterval", i32(4));
+    system.SetSystemValue("Oper", "Lag", i32(4));
+    system.SetSystemValue("Oper", "PulseLength", i32(16));
+    system.SetSystemValue("Oper", "RecLength", i32(16));
+    system.SetSystemValue("Oper", "MinBlankLength", i32(20));
+    system.SetSystemValue("Oper", "OperatingRangeInMeters", i32(20));
+    system.SetSystemValue("Oper", "BlankLenCohInCm", i32(5));
+    system.SetSystemValue("Oper", "PlenCohInCm", i32(10));
+    system.SetSystemValue("Oper", "SampLenCohInCm", i32(10));
+    system.SetSystemValue("Oper", "PlagCoh", i32(20));
+    system.SetSystemValue("Oper", "ActualPlagCoh", i32(20));
+    system.SetSystemValue("Oper", "MinCorrLevel", i32(20));
 
-    std::span<std::uint8_t> user(s.user);
-    PutHeader(user, 12, kUserSize);
-    Put16(user, 12, static_cast<int>(std::trunc(o.temperature * 10)));
-    Put16(user, 14, static_cast<int>(std::trunc(o.salinity * 10)));
-    Put16(user, 16, 1500);
-    Put16(user, 18, o.cells);
+    SetHeader(system, "Setup", 12, kUserSize);
+    system.SetSystemValue("Setup", "UserTemperature", Variant(o.temperature));
+    system.SetSystemValue("Setup", "UserSalinity", Variant(o.salinity));
+    system.SetSystemValue("Setup", "SoundSpeed", i32(1500));
+    system.SetSystemValue("Setup", "NumberOfCells", i32(o.cells));
     const double cell_unit = o.pulse_coherent ? 1000.0 : 100.0;
-    Put16(user, 20, static_cast<int>(std::lround(o.cell_size_m * cell_unit)));
-    Put16(user, 22, static_cast<int>(std::lround(o.blanking_m * 100)));
-    Put32(user, 24, std::lround(o.sensor_depth_m * 100));
-    Put8(user, 28, 1);
-    Put16(user, 29, o.profiling_interval_s);
-    Put16(user, 31, o.profiling_interval_s);
-    Put16(user, 33, 1);
-    Put16(user, 39, o.profiles_per_burst);
-    Put8(user, 41, static_cast<unsigned>(o.coordinate_system));
-    PutText(user, 47, 9, "SIM");
-    Put8(user, 245, o.bottom_track_installed ? static_cast<unsigned>(o.bottom_track) : 0);
-    Put8(user, 254, o.pulse_coherent ? 1 : 0);
-    Put8(user, 255, o.gps ? 1 : 0);
+    system.SetSystemValue("Setup", "CellSizeInCm", i32(std::lround(o.cell_size_m * cell_unit)));
+    system.SetSystemValue("Setup", "BlankingDistanceInCm", i32(std::lround(o.blanking_m * 100)));
+    system.SetSystemValue("Setup", "SensorDepthInCm", i32(std::lround(o.sensor_depth_m * 100)));
+    system.SetSystemValue("Setup", "TemperatureMode", u8(1));
+    system.SetSystemValue("Setup", "AveragingInterval", i32(o.profiling_interval_s));
+    system.SetSystemValue("Setup", "ProfilingInterval", i32(o.profiling_interval_s));
+    system.SetSystemValue("Setup", "PingInterval", i32(1));
+    system.SetSystemValue("Setup", "ProfilesPerBurst", i32(o.profiles_per_burst));
+    system.SetSystemValue("Setup", "CoordinateSystem", u8(o.coordinate_system));
+    system.SetSystemValue("Setup", "DeploymentName", Variant("SIM"));
+    system.SetSystemValue("Options", "BottomTrack",
+                          u8(o.bottom_track_installed ? o.bottom_track : 0));
+    system.SetSystemValue("Setup", "PCMode", u8(o.pulse_coherent ? 1 : 0));
+    system.SetSystemValue("Setup", "GpsEnabled", u8(o.gps ? 1 : 0));
+
+    COrvSystemConverter converter(system);
+    OrvConfRecord conf;
+    converter.BuildConf(conf);
+    Structures s;
+    s.conf.assign(conf.bytes.begin(), conf.bytes.end());
+    converter.BuildOper(conf, s.oper);
+    converter.BuildUser(conf, s.user);
     return s;
 }
 
-std::size_t Setup::RecordLength() const {
-    std::size_t l = ShallowWaterBlock() ? 116 : 80;
-    if (bottom_track != 0)
-        l += 18;
-    if (ctd)
-        l += 16;
-    if (gps_enabled)
-        l += 48;
-    if (external_sensor)
-        l += 8;
-    return l + 4 * static_cast<std::size_t>(cells) * static_cast<std::size_t>(beams) + 2;
-}
-
 Setup ReadSetup(const Structures& s) {
-    const std::span<const std::uint8_t> conf(s.conf);
-    const std::span<const std::uint8_t> oper(s.oper);
-    const std::span<const std::uint8_t> user(s.user);
+    COrvSystem system;
+    COrvSystemConverter converter(system);
+    converter.ReadConf(s.conf);
+    converter.ReadOper(s.oper, converter.ConfRecord());
+    converter.ReadUser(s.user, converter.ConfRecord());
+
     Setup u;
-    u.firmware = static_cast<int>(Get8(conf, 12));
-    for (std::size_t i = 0; i < 10 && conf[15 + i] != 0; ++i)
-        u.serial_number += static_cast<char>(conf[15 + i]);
-    u.frequency_code = static_cast<int>(Get8(conf, 25));
-    u.beams = std::max(1, std::min(4, static_cast<int>(Get8(conf, 26))));
-    for (std::size_t i = 0; i < 16; ++i)
-        u.xform[i] = GetS16(conf, 36 + 2 * i);
-    u.external_sensor = Get8(conf, 79) != 0;
-    u.ctd = Get8(conf, 81) != 0;
-    u.sw_blank_m = GetU16(oper, 39) * 0.01;
-    u.sw_pulse_m = GetU16(oper, 41) * 0.01;
-    u.sw_sample_m = GetU16(oper, 43) * 0.01;
-    u.cells = std::max(0, std::min(200, GetS16(user, 18)));
-    u.pulse_coherent = Get8(user, 254) != 0;
-    u.cell_size_raw = static_cast<int>(GetU16(user, 20));
+    u.record = ReadRecordConfiguration(*system.System());
+    u.beams = std::clamp(u.record.beams, 1, 4);
+    u.record.beams = u.beams;
+    u.cells = std::clamp(u.record.cells, 0, 200);
+    u.record.cells = u.cells;
+    u.bottom_track = u.record.bottomTrackMode;
+    u.pulse_coherent = u.record.pcMode != 0;
+    u.firmware = system.SoftwareVersion();
+    u.frequency_code = system.SystemFreq();
+    u.serial_number = system.SerialNumber();
+    const auto matrix = system.SystemNode("Conf/XformMat");
+    for (int i = 0; i < 16 && i < matrix->Count(); ++i) {
+        u.xform[static_cast<std::size_t>(i)] = matrix->GetItemValue(i, Variant(0)).ToInt32();
+    }
+    u.sw_blank_m = system.SystemAs<double>("Oper", "BlankLenCohInCm", 0) * 0.01;
+    u.sw_pulse_m = system.SystemAs<double>("Oper", "PlenCohInCm", 0) * 0.01;
+    u.sw_sample_m = system.SystemAs<double>("Oper", "SampLenCohInCm", 0) * 0.01;
+    u.cell_size_raw = system.CellSizeInCm();
     u.cell_size_m = u.cell_size_raw * (u.pulse_coherent ? 0.001 : 0.01);
-    u.blanking_m = GetU16(user, 22) * 0.01;
-    u.sensor_depth_m = GetS32(user, 24) * 0.01;
-    u.profiling_interval_s = std::max(1, GetS16(user, 31));
-    u.coordinate_system = static_cast<int>(Get8(user, 41));
-    u.bottom_track = static_cast<int>(Get8(user, 245));
-    u.gps_enabled = Get8(user, 255) != 0;
+    u.blanking_m = system.BlankingDistanceInCm() * 0.01;
+    u.sensor_depth_m = system.SystemAs<double>("Setup", "SensorDepthInCm", 0) * 0.01;
+    u.profiling_interval_s = std::max<int>(1, system.ProfilingInterval());
+    u.coordinate_system = system.CoordinateSystem();
     return u;
 }
 

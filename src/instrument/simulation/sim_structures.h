@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "processing/record_configuration.h"
+
 namespace tarvik::sim {
 
 constexpr std::size_t kConfSize = 96;
@@ -46,15 +48,14 @@ struct Structures {
 
 Structures DefaultStructures(const InstrumentOptions& options);
 
-// What the records depend on, read from the structures the instrument holds now.
+// What the records depend on, read from the structures the instrument holds now (through the
+// program's own structure converter, so both ends agree on the layouts).
 struct Setup {
+    tarvik::RecordConfiguration record;  // beams, cells, blocks present, firmware
     int beams = 3;
     int cells = 10;
     int bottom_track = 0;
     bool pulse_coherent = false;
-    bool gps_enabled = false;
-    bool ctd = false;
-    bool external_sensor = false;
     int coordinate_system = 2;
     int firmware = 0;
     int frequency_code = 0;
@@ -69,8 +70,8 @@ struct Setup {
     std::array<int, 16> xform{};
     std::string serial_number;
 
-    bool ShallowWaterBlock() const { return pulse_coherent || bottom_track == 2; }
-    std::size_t RecordLength() const;
+    bool ShallowWaterBlock() const { return record.ShallowWaterPresent(); }
+    std::size_t RecordLength() const { return record.RecordSize(); }
 };
 
 Setup ReadSetup(const Structures& s);

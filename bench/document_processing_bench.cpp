@@ -1,0 +1,189 @@
+// Processing speed on the data document itself: a generated measurement of 40 stations of 60
+// profiles (100 cells plus the shallow-water cell, 3 beams, bottom-track mode 2) reprocessed
+// whole against a plain copy of its raw tables, and one appended sample as it grows.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "processing/document_processing.h"
+#include "processing/orv_processed_data.h"
+#include "processing/synthetic_measurement.h"
+
+namespace {
+
+using namespace tarvik;
+
+SyntheticOptions Shape() {
+    SyntheticOptions o;
+    o.stations = 40;
+    o.profilesPerStation = 60;
+    o.cells = 100;
+    o.beams = 3;
+    o.bottomTrackMode = 2;
+    o.edges = false;
+    return o;
+}
+
+// A document with the generated profiles as its raw tables (processed tables not yet filled).
+std::unique_ptr<COrvProcessedData> MakeDocument(SyntheticMeasurement& m) {
+    const ProcessingParams& p = m.Params();
+    auto system = Collection::Create();
+    auto conf = system->CreateNode("Conf");
+    conf->SetItem("NumberOfBeams", Variant(static_cast<std::uint8_t>(p.beams)));
+    conf->SetItem("SlantAngle", Variant(std::int32_t{250}));
+    auto setup = system->CreateNode("Setup");
+    setup->SetItem("NumberOfCells", Variant(static_cast<std::int32_t>(p.cells)));
+    setup->SetItem("CellSizeInCm", Variant(std::int32_t{10}));
+    setup->SetItem("BlankingDistanceInCm", Variant(std::int16_t{10}));
+    setup->SetItem("CoordinateSystem", Variant(std::uint8_t{2}));
+    setup->SetItem("TemperatureMode", Variant(std::uint8_t{1}));
+    setup->SetItem("UserTemperature", Variant(8.0));
+    auto oper = system->CreateNode("Oper");
+    oper->SetItem("BlankLenCohInCm", Variant(std::int32_t{3}));
+    oper->SetItem("PlenCohInCm", Variant(std::int32_t{4}));
+    oper->SetItem("SampLenCohInCm", Variant(std::int32_t{6}));
+    oper->SetItem("PlagCoh", Variant(std::int32_t{50}));
+    system->CreateNode("Options")->SetItem("BottomTrack",
+                                           Variant(static_cast<std::uint8_t>(p.bottomTrackMode)));
+    system->CreateNode("Other")->SetItem("ApplicationVersion", Variant("1.20"));
+    auto settings = Collection::Create();
+    auto processing = settings->CreateNode("Processing");
+    processing->SetItem("MagneticDeclination", Variant(3.5));
+    processing->SetItem("VelocityReference", Variant(std::uint8_t{1}));
+    processing->SetItem("TemperatureCorrectionMode", Variant(std::uint8_t{1}));
+    auto site = settings->CreateNode("SiteInformation");
+    site->SetItem("TransectAzimuthInDegrees", Variant(80.0));
+    site->SetItem("RatedDischargeInM3", Variant(60.0));
+
+    auto d = std::make_unique<COrvProcessedData>();
+    d->SetInstrumentTrees(system, settings);
+    d->Reset();
+    const int rows = p.CellRows();
+    d->BuildFieldTables(0, static_cast<std::size_t>(rows), p.beams, p.bottomTrackMode);
+
+    const MemoryStore& s = m.Store();
+    const auto& rawProfiles = s.RawProfileTable();
+    for (int k = 0; k < s.ProfileCount(); ++k) {
+        d->AppendProfileRow(static_cast<std::size_t>(rows));
+        for (const FieldSlot& f : s.ProfileLayout().Fields()) {
+            for (int c = 0; c < f.columns; ++c) {
+                DoubleArray* a = d->RawProfiles().Column(f.name, c);
+                if (!a)
+                    continue;
+                const std::size_t col = static_cast<std::size_t>(f.firstColumn + c);
+                a->Set(static_cast<std::size_t>(k), rawProfiles.v[col][static_cast<std::size_t>(k)],
+                       rawProfiles.m[col][static_cast<std::size_t>(k)]);
+            }
+        }
+        const auto& cells = s.RawCellTables()[static_cast<std::size_t>(k)];
+        for (const FieldSlot& f : s.CellLayout().Fields()) {
+            for (int c = 0; c < f.columns; ++c) {
+                DoubleArray* a = d->RawCells(k).Column(f.name, c);
+                if (!a)
+                    continue;
+                const std::size_t at = static_cast<std::size_t>((f.firstColumn + c) * rows);
+                const std::size_t n = static_cast<std::size_t>(rows);
+                std::memcpy(a->Data(), cells.v.data() + at, n * sizeof(double));
+                std::memcpy(a->Mask(), cells.m.data() + at, n);
+            }
+        }
+    }
+    for (const StationRange& r : s.Stations())
+        d->Stations().push_back({r.start, r.end, r.location});
+    d->SetSelectedStation(d->StationCount());
+    d->EnsureStationRows(d->StationCount(), static_cast<std::size_t>(rows));
+    return d;
+}
+
+std::size_t RawBytes(COrvProcessedData& d) {
+    std::size_t n = 0;
+    auto add = [&n](CColumnTable& t) {
+        for (int c = 0; c < t.ColumnCount(); ++c)
+            n += t.Entry(c).data.Count() * 9;
+    };
+    add(d.RawProfiles());
+    for (int p = 0; p < d.ProfileCount(); ++p)
+        add(d.RawCells(p));
+    return n;
+}
+
+// A plain copy of the same bytes as the document's raw profile and cell tables.
+void BM_DocumentCopyRawTables(benchmark::State& state) {
+    SyntheticMeasurement m(Shape());
+    m.CollectAll();
+    auto d = MakeDocument(m);
+    std::vector<const DoubleArray*> from;
+    auto collect = [&from](CColumnTable& t) {
+        for (int c = 0; c < t.ColumnCount(); ++c)
+            from.push_back(&t.Entry(c).data);
+    };
+    collect(d->RawProfiles());
+    for (int p = 0; p < d->ProfileCount(); ++p)
+        collect(d->RawCells(p));
+    std::vector<std::vector<double>> values;
+    std::vector<std::vector<std::uint8_t>> masks;
+    for (const DoubleArray* a : from) {
+        values.emplace_back(a->Count());
+        masks.emplace_back(a->Count());
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            std::memcpy(values[i].data(), from[i]->Data(), from[i]->Count() * sizeof(double));
+            std::memcpy(masks[i].data(), from[i]->Mask(), from[i]->Count());
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(masks.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RawBytes(*d)));
+    state.counters["profiles"] = d->ProfileCount();
+}
+BENCHMARK(BM_DocumentCopyRawTables)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentReprocessAll(benchmark::State& state) {
+    SyntheticMeasurement m(Shape());
+    m.CollectAll();
+    auto d = MakeDocument(m);
+    for (auto _ : state) {
+        d->ReprocessAll();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RawBytes(*d)));
+    state.counters["profiles"] = d->ProfileCount();
+}
+BENCHMARK(BM_DocumentReprocessAll)->Unit(benchmark::kMillisecond);
+
+// n profiles, the latest station holding 40 of them; each iteration processes the last
+// profile as a sample appended to it.
+void BM_DocumentAppendOneSample(benchmark::State& state) {
+    const int total = static_cast<int>(state.range(0));
+    const int latest = 40;
+    const int earlier = total - latest;
+    std::vector<int> sizes;
+    if (earlier % 60 != 0)
+        sizes.push_back(earlier % 60);
+    for (int i = 0; i < earlier / 60; ++i)
+        sizes.push_back(60);
+    sizes.push_back(latest);
+    SyntheticOptions o = Shape();
+    o.stations = static_cast<int>(sizes.size());
+    SyntheticMeasurement m(o);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        m.StartStation(m.StationLocation(static_cast<int>(i)));
+        for (int j = 0; j < sizes[i]; ++j)
+            m.AppendProfile();
+    }
+    auto d = MakeDocument(m);
+    d->ReprocessAll();
+    for (auto _ : state) {
+        ProcessAppendedSample(*d);
+        benchmark::ClobberMemory();
+    }
+    state.counters["profiles"] = d->ProfileCount();
+    state.counters["stations"] = static_cast<double>(sizes.size());
+}
+BENCHMARK(BM_DocumentAppendOneSample)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

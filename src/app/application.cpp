@@ -1,0 +1,521 @@
+#include "app/application.h"
+
+#include <ctime>
+
+#include "app/communicator_session_link.h"
+#include "app/command_table.h"
+#include "app/program_settings.h"
+#include "app/recent_files.h"
+#include "app/station_workflow.h"
+#include "components/text_format.h"
+#include "export/orv_exporter.h"
+#include "instrument/recording_status_indicator.h"
+
+namespace tarvik {
+
+Application::Application(IUserInterface& ui, Options options)
+    : ui_(ui),
+      options_(std::move(options)),
+      window_(*this),
+      information_(*this),
+      station_panel_(*this) {
+    indicator_ = options_.indicator ? options_.indicator
+                                    : std::make_shared<RecordingStatusIndicator>();
+    WorkSessionUi session_ui;
+    session_ui.askYesNo = [this](const std::string& text, const std::string& caption) {
+        return ui_.MessageBox(text, caption, MessageButtons::YesNo) == MessageAnswer::Yes;
+    };
+    session_ui.waitCursor = [this](bool on) { ui_.SetWaitCursor(on); };
+    session_ = std::make_unique<CWorkSession>(
+        [this](const RaisedError& e) { OnFileError(e); }, std::move(session_ui));
+    session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_);
+    session_->SetLink(session_link_.get());
+    converter_ = std::make_unique<COrvSystemConverter>(session_->System());
+    communicator_.SetProcessedData(&session_->Data(), &session_->System(), converter_.get());
+}
+
+Application::~Application() = default;
+
+void Application::OnFileError(const RaisedError& e) {
+    ui_.MessageBox(e.Text(), e.source, MessageButtons::Ok, MessageIcon::Error);
+}
+
+void Application::Initialise() {
+    const std::filesystem::path home = options_.home.empty() ? HomeFolder() : options_.home;
+    folders_ = ProgramFolders::Compute(options_.base_folder, home);
+    commander_.SetHandlerName("Application");
+    RegisterCommands();
+    LoadedSettings loaded = LoadProgramSettings(folders_);
+    settings_ = loaded.settings;
+    output_folder_ = loaded.output_folder;
+    session_->Reset();
+    initialised_ = true;
+    window_.ShowHtmlPage("Start.htm");
+}
+
+bool Application::Shutdown() {
+    if (communicator_.Collecting()) communicator_.StopCollection();
+    session_->CloseFile(settings_);
+    return SaveProgramSettings(*settings_);
+}
+
+void Application::RegisterCommands() {
+    for (const CommandEntry& c : kCommandTable) {
+        commander_.Register(c.name, c.handler, c.number, *this);
+    }
+}
+
+Variant Application::Execute(std::string_view text) { return commander_.Execute(text); }
+
+CommandOutcome Application::ExecuteWithResult(std::string_view text) {
+    return commander_.ExecuteWithResult(text);
+}
+
+// --- IApplication ---
+
+void Application::SetSettings(CollectionPtr settings) {
+    settings_ = settings ? std::move(settings) : Collection::Create();
+}
+
+bool Application::ShowHelp() const {
+    const int i = settings_->Find("Display");
+    if (i < 0 || !settings_->IsNode(i)) return true;
+    return settings_->At(i)->GetItemValue("ShowHelp", Variant(std::int16_t{1})).ToInt32() != 0;
+}
+
+void Application::SetShowHelp(bool show) {
+    settings_->CreateNode("Display")->SetItem("ShowHelp", Variant(static_cast<std::int16_t>(show ? 1 : 0)));
+}
+
+std::string Application::VersionDate() const { return Format("%s (Build %s)", "Jul  2 2007", "32"); }
+
+std::uint8_t Application::TabCount() const {
+    return static_cast<std::uint8_t>(window_.Tabs().labels.size());
+}
+
+std::int32_t Application::VelocityReference() const {
+    return session_ ? session_->System().VelocityReference() : -1;
+}
+
+bool Application::IsConnected() const {
+    auto* link = const_cast<COrvCommunicator&>(communicator_).Link();
+    return link != nullptr && link->Port() != nullptr;
+}
+
+bool Application::IsDataFileLoaded() const {
+    return !IsConnected() && session_->Data().StationCount() > 0;
+}
+
+bool Application::IsDataPresent() const { return session_->Data().ProfileCount() > 0; }
+
+std::filesystem::path Application::OutputFolder() const {
+    const std::string f = settings_->CreateNode("Measurement")
+                              ->GetItemValue("OutputFolder", Variant(output_folder_.string()))
+                              .ToText();
+    return f.empty() ? output_folder_ : std::filesystem::path(f);
+}
+
+void Application::SetOutputFolder(const std::filesystem::path& folder) {
+    output_folder_ = folder;
+    settings_->CreateNode("Measurement")->SetItem("OutputFolder", Variant(folder.string()));
+}
+
+bool Application::SetReportLanguage(const std::string& language) {
+    return tarvik::SetReportLanguage(*settings_, language, ui_, CommonFilesFolder());
+}
+
+std::string Application::StationNoun() const {
+    const int i = settings_->Find("Display");
+    if (i < 0 || !settings_->IsNode(i)) return "Location";
+    return settings_->At(i)->GetItemValue("LocationName", Variant("Location")).ToText();
+}
+
+void Application::ResultsEnter() {
+    const int stage = window_.Stage();
+    if (stage == 0 || stage == 6) {
+        information_.Enter();
+    } else {
+        station_panel_.Enter();
+    }
+}
+
+void Application::ResultsEscape() {
+    const int stage = window_.Stage();
+    if (stage == 0 || stage == 6) {
+        information_.GoBack();
+    } else {
+        station_panel_.Escape();
+    }
+}
+
+void Application::NotifyViews(int code) { Data().Events().OnSampleDataEvent(code, 0, 0); }
+
+void Application::ClosePort() {
+    ILink* link = communicator_.Link();
+    if (link == nullptr || link->Port() == nullptr) return;
+    if (communicator_.Collecting()) communicator_.StopCollection();
+    link->Port()->Close();
+    link->SetPort(nullptr);
+}
+
+// --- commands ---
+
+void Application::CommandHandler(int number, const std::string& name, const Collection& params,
+                                 const ObjectCollection* /*context*/, Variant& value,
+                                 bool& result) {
+    result = true;
+    Variant ret(std::int16_t{0});
+    const std::string p1 = params.Count() >= 1 ? params.Item(0).ToText() : std::string();
+    StationWorkflow workflow(*this);
+
+    switch (static_cast<CommandId>(number)) {
+        case CommandId::OpenFile:
+            result = DoOpenFile(p1);
+            break;
+        case CommandId::SaveFile:
+            DoSaveFile();
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::Connect:
+            communicator_.SetStatusIndicator(indicator_);
+            if (DoDisconnect()) window_.ConnectFlow();
+            break;
+        case CommandId::UpdateConnection:
+            communicator_.SetStatusIndicator(indicator_);
+            window_.UpdateConnectionFlow();
+            break;
+        case CommandId::Disconnect:
+            result = DoDisconnect();
+            break;
+        case CommandId::StartMeasurement:
+            DoStartMeasurement();
+            break;
+        case CommandId::StartStation:
+            DoStartStation();
+            break;
+        case CommandId::StopStation:
+            DoStopStation();
+            break;
+        case CommandId::OkNewStation:
+            workflow.OkNewStation();
+            break;
+        case CommandId::CancelStation:
+            workflow.CancelStation();
+            break;
+        case CommandId::AcceptStation:
+            workflow.AcceptStation();
+            break;
+        case CommandId::RepeatStation:
+            workflow.RepeatStation();
+            break;
+        case CommandId::EndSection:
+            workflow.EndSection();
+            break;
+        case CommandId::ExportData:
+            DoExportData();
+            break;
+        case CommandId::ReadRealtimeData: {
+            int count = 0;
+            result = session_->ReadRealtimeData(count);
+            break;
+        }
+        case CommandId::ShowHtmlPage:
+            window_.ShowHtmlPage("");
+            break;
+        case CommandId::ShowStartPage:
+            window_.ShowHtmlPage("Start.htm");
+            break;
+        case CommandId::ShowSystemPage:
+            window_.ShowHtmlPage("Connection.htm");
+            break;
+        case CommandId::ShowDataPage:
+            window_.ShowDataPage();
+            break;
+        case CommandId::ShowResultsPage:
+            window_.ShowStationStage(p1.empty() ? -1 : static_cast<int>(NumberOrZero(p1)));
+            break;
+        case CommandId::ShowSystemSettingsDialog:
+            DoSetupDialog(kDialogSystemSettings);
+            break;
+        case CommandId::ShowDataCollectionDialog:
+            DoSetupDialog(kDialogDataCollection);
+            break;
+        case CommandId::ShowDischargeRatingDialog:
+            ui_.RunDialog(kDialogRating);
+            break;
+        case CommandId::ShowApplicationSettings:
+            DoApplicationSettings();
+            break;
+        case CommandId::ShowAllFieldSettings:
+            ui_.RunDialog(kDialogFieldSettings);
+            NotifyViews(kEventAllSettings);
+            break;
+        case CommandId::ShowAzimuthDialog:
+            ui_.RunDialog(kDialogAzimuth);
+            break;
+        case CommandId::VelocityReferenceSystem:
+            DoVelocityReference(0);
+            break;
+        case CommandId::VelocityReferenceBottomTrack:
+            DoVelocityReference(1);
+            break;
+        case CommandId::VelocityReferenceGps:
+            DoVelocityReference(2);
+            break;
+        case CommandId::ShowSoundSpeed:
+            DoProcessingDialog(kDialogSoundSpeed);
+            break;
+        case CommandId::ShowProfileExtrapolation:
+            DoProcessingDialog(kDialogExtrapolation);
+            break;
+        case CommandId::ShowSNRCutoff:
+            DoProcessingDialog(kDialogSnrThreshold);
+            break;
+        case CommandId::ConnectGps:
+            ret = Variant(std::int16_t{1});
+            result = DoConnectGps();
+            break;
+        case CommandId::DisconnectGps:
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::ViewReport:
+            DoViewReport();
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::QuickStartGuide:
+            DoQuickStartGuide();
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::CompassCalibration:
+            ret = Variant(ui_.RunDialog(kDialogCompassCalibration));
+            break;
+        case CommandId::SetSystemTime:
+            DoSetSystemTime();
+            break;
+        case CommandId::AdminMode:
+            Data().SetAdminMode(Data().AdminMode() == 0 ? 1 : 0);
+            NotifyViews(kEventDataSet);
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::ShowAllSettings:
+            DoShowAllSettings();
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::NextStation:
+            workflow.MoveSelection(+1);
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::PreviousStation:
+            workflow.MoveSelection(-1);
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::Print:
+            ui_.PrintVisiblePage();
+            ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::HelpAbout:
+            DoHelpAbout();
+            break;
+        case CommandId::ExitApplication:
+            ui_.Quit();
+            ret = Variant(std::int16_t{1});
+            break;
+        default:
+            result = false;
+            ui_.MessageBox("Invalid command:" + name, "ERROR");
+            break;
+    }
+    ui_.RefreshMenu();
+    value = ret;
+}
+
+bool Application::DoOpenFile(const std::string& given) {
+    WaitCursor wait(ui_);
+    ClosePort();
+    std::string path = given;
+    if (path.empty()) {
+        auto chosen =
+            ui_.ChooseFile("Select data file", "Tarvik Files (*.tds)|*.tds||", OpenFolder(*settings_));
+        if (!chosen || chosen->empty()) return false;
+        path = chosen->string();
+    }
+    if (session_->OpenFileEx(path, settings_)) {
+        SetOpenFolder(*settings_, path);
+        AddToRecentFiles(*settings_, path);
+        window_.SetTabs(5, -1);
+        window_.ShowDataPage();
+        NotifyViews(kEventDataSet);
+        return true;
+    }
+    ui_.MessageBox("Unable to open file: " + path, "Error opening file");
+    window_.ShowHtmlPage("Start.htm");
+    return false;
+}
+
+void Application::DoSaveFile() {
+    System().SetApplicationVersion(kVersionString);
+    WaitCursor wait(ui_);
+    const std::string& name = session_->SaveFileName();
+    // Nothing to save under no name: nothing was opened or started.
+    if (name.empty()) return;
+    session_->File().SaveMeasurement(name, false);
+}
+
+bool Application::DoDisconnect() {
+    ILink* link = communicator_.Link();
+    if (link != nullptr && link->Port() != nullptr) {
+        if (Data().StationCount() >= 1 &&
+            ui_.MessageBox("Are you sure you want to cancel data collection?", "Cancel Measurement",
+                           MessageButtons::YesNo) == MessageAnswer::No) {
+            return false;
+        }
+        ClosePort();
+    }
+    window_.StopCollectionTimer();
+    const bool closed = session_->CloseFile(settings_);
+    ui_.RefreshMenu();
+    window_.SetTabs(0, 0);
+    window_.ShowHtmlPage("Start.htm");
+    NotifyViews(kEventDataSet);
+    return closed;
+}
+
+void Application::DoStartMeasurement() {
+    ILink* link = communicator_.Link();
+    if (link == nullptr || link->Port() == nullptr || !link->Port()->IsOpen()) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    session_->SetRecordingFileName(file.string());
+
+    COrvProcessedData& data = Data();
+    data.Reset();
+    data.BuildFieldTables(0, static_cast<std::size_t>(std::max(System().NumberOfCells(), 0)),
+                          System().NumberOfBeams(), System().BottomTrack());
+    auto fields = settings_->CreateNode("Fields");
+    if (fields->IsNode("Samples")) data.ProfileFields().ApplyFieldSettings(*fields->At("Samples"));
+    if (fields->IsNode("Profiles")) data.CellFields().ApplyFieldSettings(*fields->At("Profiles"));
+    NotifyViews(kEventDataSet);
+
+    window_.SetTabs(2, 2);
+    window_.ShowStationStage(0);
+    NotifyViews(kEventStationOrStage);
+}
+
+bool Application::DoStartStation() {
+    // The station exists before the first record can arrive; a failed start leaves it empty
+    // for STOP (and its RepeatStation) to remove, never an accepted station.
+    Data().StartStation();
+    const bool ok = session_->StartDataCollection();
+    if (!ok) ui_.MessageBox(communicator_.LastError(), "Error starting data collection.");
+    window_.StartCollectionTimer();
+    return ok;
+}
+
+bool Application::DoStopStation() {
+    const bool ok = session_->StopDataCollection();
+    if (!ok) ui_.MessageBox(communicator_.LastError(), "Error stopping data collection.");
+    window_.StopCollectionTimer();
+    return ok;
+}
+
+void Application::DoExportData() {
+    if (!ui_.RunDialog(kDialogExport)) return;
+    WaitCursor wait(ui_);
+    COrvExporter exporter(
+        Data(), settings_->CreateNode("Export"),
+        [this](const std::string& caption, const std::string& text) {
+            return ui_.MessageBox(text, caption, MessageButtons::YesNo, MessageIcon::Warning) ==
+                   MessageAnswer::Yes;
+        });
+    if (!exporter.Export(session_->SaveFileName())) {
+        ui_.MessageBox(exporter.LastError(), "Export", MessageButtons::Ok, MessageIcon::Error);
+    }
+}
+
+void Application::DoSetupDialog(int dialog) {
+    if (window_.CurrentTab() != 1) return;
+    if (ui_.RunDialog(dialog) && !communicator_.WriteSetup(nullptr)) {
+        ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
+    }
+    window_.ShowHtmlPage("");
+}
+
+void Application::DoApplicationSettings() {
+    if (!ui_.RunDialog(kDialogProgramSettings)) return;
+    System().SetUnitSystem(settings_->CreateNode("Display")
+                               ->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
+                               .As<std::uint8_t>());
+    Data().SetUnitSystem(System().UnitSystem());
+    window_.ShowHtmlPage("");
+    NotifyViews(kEventDataSet);
+}
+
+void Application::DoVelocityReference(std::uint8_t reference) {
+    System().SetVelocityReference(reference);
+    Data().ReprocessAll();
+    NotifyViews(kEventDataSet);
+}
+
+void Application::DoProcessingDialog(int dialog) {
+    if (ui_.RunDialog(dialog)) {
+        Data().ReprocessAll();
+        NotifyViews(kEventDataSet);
+    }
+}
+
+void Application::DoViewReport() {
+    const std::string path = settings_->CreateNode("Report")
+                                 ->GetItemValue("ReportPath",
+                                                Variant((folders_.reports / "Report.htm").string()))
+                                 .ToText();
+    if (!ui_.ShowReport(path)) {
+        ui_.MessageBox(
+            "Unable to display report.\nPlease check the path for your Report in the Program "
+            "Settings.",
+            "Corrantis", MessageButtons::Ok, MessageIcon::Error);
+    }
+}
+
+void Application::DoQuickStartGuide() {
+    const std::filesystem::path path = folders_.base / "QuickStart.pdf";
+    if (!ui_.OpenDocument(path)) {
+        ui_.MessageBox(Format("Failed to open %s!", path.string()), "Corrantis", MessageButtons::Ok,
+                       MessageIcon::Error);
+    }
+}
+
+void Application::DoSetSystemTime() {
+    if (window_.CurrentTab() != 1) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    const std::string lines = Format("Date %d/%02d/%02d\rTime %d:%02d:%02d", t.tm_year + 1900,
+                                     t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    ILink* link = communicator_.Link();
+    if (link != nullptr && link->Port() != nullptr && link->SendLines(lines)) {
+        ui_.MessageBox("System time set to computer time.", "System updated");
+    } else {
+        ui_.MessageBox("Unable set system time.", "Error communicating with system");
+    }
+    window_.ShowHtmlPage("");
+}
+
+void Application::DoShowAllSettings() {
+    ui_.ShowSettingsTree("Application Settings", *settings_);
+    Collection instrument;
+    instrument.SetAt("Settings", System().Settings());
+    instrument.SetAt("System", System().System());
+    ui_.ShowSettingsTree("System Settings", instrument);
+    Collection fields;
+    Data().ProfileFields().SaveFieldSettings(*fields.CreateNode("Samples"));
+    Data().CellFields().SaveFieldSettings(*fields.CreateNode("Profiles"));
+    ui_.ShowSettingsTree("AllSettings", fields);
+}
+
+void Application::DoHelpAbout() { ui_.ShowHtmlDialog(folders_.dialogs / "About.htm"); }
+
+bool Application::DoConnectGps() { return ui_.RunDialog(kDialogGpsConnect); }
+
+}  // namespace tarvik

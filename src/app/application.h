@@ -1,0 +1,155 @@
+#pragma once
+// The Application object: owns the program settings, the commander with the command table,
+// the work session with the instrument communicator, and the main window's non-visual state;
+// carries out every command by number. Everything visual goes through IUserInterface.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/information_panel.h"
+#include "app/main_window_model.h"
+#include "app/program_folders.h"
+#include "app/station_panel.h"
+#include "app/user_interface.h"
+#include "components/commander.h"
+#include "data/work_session.h"
+#include "instrument/orv_communicator.h"
+
+namespace tarvik {
+
+class CommunicatorSessionLink;
+
+inline constexpr const char* kVersionString = "1.20";
+inline constexpr const char* kProgramName = "Tarvik";
+
+// Dialog templates the commands run through IUserInterface::RunDialog.
+enum DialogId : int {
+    kDialogSystemSettings = 110,
+    kDialogDataCollection = 111,
+    kDialogProgramSettings = 112,
+    kDialogRating = 113,
+    kDialogFieldSettings = 116,
+    kDialogAzimuth = 117,
+    kDialogSoundSpeed = 118,
+    kDialogSnrThreshold = 119,
+    kDialogExtrapolation = 120,
+    kDialogExport = 138,
+    kDialogCompassCalibration = 1037,  // the instrument tools' compass calibration
+    kDialogGpsConnect = 1033,          // the GPS link's connection dialog
+};
+
+class Application : public ICommandHandler {
+public:
+    struct Options {
+        std::filesystem::path base_folder;  // the program's data folder; current folder if empty
+        std::filesystem::path home;         // the user's home folder; $HOME if empty
+        // The progress window handed to the communicator; a recording one when none.
+        std::shared_ptr<IStatusIndicator> indicator;
+    };
+
+    Application(IUserInterface& ui, Options options);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Folders, commander and command table, work session, program settings with their upgrade,
+    // output folder; then shows "Start.htm".
+    void Initialise();
+    // Closes the work session's file (asking to save changes) and saves the program settings.
+    bool Shutdown();
+
+    // --- commands ---
+    void CommandHandler(int number, const std::string& name, const Collection& params,
+                        const ObjectCollection* context, Variant& value, bool& result) override;
+    // Runs a command text through the commander.
+    Variant Execute(std::string_view text);
+    CommandOutcome ExecuteWithResult(std::string_view text);
+
+    // --- IApplication ---
+    Commander& GetCommander() { return commander_; }
+    CWorkSession& WorkSession() { return *session_; }
+    const CollectionPtr& Settings() const { return settings_; }
+    // Replaces the program settings; none leaves them empty.
+    void SetSettings(CollectionPtr settings);
+    bool ShowHelp() const;
+    void SetShowHelp(bool show);
+    std::string VersionString() const { return kVersionString; }
+    std::string VersionDate() const;
+    std::string Name() const { return kProgramName; }
+    std::uint8_t TabCount() const;
+    std::int32_t VelocityReference() const;
+    bool IsConnected() const;
+    bool IsDataFileLoaded() const;
+    bool IsDataPresent() const;
+
+    // --- folders ---
+    const ProgramFolders& Folders() const { return folders_; }
+    std::filesystem::path OutputFolder() const;
+    void SetOutputFolder(const std::filesystem::path& folder);
+    // Sets Report/Language when the language file is well-formed XML.
+    bool SetReportLanguage(const std::string& language);
+
+    // --- parts ---
+    IUserInterface& Ui() { return ui_; }
+    COrvCommunicator& Communicator() { return communicator_; }
+    COrvSystem& System() { return session_->System(); }
+    COrvProcessedData& Data() { return session_->Data(); }
+    MainWindowModel& Window() { return window_; }
+    InformationPanelModel& Information() { return information_; }
+    StationPanelModel& StationPanel() { return station_panel_; }
+    // Enter and Escape on the results page: the information panel at stages 0 and 6, the
+    // station panel at the others (each refreshed first, as the page shows it).
+    void ResultsEnter();
+    void ResultsEscape();
+    // The station noun (Display/LocationName, default "Location").
+    std::string StationNoun() const;
+    // Raises the sample-data event (code, 0, 0).
+    void NotifyViews(int code);
+    // Closes the instrument port and detaches it from the link.
+    void ClosePort();
+    const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
+
+private:
+    friend class StationWorkflow;
+    void RegisterCommands();
+    void OnFileError(const RaisedError& error);
+
+    bool DoOpenFile(const std::string& path);
+    void DoSaveFile();
+    bool DoDisconnect();
+    void DoConnect();
+    void DoUpdateConnection();
+    void DoStartMeasurement();
+    bool DoStartStation();
+    bool DoStopStation();
+    void DoExportData();
+    void DoSetupDialog(int dialog);
+    void DoApplicationSettings();
+    void DoVelocityReference(std::uint8_t reference);
+    void DoProcessingDialog(int dialog);
+    void DoViewReport();
+    void DoQuickStartGuide();
+    void DoSetSystemTime();
+    void DoShowAllSettings();
+    void DoHelpAbout();
+    bool DoConnectGps();
+
+    IUserInterface& ui_;
+    Options options_;
+    ProgramFolders folders_;
+    std::filesystem::path output_folder_;
+    CollectionPtr settings_ = Collection::Create();
+    Commander commander_;
+    COrvCommunicator communicator_;
+    std::unique_ptr<CWorkSession> session_;
+    std::unique_ptr<COrvSystemConverter> converter_;
+    std::unique_ptr<CommunicatorSessionLink> session_link_;
+    std::shared_ptr<IStatusIndicator> indicator_;
+    MainWindowModel window_;
+    InformationPanelModel information_;
+    StationPanelModel station_panel_;
+    bool initialised_ = false;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,121 @@
+#include "app/information_panel.h"
+
+#include <cctype>
+
+#include "app/application.h"
+#include "components/text_format.h"
+#include "components/units.h"
+
+namespace tarvik {
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+void InformationPanelModel::Fill() {
+    COrvSystem& s = app_.System();
+    auto text = [&](const char* key) { return s.SettingsAs<std::string>("SiteInformation", key, ""); };
+    const double f = s.IsMetric() ? 1.0 : kFeetPerMetre;
+    values_.siteName = text("SiteName");
+    values_.siteNumber = text("SiteNumber");
+    values_.siteLocation = text("SiteLocation");
+    values_.party = text("MeasurementParty");
+    values_.boat = text("MeasurementBoat");
+    values_.weather = text("MeasurementWeather");
+    values_.comments = text("SiteComments");
+    values_.measurementNumber =
+        Format("%d", s.SettingsAs<std::int16_t>("SiteInformation", "MeasurementNumber", 1));
+    values_.startEdge = s.StartEdge();
+    values_.ratedDischarge =
+        Format("%.2f", s.SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0) * f * f * f);
+    values_.azimuth =
+        Format("%.2f", s.SettingsAs<double>("SiteInformation", "TransectAzimuthInDegrees", 0.0));
+    values_.quality = s.SettingsAs<std::int16_t>("SiteInformation", "MeasurementQuality", 0);
+
+    const int tabs = app_.TabCount();
+    view_.buttonsVisible = app_.IsConnected() && (tabs == 3 || tabs == 5);
+    SetButtons();
+}
+
+void InformationPanelModel::SetButtons() {
+    const bool connected = app_.IsConnected();
+    const int stage = app_.Window().Stage();
+    std::string left = "Update";
+    std::string right = "Discard";
+    if (connected) {
+        left = stage == 0 ? "Start Transect" : stage == 6 ? "Finish" : "";
+        right = "Go Back";
+    }
+    view_.leftText = Upper(left) + " (Enter)";
+    view_.rightText = Upper(right) + " (Escape)";
+    view_.getAzimuthVisible = connected;
+    view_.qualityEnabled = stage == 6 || !connected;
+    const bool metric = app_.System().IsMetric();
+    view_.ratedDischargeLabel = std::string("Rated Discharge (") + (metric ? "m^3/s" : "cfs") + ")";
+    view_.waterLevelStartLabel = std::string("Water Level - Start (") + (metric ? "m" : "ft") + ")";
+    view_.waterLevelEndLabel = std::string("Water Level - End  (") + (metric ? "m" : "ft") + ")";
+}
+
+void InformationPanelModel::Edited() {
+    if (!app_.IsConnected()) {
+        view_.buttonsVisible = true;
+        SetButtons();
+    }
+}
+
+bool InformationPanelModel::Apply() {
+    const bool connected = app_.IsConnected();
+    if (!connected && !view_.buttonsVisible) return false;
+    COrvSystem& s = app_.System();
+    const double g = s.IsMetric() ? 1.0 : 1.0 / kFeetPerMetre;
+    auto set = [&](const char* key, Variant v) { s.SetSettingsValue("SiteInformation", key, std::move(v)); };
+    set("SiteName", Variant(values_.siteName));
+    set("SiteNumber", Variant(values_.siteNumber));
+    set("SiteLocation", Variant(values_.siteLocation));
+    set("MeasurementParty", Variant(values_.party));
+    set("MeasurementBoat", Variant(values_.boat));
+    set("MeasurementWeather", Variant(values_.weather));
+    set("MeasurementNumber",
+        Variant(static_cast<std::int16_t>(Variant(NumberOrZero(values_.measurementNumber)).ToInt32())));
+    s.SetStartEdge(static_cast<std::uint8_t>(values_.startEdge));
+    set("TransectAzimuthInDegrees",
+        Variant(RoundHalfAwayFromZero(NumberOrZero(values_.azimuth), 2)));
+    set("RatedDischargeInM3",
+        Variant(RoundHalfAwayFromZero(NumberOrZero(values_.ratedDischarge) * g * g * g, 4)));
+    set("MeasurementQuality", Variant(static_cast<std::int16_t>(values_.quality)));
+    set("SiteComments", Variant(values_.comments));
+    if (!connected) app_.Data().SetChanged(true);
+    return true;
+}
+
+void InformationPanelModel::Enter() {
+    if (!Apply()) return;
+    app_.Data().ReprocessAll();
+    if (!app_.IsConnected()) {
+        app_.NotifyViews(kEventDataSet);
+        return;
+    }
+    app_.Execute("OkNewStation");
+}
+
+void InformationPanelModel::GoBack() {
+    const bool connected = app_.IsConnected();
+    if (!connected && !view_.buttonsVisible) return;
+    if (connected && view_.buttonsVisible &&
+        app_.Ui().MessageBox("Are you sure you want to cancel the measurement?",
+                             "Cancel Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
+        return;
+    }
+    if (connected) {
+        app_.Execute("CancelStation");
+        return;
+    }
+    Fill();
+    view_.buttonsVisible = false;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,192 @@
+#include "app/main_window_model.h"
+
+#include <algorithm>
+
+#include "app/application.h"
+#include "components/text_format.h"
+
+namespace tarvik {
+
+void MainWindowModel::SetTabs(int selected, int highest) {
+    tabs_ = tarvik::SetTabs(tabs_, selected, highest, app_.IsConnected());
+    app_.Ui().SetTabs(tabs_.labels, tabs_.selected);
+}
+
+void MainWindowModel::UpdateTitle() {
+    const CWorkSession& s = app_.WorkSession();
+    const bool start = page_ == VisiblePage::Html && html_page_.find("Start.htm") != std::string::npos;
+    title_ = MainWindowTitle(app_.IsConnected(), s.RecordingFileName().value_or(""),
+                             s.OpenedFileName(), start);
+    app_.Ui().SetTitle(title_);
+}
+
+void MainWindowModel::ShowHtmlPage(const std::string& fileName) {
+    if (!fileName.empty()) html_page_ = fileName;
+    page_ = VisiblePage::Html;
+    app_.Ui().ShowHtmlPage(fileName);
+    UpdateTitle();
+    // Selecting does not rebuild the tabs.
+    tabs_.selected = html_page_.find("Start.htm") != std::string::npos ? 0 : 1;
+    app_.Ui().SetTabs(tabs_.labels, tabs_.selected);
+}
+
+void MainWindowModel::ShowDataPage() {
+    page_ = VisiblePage::Data;
+    app_.Ui().ShowDataPage();
+    UpdateTitle();
+}
+
+void MainWindowModel::ShowStationStage(int stage) {
+    if (stage >= 0) {
+        stage_ = stage;
+        if (stage == 0 || stage == 6) {
+            last_information_stage_ = stage;
+        } else {
+            last_station_stage_ = stage;
+        }
+    }
+    COrvProcessedData& data = app_.Data();
+    switch (stage_) {
+        case 2:
+        case 4:
+        case 5:
+            data.SetSelectedStation(data.StationCount());
+            break;
+        case 0:
+        case 1:
+            data.SetSelectedStation(0);
+            break;
+        case 3:
+            data.SetSelectedStation(std::max(data.LatestStation(), 0));
+            break;
+        default:
+            break;
+    }
+    page_ = VisiblePage::Results;
+    app_.Ui().ShowResultsPage(stage_);
+    UpdateTitle();
+}
+
+void MainWindowModel::TabClicked(int index) {
+    const int target = TabClickTarget(index, app_.IsConnected());
+    switch (target) {
+        case 0:
+            ShowHtmlPage("Start.htm");
+            break;
+        case 1:
+            ShowHtmlPage("Connection.htm");
+            break;
+        case 2:
+            ShowStationStage(0);
+            break;
+        case 3:
+            ShowStationStage(last_station_stage_);
+            break;
+        case 4:
+            ShowStationStage(4);
+            break;
+        case 5:
+            ShowDataPage();
+            break;
+        default:
+            return;
+    }
+    if (target >= 2) tabs_.selected = index;
+}
+
+void MainWindowModel::StartCollectionTimer() {
+    timer_running_ = true;
+    progress_ = 0.0;
+    app_.Ui().StartCollectionTimer();
+}
+
+void MainWindowModel::StopCollectionTimer() {
+    timer_running_ = false;
+    app_.Ui().StopCollectionTimer();
+}
+
+void MainWindowModel::TimerTick() {
+    if (!timer_running_) return;
+    COrvSystem& system = app_.System();
+    COrvProcessedData& data = app_.Data();
+    const double averaging = static_cast<double>(system.ProfilesPerBurst()) *
+                             static_cast<double>(system.AveragingInterval()) * 1e6;
+    const double elapsed = static_cast<double>(app_.Communicator().ElapsedMicroseconds());
+    progress_ = averaging > 0 ? std::min(elapsed / averaging, 1.0) : 1.0;
+
+    int count = 0;
+    app_.WorkSession().ReadRealtimeData(count);
+
+    // A pulled cable or a silent instrument would otherwise leave the station collecting for
+    // ever: end it as if complete, so the operator can accept or repeat what arrived.
+    if (app_.Communicator().LinkLost() && data.SamplesLeft() > 0) {
+        StopCollectionTimer();
+        data.SetSelectedStation(data.LatestStation());
+        data.ProcessProfiles(0, data.ProfileCount());
+        app_.Execute("ShowResultsPage 3");
+        app_.Execute("StopStation");
+        return;
+    }
+
+    if (data.SamplesLeft() <= 0) {
+        StopCollectionTimer();
+        data.SetSelectedStation(data.LatestStation());
+        data.ProcessProfiles(0, data.ProfileCount());
+        app_.Execute("ShowResultsPage 3");
+        app_.Execute("StopStation");
+    }
+}
+
+bool MainWindowModel::ApplyConnection() {
+    const std::uint8_t units =
+        app_.Settings()->CreateNode("Display")->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
+            .As<std::uint8_t>();
+    app_.System().SetUnitSystem(units);
+    NormaliseTiming(app_.System());
+    return true;
+}
+
+void MainWindowModel::ConnectFlow() {
+    auto node = app_.Settings()->CreateNode("Communications")->CreateNode("ORV");
+    if (app_.Communicator().Connect(nullptr, node)) {
+        app_.Ui().RefreshMenu();
+        app_.WorkSession().SetRecordingFileName("");
+        ApplyConnection();
+        SetTabs(1, 1);
+        ShowHtmlPage("Connection.htm");
+        return;
+    }
+    const std::string error = app_.Communicator().LastError();
+    if (!error.empty()) app_.Ui().MessageBox(error, "Error finding system");
+}
+
+void MainWindowModel::UpdateConnectionFlow() {
+    auto node = app_.Settings()->CreateNode("Communications")->CreateNode("ORV");
+    if (app_.Communicator().Connect(nullptr, node)) {
+        app_.Ui().RefreshMenu();
+        ApplyConnection();
+        ShowHtmlPage("Connection.htm");
+        return;
+    }
+    const std::string error = app_.Communicator().LastError();
+    if (!error.empty()) app_.Ui().MessageBox(error, "Error finding system");
+}
+
+void MainWindowModel::Close() {
+    CWorkSession& s = app_.WorkSession();
+    if (app_.Data().Changed()) {
+        // Named by the file the save writes: the recording while one is made.
+        const std::string text =
+            Format("Do you want to save the changes you made to %s?", s.SaveFileName());
+        if (app_.Ui().MessageBox(text, "Save changes?", MessageButtons::YesNo) ==
+            MessageAnswer::Yes) {
+            s.File().SaveMeasurement(s.SaveFileName(), false);
+        } else {
+            // Answered: closing the file at shutdown must not ask a second time.
+            app_.Data().SetChanged(false);
+        }
+    }
+    app_.Ui().Quit();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,66 @@
+#pragma once
+// The main window's state without the window: the workflow stage and the stages the tabs return
+// to, the tab bar, the title, the visible page, the collection timer and its tick, the connect
+// flow and the close prompt. The Qt window shows what this model says.
+#include <string>
+
+#include "app/window_rules.h"
+
+namespace tarvik {
+
+class Application;
+
+enum class VisiblePage { Html, Data, Results };
+
+class MainWindowModel {
+public:
+    explicit MainWindowModel(Application& app) : app_(app) {}
+
+    int Stage() const { return stage_; }
+    int LastStationStage() const { return last_station_stage_; }
+    int LastInformationStage() const { return last_information_stage_; }
+    const TabBar& Tabs() const { return tabs_; }
+    int CurrentTab() const { return tabs_.selected; }
+    VisiblePage Page() const { return page_; }
+    const std::string& HtmlPage() const { return html_page_; }
+    const std::string& Title() const { return title_; }
+    bool TimerRunning() const { return timer_running_; }
+    // The progress clock's value (0..1) set at the last tick.
+    double Progress() const { return progress_; }
+
+    void SetTabs(int selected, int highest);
+    // An empty name reloads the current page.
+    void ShowHtmlPage(const std::string& fileName);
+    void ShowDataPage();
+    // -1 keeps the current stage.
+    void ShowStationStage(int stage);
+    void UpdateTitle();
+    void TabClicked(int index);
+
+    void StartCollectionTimer();
+    void StopCollectionTimer();
+    // One tick of the 100 ms collection timer while it runs.
+    void TimerTick();
+
+    // After Connect / UpdateConnection.
+    void ConnectFlow();
+    void UpdateConnectionFlow();
+    // The window close request: asks to save changes, then quits.
+    void Close();
+
+private:
+    bool ApplyConnection();
+
+    Application& app_;
+    int stage_ = 0;
+    int last_station_stage_ = 1;
+    int last_information_stage_ = 0;
+    TabBar tabs_{{"Start"}, 0};
+    VisiblePage page_ = VisiblePage::Html;
+    std::string html_page_ = "Start.htm";
+    std::string title_ = kTitleBase;
+    bool timer_running_ = false;
+    double progress_ = 0.0;
+};
+
+}  // namespace tarvik

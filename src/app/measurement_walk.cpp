@@ -1,0 +1,113 @@
+#include "app/measurement_walk.h"
+
+#include <thread>
+
+#include "app/application.h"
+#include "components/text_format.h"
+#include "processing/document_processing.h"
+
+namespace tarvik {
+namespace {
+
+WalkResult Fail(WalkResult r, std::string why) {
+    r.ok = false;
+    r.error = std::move(why);
+    return r;
+}
+
+std::string StageError(Application& app, int expected, const char* step) {
+    return Format("%s: expected stage %d, at stage %d", step, expected, app.Window().Stage());
+}
+
+// Fills the station panel, sets the inputs of this station and presses Enter.
+void EnterStation(Application& app, const WalkPlan& plan, double location, double userDepth) {
+    StationPanelModel& panel = app.StationPanel();
+    panel.Fill();
+    StationPanelInputs& in = panel.Inputs();
+    in.location = location;
+    in.userWaterDepth = userDepth;
+    in.transducerDepth = plan.sensorDepth;
+    in.surface = plan.surface;
+    in.iceThickness = plan.iceThickness;
+    in.iceDepth = plan.iceDepth;
+    in.slushDepth = plan.slushDepth;
+    in.velCorrFactor = 1.0;
+    panel.InputChanged();
+    panel.Enter();
+}
+
+}  // namespace
+
+WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
+                           const std::function<bool(double)>& moveTo) {
+    WalkResult r;
+    app.Execute("Connect");
+    if (!app.IsConnected()) {
+        return Fail(r, "Unable to connect: " + app.Communicator().LastError());
+    }
+    // Metric display throughout: the plan's values are metres.
+    app.System().SetUnitSystem(1);
+    app.System().SetProfilesPerBurst(plan.profiles);
+
+    app.Execute("StartMeasurement");
+    if (app.Window().Stage() != 0) return Fail(r, "The measurement did not start.");
+    if (!plan.outputFile.empty()) app.WorkSession().SetRecordingFileName(plan.outputFile);
+
+    InformationPanelModel& info = app.Information();
+    info.Fill();
+    info.Values().siteName = plan.siteName;
+    info.Values().azimuth = Format("%.2f", plan.azimuth);
+    info.Enter();
+    if (app.Window().Stage() != 1) return Fail(r, StageError(app, 1, "Site information"));
+
+    EnterStation(app, plan, plan.startLocation, plan.startDepth);
+    if (app.Window().Stage() != 2) return Fail(r, StageError(app, 2, "Start edge"));
+
+    for (std::size_t i = 0; i < plan.locations.size(); ++i) {
+        const double x = plan.locations[i];
+        if (!moveTo(x)) return Fail(r, Format("Unable to move the instrument to %.3f m", x));
+        EnterStation(app, plan, x, 0.0);
+        const auto deadline = std::chrono::steady_clock::now() + plan.stationTimeout;
+        while (app.Window().TimerRunning()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                app.StationPanel().Fill();
+                return Fail(r, Format("No data at %.3f m: collection did not complete.", x));
+            }
+            std::this_thread::sleep_for(plan.tick);
+            app.Window().TimerTick();
+        }
+        if (app.Window().Stage() != 3) return Fail(r, StageError(app, 3, "Collection"));
+        app.StationPanel().Fill();
+        if (i + 1 < plan.locations.size()) {
+            app.StationPanel().Enter();  // Accept
+            if (app.Window().Stage() != 2) return Fail(r, StageError(app, 2, "Accept"));
+        } else {
+            app.StationPanel().EndSection();
+            if (app.Window().Stage() != 4) return Fail(r, StageError(app, 4, "End section"));
+        }
+    }
+    if (plan.locations.empty()) return Fail(r, "No verticals to measure.");
+
+    EnterStation(app, plan, plan.endLocation, plan.endDepth);
+    if (app.Window().Stage() != 6) return Fail(r, StageError(app, 6, "End edge"));
+    info.Fill();
+    info.Enter();  // Finish
+
+    CWorkSession& session = app.WorkSession();
+    COrvProcessedData& data = app.Data();
+    r.file = session.OpenedFileName();
+    r.stations = data.StationCount();
+    const DoubleArray* q = data.StationColumn("DischargeTotal");
+    for (int s = 0; q != nullptr && s < data.StationCount(); ++s) {
+        if (q->IsValid(static_cast<std::size_t>(s))) r.discharge += q->Value(static_cast<std::size_t>(s));
+    }
+    Collection u;
+    ComputeUncertainty(data, u);
+    r.uncertaintyIso = u.CreateNode("UncertaintyISO")->GetItemValue("Uncert-Total", Variant(0.0)).ToDouble();
+    r.uncertaintyIve = u.CreateNode("UncertaintyNN")->GetItemValue("Uncert-Total", Variant(0.0)).ToDouble();
+    r.ok = !r.file.empty() && !app.IsConnected();
+    if (!r.ok) r.error = "The measurement did not finish.";
+    return r;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,311 @@
+#include "app/station_panel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/application.h"
+#include "app/station_workflow.h"
+#include "components/text_format.h"
+#include "components/units.h"
+
+namespace tarvik {
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string WithUnit(const std::string& label, const std::string& unit) {
+    return label + " (" + unit + ")";
+}
+
+// A station-table value, or `def` when the column or the value is missing.
+double StationValue(COrvProcessedData& data, const char* field, int station, double def) {
+    const DoubleArray* c = data.StationColumn(field);
+    if (c == nullptr || station < 0 || static_cast<std::size_t>(station) >= c->Count()) return def;
+    return c->IsValid(static_cast<std::size_t>(station)) ? c->Value(static_cast<std::size_t>(station))
+                                                         : def;
+}
+
+}  // namespace
+
+bool StationPanelModel::Connected() const { return app_.IsConnected(); }
+
+bool StationPanelModel::SelectedIsEdge() const {
+    COrvProcessedData& data = app_.Data();
+    const int sel = data.SelectedStation();
+    const int stage = app_.Window().Stage();
+    if (sel >= data.StationCount()) return stage == 1 || stage == 4;
+    return static_cast<int>(StationValue(data, "IsEdge", sel, 0.0)) != 0;
+}
+
+void StationPanelModel::Fill() {
+    COrvProcessedData& data = app_.Data();
+    const double f = app_.System().IsMetric() ? 1.0 : kFeetPerMetre;
+    const int sel = data.SelectedStation();
+    const int stage = app_.Window().Stage();
+    collecting_ = stage == 5;
+    if (sel >= data.StationCount() && Connected()) {
+        StationInputs in = data.NextStationLocation(true);
+        if (stage == 2 || stage == 4) {
+            in.userWaterDepth = 0.0;
+            in.velCorrFactor = 1.0;
+        }
+        inputs_ = StationPanelInputs{in.profileLocation * f, in.userWaterDepth * f,
+                                     in.gageHeight1 * f,     in.gageHeight2 * f,
+                                     in.velCorrFactor,       in.sensorDepth * f,
+                                     static_cast<int>(in.surfaceType),
+                                     in.iceThickness * f,    in.iceDepth * f,
+                                     in.slushDepth * f};
+    } else {
+        auto v = [&](const char* field, double def = 0.0) {
+            return StationValue(data, field, sel, def);
+        };
+        inputs_ = StationPanelInputs{v("ProfileLocation") * f, v("UserWaterDepth") * f,
+                                     v("GageHeight1") * f,     v("GageHeight2") * f,
+                                     v("VelCorrFactor", 1.0),  v("SensorDepth") * f,
+                                     static_cast<int>(v("SurfaceType")),
+                                     v("IceThickness") * f,    v("IceDepth") * f,
+                                     v("SlushDepth") * f};
+    }
+    BuildView();
+}
+
+void StationPanelModel::BuildView() {
+    COrvProcessedData& data = app_.Data();
+    const bool metric = app_.System().IsMetric();
+    const double f = metric ? 1.0 : kFeetPerMetre;
+    const std::string len = metric ? "m" : "ft";
+    const std::string vel = metric ? "m/s" : "ft/s";
+    const std::string dis = metric ? "m^3/s" : "cfs";
+    const std::string noun = app_.StationNoun();
+    const int sel = data.SelectedStation();
+    const int count = data.StationCount();
+    const int stage = app_.Window().Stage();
+    const bool connected = Connected();
+    const int latest = data.LatestStation();
+    const bool edge = SelectedIsEdge();
+
+    StationPanelView v;
+    v.header = "   " + noun + " Information";
+    int non_edges = 0;
+    for (int s = 0; s < count; ++s) {
+        if (StationValue(data, "IsEdge", s, 0.0) <= 0.9) ++non_edges;
+    }
+    if (stage == 2) ++non_edges;
+    if (edge) {
+        v.titleLine = Format(sel == 0 ? "%s: Start Edge" : "%s: End Edge", noun);
+    } else if (stage == 5) {
+        const int n = std::max(sel, non_edges);
+        v.titleLine = Format("%s: #%d of %d", noun, n, n);
+    } else {
+        v.titleLine = Format("%s: #%d of %d", noun, sel, non_edges);
+    }
+
+    std::string enter, escape;
+    switch (stage) {
+        case 1:
+            enter = "Next " + noun;
+            escape = "Go Back";
+            break;
+        case 2:
+            enter = "Collect Data";
+            escape = "Go Back";
+            break;
+        case 3:
+            enter = "Accept";
+            escape = "Repeat";
+            break;
+        case 4:
+            enter = "End Transect";
+            escape = "Go Back";
+            break;
+        default:
+            break;
+    }
+    v.enterText = enter.empty() ? "" : Upper(enter) + " (Enter)";
+    v.escapeText = escape.empty() ? "" : Upper(escape) + " (Escape)";
+    const bool buttons = connected && !collecting_ && sel >= latest;
+    v.enterVisible = v.escapeVisible = buttons;
+    v.stopVisible = connected && collecting_;
+    v.endSectionVisible = connected && stage == 3 && sel == latest;
+    v.deleteText = "Delete " + noun;
+    v.deleteVisible = !connected && (stage == 1 || stage == 3) && sel != 0 && sel != count - 1;
+    const int maximum = StationWorkflow(app_).SelectableMaximum();
+    v.previousEnabled = !collecting_ && sel > 0;
+    v.nextEnabled = !collecting_ && sel < maximum;
+    v.saveChangesVisible = false;
+    v.inputsEnabled = !collecting_;
+    v.transducerEnabled = !collecting_ && !edge;
+    v.iceRowsVisible = inputs_.surface == 1 || inputs_.surface == 2;
+    v.slushRowVisible = inputs_.surface == 2;
+
+    v.locationLabel = WithUnit("Location", len);
+    v.userDepthLabel = WithUnit("User water depth", len);
+    v.gaugeLabel = WithUnit("Gauge height", len);
+    v.auxGaugeLabel = WithUnit("Aux gauge height", len);
+    v.transducerLabel = WithUnit("Transducer depth", len);
+    v.iceThicknessLabel = WithUnit("Actual ice thickness", len);
+    v.iceDepthLabel = WithUnit("Water surface to bottom of ice", len);
+    v.slushDepthLabel = WithUnit("Water surface to bottom of slush", len);
+    v.meanSpeedLabel = WithUnit(noun + " Mean speed", vel);
+    v.depthLabel = WithUnit(noun + " Depth", len);
+    v.dischargeLabel = WithUnit(noun + " Discharge", dis);
+    v.totalLabel = WithUnit("Total transect", dis);
+    const double rated = app_.System().SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0);
+    v.percentLabel = Format("%% of Rated Discharge (%.2f %s)", rated * f * f * f, dis);
+
+    v.resultsVisible = (sel < count && !edge) || collecting_;
+    if (v.resultsVisible && sel < count) {
+        double total = 0.0;
+        for (int s = 0; s < count; ++s) total += StationValue(data, "DischargeTotal", s, 0.0);
+        v.meanSpeed = Format("%.2f", StationValue(data, "CorrMeanSpeed", sel, 0.0) * f);
+        v.depth = Format("%.2f", StationValue(data, "WaterDepth", sel, 0.0) * f);
+        v.discharge = Format("%.2f", StationValue(data, "DischargeTotal", sel, 0.0) * f * f * f);
+        v.total = Format("%.2f", total * f * f * f);
+        v.percent = Format("%.1f", StationValue(data, "PercentDischarge", sel, 0.0));
+    }
+    const double volts = StationValue(data, "Voltage", sel, 1e9);
+    const bool show_voltage = sel < count && std::fabs(volts) < 100000 &&
+                              ((connected && stage != 1 && stage != 4) ||
+                               (!connected && sel != 0 && sel != count - 1));
+    if (show_voltage) v.voltage = Format("Voltage: %.2f V", volts);
+    view_ = v;
+}
+
+void StationPanelModel::InputChanged() {
+    COrvProcessedData& data = app_.Data();
+    if (!Connected() || data.SelectedStation() < data.StationCount()) {
+        view_.saveChangesVisible = true;
+    }
+    view_.iceRowsVisible = inputs_.surface == 1 || inputs_.surface == 2;
+    view_.slushRowVisible = inputs_.surface == 2;
+}
+
+bool StationPanelModel::StoreInputs() {
+    const bool connected = Connected();
+    if (!view_.saveChangesVisible && !view_.enterVisible) return false;
+    if (!connected && !view_.saveChangesVisible) return false;
+    const int stage = app_.Window().Stage();
+    if (stage == 4 && connected &&
+        app_.Ui().MessageBox("Do you want to end the measurement and complete all computations?",
+                             "End Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
+        return false;
+    }
+    COrvProcessedData& data = app_.Data();
+    const double m = app_.System().IsMetric() ? 1.0 : 1.0 / kFeetPerMetre;
+    const int sel = data.SelectedStation();
+    const bool e = connected && sel == StationWorkflow(app_).SelectableMaximum();
+
+    if (!(e && stage != 3) && sel >= 0 && sel < data.StationCount()) {
+        StationEntry& entry = data.Stations()[static_cast<std::size_t>(sel)];
+        entry.location = inputs_.location * m;
+        if (entry.startProfile != kNoProfile && entry.endProfile != kNoProfile &&
+            entry.endProfile >= entry.startProfile) {
+            const int first = entry.startProfile;
+            const int n = entry.endProfile - entry.startProfile + 1;
+            data.SetStationValue("ProfileLocation", inputs_.location * m, first, n);
+            data.SetStationValue("UserWaterDepth", inputs_.userWaterDepth * m, first, n);
+            data.SetStationValue("GageHeight1", inputs_.gaugeHeight * m, first, n);
+            data.SetStationValue("GageHeight2", inputs_.auxGaugeHeight * m, first, n);
+            data.SetStationValue("VelCorrFactor", inputs_.velCorrFactor, first, n);
+            data.SetStationValue("SensorDepth", inputs_.transducerDepth * m, first, n);
+            data.SetStationValue("IceThickness", inputs_.iceThickness * m, first, n);
+            data.SetStationValue("IceDepth", inputs_.iceDepth * m, first, n);
+            data.SetStationValue("SlushDepth", inputs_.slushDepth * m, first, n);
+            if (!e) data.SetStationValue("SurfaceType", inputs_.surface, first, n);
+        }
+    }
+    if (e) {
+        auto r = [](double v) { return RoundHalfAwayFromZero(v, 3); };
+        StationInputs& in = data.Inputs();
+        in.profileLocation = r(inputs_.location * m);
+        in.userWaterDepth = r(inputs_.userWaterDepth * m);
+        in.gageHeight1 = r(inputs_.gaugeHeight * m);
+        in.gageHeight2 = r(inputs_.auxGaugeHeight * m);
+        in.velCorrFactor = r(inputs_.velCorrFactor);
+        in.sensorDepth = r(inputs_.transducerDepth * m);
+        in.iceThickness = r(inputs_.iceThickness * m);
+        in.iceDepth = r(inputs_.iceDepth * m);
+        in.slushDepth = r(inputs_.slushDepth * m);
+        in.surfaceType = inputs_.surface;
+    }
+    if (!connected) data.SetChanged(true);
+    return true;
+}
+
+void StationPanelModel::Enter() {
+    if (!view_.enterVisible && !view_.saveChangesVisible) return;
+    if (!StoreInputs()) return;
+    COrvProcessedData& data = app_.Data();
+    const bool connected = Connected();
+    const int stage = app_.Window().Stage();
+    if (connected && ((stage == 1 && data.StationCount() == 0) || stage == 4)) {
+        // An edge entry is marked as one in the profile it makes.
+        data.Inputs().isEdge = 1;
+        data.AppendEdgeProfile();
+        data.Inputs().isEdge = 0;
+    }
+    data.ReprocessAll();
+    if (!connected) {
+        app_.NotifyViews(kEventDataSet);
+        return;
+    }
+    app_.Execute(stage == 3 ? "AcceptStation" : "OkNewStation");
+}
+
+void StationPanelModel::Escape() {
+    if (!view_.saveChangesVisible && !view_.enterVisible) return;
+    if (app_.Window().Stage() == 3) {
+        const std::string text = Format("Are you sure you want to repeat the measurement for this %s?",
+                                        Lower(app_.StationNoun()));
+        if (app_.Ui().MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
+            MessageAnswer::No) {
+            app_.Execute("RepeatStation");
+        }
+        return;
+    }
+    app_.Execute("CancelStation");
+}
+
+void StationPanelModel::Stop() {
+    if (app_.Ui().MessageBox("Lose all data for this station?", "Stop data collection?",
+                             MessageButtons::YesNo) == MessageAnswer::No) {
+        return;
+    }
+    app_.Execute("StopStation");
+    app_.Execute("RepeatStation");
+}
+
+void StationPanelModel::SaveChanges() {
+    if (!StoreInputs()) return;
+    app_.Data().ReprocessAll();
+    app_.Execute("SaveFile");
+    app_.NotifyViews(kEventDataSet);
+}
+
+void StationPanelModel::Delete() {
+    const std::string text =
+        Format("Are you sure you want to delete this %s?", Lower(app_.StationNoun()));
+    if (app_.Ui().MessageBox(text, "Confirm Delete?", MessageButtons::YesNo) == MessageAnswer::No) {
+        return;
+    }
+    COrvProcessedData& data = app_.Data();
+    if (data.SelectedStation() >= data.StationCount()) return;
+    data.DeleteStation(data.SelectedStation());
+    data.ReprocessAll();
+    app_.NotifyViews(kEventDataSet);
+}
+
+void StationPanelModel::EndSection() {
+    if (StoreInputs()) app_.Execute("EndSection");
+}
+
+}  // namespace tarvik

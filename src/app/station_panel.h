@@ -1,0 +1,79 @@
+#pragma once
+// The station panel without its widgets: the per-station inputs in display units, the results
+// rows, the labels, button texts and visibility by stage, and the panel's operations (Enter,
+// Escape, STOP, Save and Discard changes, Delete, End Section). The widgets show this model.
+#include <string>
+
+namespace tarvik {
+
+class Application;
+
+struct StationPanelInputs {  // display units (m or ft)
+    double location = 0.0;
+    double userWaterDepth = 0.0;
+    double gaugeHeight = 0.0;
+    double auxGaugeHeight = 0.0;
+    double velCorrFactor = 1.0;
+    double transducerDepth = 0.0;
+    int surface = 0;  // 0 open water, 1 ice only, 2 ice and slush
+    double iceThickness = 0.0;
+    double iceDepth = 0.0;
+    double slushDepth = 0.0;
+    bool operator==(const StationPanelInputs&) const = default;
+};
+
+struct StationPanelView {
+    std::string header;     // "   <noun> Information"
+    std::string titleLine;  // control 218
+    std::string enterText, escapeText;
+    bool enterVisible = false, escapeVisible = false;
+    bool stopVisible = false, endSectionVisible = false, deleteVisible = false;
+    std::string deleteText;
+    bool previousEnabled = false, nextEnabled = false;
+    bool saveChangesVisible = false;
+    bool inputsEnabled = true, transducerEnabled = true;
+    bool iceRowsVisible = false, slushRowVisible = false;
+    bool resultsVisible = false;
+    // Labels with their units and the results rows' labels and texts (empty when blank).
+    std::string locationLabel, userDepthLabel, gaugeLabel, auxGaugeLabel, transducerLabel,
+        iceThicknessLabel, iceDepthLabel, slushDepthLabel;
+    std::string meanSpeedLabel, depthLabel, dischargeLabel, totalLabel, percentLabel;
+    std::string meanSpeed, depth, discharge, total, percent, voltage;
+};
+
+class StationPanelModel {
+public:
+    explicit StationPanelModel(Application& app) : app_(app) {}
+
+    // Refreshes inputs and view from the measurement (every refresh of the page).
+    void Fill();
+    const StationPanelView& View() const { return view_; }
+    StationPanelInputs& Inputs() { return inputs_; }
+    // An input was edited by the operator: Save/Discard appear where they apply.
+    void InputChanged();
+
+    // The operations of the panel's buttons and keys.
+    void Enter();
+    void Escape();
+    void Stop();
+    void SaveChanges();
+    void DiscardChanges() { Fill(); }
+    void Delete();
+    void EndSection();
+
+    // Writes the inputs to the measurement; false when refused.
+    bool StoreInputs();
+    // Whether the selected station is an edge (a new one at stages 1 and 4).
+    bool SelectedIsEdge() const;
+
+private:
+    void BuildView();
+    bool Connected() const;
+
+    Application& app_;
+    StationPanelInputs inputs_;
+    StationPanelView view_;
+    bool collecting_ = false;
+};
+
+}  // namespace tarvik

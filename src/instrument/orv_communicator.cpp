@@ -1,0 +1,409 @@
+#include "instrument/orv_communicator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "components/text_format.h"
+#include "instrument/headless_connection_dialog.h"
+#include "instrument/serial_link.h"
+#include "processing/orv_processed_data.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kStructureTimeoutMs = 3000;
+constexpr int kQueryTimeoutMs = 4000;
+constexpr int kStartTimeoutMs = 3000;
+constexpr int kOkTimeoutMs = 20000;
+
+// Pulse-coherent cell-size limits by frequency code, metres.
+constexpr double kCoherentMinCell[8] = {0.01, 0.02, 0.1, 0.2, 0.5, 0.04, 0.5, 0.5};
+constexpr double kCoherentMaxCell[8] = {2, 4, 8, 12, 20, 5, 20, 20};
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// Splits at spaces; runs of spaces count as one separator.
+std::vector<std::string> SplitAtSpaces(std::string_view line) {
+    std::vector<std::string> tokens;
+    std::string current;
+    for (char c : line) {
+        if (c == ' ') {
+            if (!current.empty())
+                tokens.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        tokens.push_back(std::move(current));
+    return tokens;
+}
+
+}  // namespace
+
+COrvCommunicator::COrvCommunicator() {
+    link_ = std::make_unique<SerialLink>();
+    link_->Configure(-1);
+    recorder_ = std::make_unique<CaptureRecorder>();
+    recorder_->SetLink(link_.get());
+    started_ = std::chrono::steady_clock::now();
+    clock_started_ = true;
+}
+
+COrvCommunicator::~COrvCommunicator() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(stop_lock_);
+            stop_event_.Set();
+        }
+        worker_.join();  // the worker never blocks on the line, so this ends within its poll
+    }
+    recorder_.reset();
+    if (link_ && link_->Port())
+        link_->SetPort();
+}
+
+void COrvCommunicator::SetProcessedData(COrvProcessedData* data, COrvSystem* system,
+                                        COrvSystemConverter* converter) {
+    data_ = data;
+    system_ = system;
+    converter_ = converter;
+}
+
+void COrvCommunicator::SetStatusIndicator(std::shared_ptr<IStatusIndicator> indicator) {
+    indicator_ = std::move(indicator);
+}
+
+std::string COrvCommunicator::LastError() const {
+    std::lock_guard lock(error_lock_);
+    return last_error_;
+}
+
+void COrvCommunicator::SetError(std::string text) {
+    std::lock_guard lock(error_lock_);
+    last_error_ = std::move(text);
+}
+
+void COrvCommunicator::Hide() {
+    if (indicator_)
+        indicator_->Hide();
+}
+
+bool COrvCommunicator::Poll() {
+    return indicator_ && indicator_->Poll(1);
+}
+
+void COrvCommunicator::SetText(const std::string& text) {
+    if (indicator_)
+        indicator_->SetText(text);
+}
+
+bool COrvCommunicator::WakeUp(bool use_indicator) {
+    SetError({});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (link_->Wake())
+            return true;
+        if (use_indicator && Poll()) {
+            Hide();
+            return false;  // cancelled: no message
+        }
+    }
+    SetError("Unable to wake up system.");
+    if (use_indicator)
+        Hide();
+    return false;
+}
+
+bool COrvCommunicator::Connect(OwnerWindow* owner, CollectionPtr node) {
+    if (!link_) {
+        SetError("Unable to open serial connection.");
+        return false;
+    }
+    // Without a window the open port is used; with none open, the settings name the port.
+    const bool port_open = link_->Port() && link_->Port()->IsOpen();
+    if (owner || !port_open) {
+        std::unique_ptr<IConnectionDialog> dialog =
+            dialog_factory_ && owner ? dialog_factory_()
+                                     : std::make_unique<HeadlessConnectionDialog>();
+        dialog->SetLink(link_.get());
+        dialog->SetSettings(node);
+        dialog->SetOwner(owner);
+        if (!dialog->Run(9600)) {
+            SetError(owner ? std::string() : "Unable to open serial connection.");
+            return false;
+        }
+    }
+    if (indicator_) {
+        indicator_->SetOptionA(0);
+        indicator_->SetOptionB(-1);
+        indicator_->SetOwner(owner);
+        indicator_->Show();
+        indicator_->SetText("Connecting...");
+        indicator_->Poll(1);
+    }
+    link_->AttachIndicator(indicator_);
+    if (!WakeUp(true))
+        return false;
+    if (data_)
+        data_->Reset();
+    if (system_)
+        system_->Clear();
+    SetText("Reading ORV configuration...");
+    const std::string model = link_->Model();
+    if (SameText(model, "ORV") || SameText(model, "VLM") || SameText(model, "PCORV")) {
+        if (system_)
+            system_->Clear();
+        const bool ok = ReadConfiguration(model);
+        Hide();
+        return ok;
+    }
+    SetError(model.empty()
+                 ? std::string("Unable to locate ORV")
+                 : model +
+                       " found on this port.\nThis instrument is not supported by this program.");
+    Hide();
+    return false;
+}
+
+bool COrvCommunicator::ReadConfiguration(const std::string& model) {
+    if (!link_ || !data_ || !system_ || !converter_)
+        return false;
+    system_->SetInstrumentType(model);
+    std::vector<std::uint8_t> conf(96), oper(64), user(256);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t>& bytes;
+        const char* error;
+    } reads[] = {{"CONF", conf, "Unable to read CONF structure."},
+                 {"OPER", oper, "Unable to read OPER structure."},
+                 {"USER", user, "Unable to read USER structure."}};
+    for (const auto& r : reads) {
+        if (!link_->ReadStructure(r.name, r.bytes, kStructureTimeoutMs)) {
+            SetError(r.error);
+            Hide();
+            return false;
+        }
+    }
+
+    link_->SendCommand("enablebtrack", 0, kQueryTimeoutMs);
+    const std::string bt_line =
+        link_->Port() ? link_->Port()->ReadLine("\r\n", kQueryTimeoutMs) : std::string();
+    const bool bottom_track = bt_line.find("YES") != std::string::npos;
+
+    converter_->ReadConf(conf);
+    converter_->ReadOper(oper, converter_->ConfRecord());
+    converter_->ReadUser(user, converter_->ConfRecord());
+
+    double min_cm = -1, max_cm = -1;
+    int max_cells = 0;
+    const bool coherent = system_->PCMode() != 0;
+    if (coherent) {
+        const unsigned code = system_->SystemFreq();
+        if (code < 8) {
+            min_cm = kCoherentMinCell[code] * 100;
+            max_cm = kCoherentMaxCell[code] * 100;
+            max_cells = 100;
+        }
+    } else if (!QueryCellLimits(min_cm, max_cm, max_cells)) {
+        SetError("Unable to get cell limits.");
+        Hide();
+        return false;
+    }
+    if (min_cm >= 0)
+        system_->SetSystemValue("Other", "MinCellSizeInCm", Variant(min_cm));
+    if (max_cm >= 0)
+        system_->SetSystemValue("Other", "MaxCellSizeInCm", Variant(max_cm));
+    if (max_cells > 0)
+        system_->SetMaxNumberOfCells(static_cast<std::int16_t>(max_cells));
+    system_->SetBottomTrackInstalled(bottom_track ? 1 : 0);
+    const auto low_byte = [&](const char* key) {
+        return static_cast<std::uint8_t>(system_->SystemAs<std::int32_t>("Oper", key, 0) & 0xFF);
+    };
+    system_->SetSystemValue("Oper", "MinBlankLengthInCm", Variant(low_byte("MinBlankLength")));
+    system_->SetSystemValue("Oper", "OperatingRangeInMeters",
+                            Variant(low_byte("OperatingRangeInMeters")));
+    system_->SetSystemValue("Setup", "OutputFormat", Variant(std::uint8_t{0}));
+    if (!coherent)
+        system_->SetSystemValue("Setup", "RecorderEnabled", Variant(std::uint8_t{0}));
+
+    if (coherent && system_->SystemAs<int>("Conf", "LisstSensorInstalled", 0) != 0) {
+        SetError(
+            "Integrated LISST sensors are not supported. Please use HelUtils for your "
+            "deployment.");
+        Hide();
+        return false;
+    }
+    std::copy(user.begin(), user.end(), user_.begin());
+    return true;
+}
+
+bool COrvCommunicator::QueryCellLimits(double& min_cm, double& max_cm, int& max_cells) {
+    // Sends the query and returns the tokens of the second reply line; empty on any failure.
+    const auto ask = [&](const char* command) -> std::vector<std::string> {
+        link_->SendCommand(command, 0, kQueryTimeoutMs);
+        IPort* port = link_->Port();
+        if (!port)
+            return {};
+        std::string line;
+        for (int i = 0; i < 2; ++i) {
+            line = port->ReadLine("\r\n", kQueryTimeoutMs);
+            if (line.find("\r\n") == std::string::npos)
+                return {};
+        }
+        return SplitAtSpaces(line.substr(0, line.find("\r\n")));
+    };
+    const auto size = ask("cs 9999");
+    if (size.size() != 9 || size[0] != "Cell" || size[1] != "Size")
+        return false;
+    const auto lo = ParseNumber(size[5]);
+    const auto hi = ParseNumber(size[7]);
+    if (!lo || !hi)
+        return false;
+    const auto count = ask("nc 9999");
+    if (count.size() != 9 || count[0] != "Number" || count[1] != "of")
+        return false;
+    const auto cells = ParseNumber(count[8]);
+    if (!cells || *cells < -2e9 || *cells > 2e9)
+        return false;
+    min_cm = *lo * 100;
+    max_cm = *hi * 100;
+    max_cells = static_cast<int>(*cells);
+    return true;
+}
+
+bool COrvCommunicator::WriteSetup(OwnerWindow* owner) {
+    if (!link_ || !data_ || !system_ || !converter_)
+        return false;
+    if (indicator_ && owner) {
+        indicator_->SetOptionA(0);
+        indicator_->SetOptionB(0);
+        indicator_->SetOwner(owner);
+    }
+    SetText("Connecting...");
+    Poll();
+    if (!WakeUp(owner != nullptr))
+        return LastError().empty();
+    OrvConfRecord conf;
+    std::vector<std::uint8_t> oper, user;
+    converter_->BuildConf(conf);
+    converter_->BuildOper(conf, oper);
+    converter_->BuildUser(conf, user);
+    SetText("Writing Setup...");
+    Poll();
+    if (!link_->WriteStructure("USER", user, kStructureTimeoutMs)) {
+        SetError("Unable to write USER structure.");
+        return false;
+    }
+    if (!link_->WriteStructure("OPER", oper, kStructureTimeoutMs)) {
+        SetError("Unable to write OPER structure.");
+        return false;
+    }
+    return link_->SendCommand("savesetup", 1, kStructureTimeoutMs).ok;
+}
+
+bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
+    if (!link_) {
+        SetError("Unable to open serial connection.");
+        return false;
+    }
+    if (worker_.joinable()) {
+        SetError("Thread creation failed!");
+        return false;
+    }
+    if (indicator_) {
+        indicator_->SetOptionA(0);
+        indicator_->SetOptionB(-1);
+        indicator_->SetOwner(owner);
+    }
+    SetText("Connecting...");
+    Poll();
+    if (!WakeUp(true))
+        return false;
+    link_->Model();
+    SetText("Starting ORV...");
+    link_->SendCommand("Start", 0, kStartTimeoutMs);
+    IPort* port = link_->Port();
+    WaitResult ok;
+    try {
+        if (port)
+            ok = port->WaitFor("OK", kOkTimeoutMs, ">");
+    } catch (const ComponentError&) {
+        ok.found = false;  // the line went away: as good as no answer
+    }
+    if (!ok.found) {
+        if (!Poll())
+            SetError("Unable to start system.\nSystem Response: " + ok.received);
+        return false;
+    }
+    // Prepared here, on the main thread, so the worker never touches the data document.
+    std::size_t length = 0;
+    if (data_) {
+        data_->ReadParameters();
+        length = data_->RecordSize();
+    }
+    {
+        std::lock_guard lock(record_lock_);
+        records_.clear();
+        record_count_ = 0;
+        record_capacity_ = 0;
+        element_size_ = length;
+    }
+    collecting_ = true;
+    link_lost_ = false;
+    stop_event_.Reset();
+    worker_finished_.Reset();
+    try {
+        worker_ = std::thread(&COrvCommunicator::CollectRecords, this, port->Reader(), length);
+    } catch (const std::system_error&) {
+        collecting_ = false;
+        SetError("Thread creation failed!");
+        return false;
+    }
+    if (system_)
+        system_->SetPlayStatus(1);
+    started_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool COrvCommunicator::StopCollection() {
+    if (!worker_.joinable())
+        return true;
+    {
+        std::lock_guard lock(stop_lock_);
+        stop_event_.Set();
+    }
+    if (!worker_finished_.Wait(kStopTimeout)) {
+        SetError("Unable to stop ORV data collection thread.");
+        return false;
+    }
+    worker_.join();
+    stop_event_.Reset();
+    collecting_ = false;
+    if (!WakeUp(true))
+        return false;
+    if (link_->SendCommand("ver", -1, kQueryTimeoutMs).ok) {
+        if (system_)
+            system_->SetPlayStatus(0);
+        return true;
+    }
+    SetError("Unable get system version.");
+    return false;
+}
+
+std::int64_t COrvCommunicator::ElapsedMicroseconds() const {
+    if (!clock_started_)
+        return 0;
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 started_)
+        .count();
+}
+
+}  // namespace tarvik

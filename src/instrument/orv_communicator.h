@@ -1,0 +1,115 @@
+#pragma once
+// The program's conversation with the profiler: finds and identifies the instrument, reads its
+// configuration into the instrument system trees, writes a new setup, starts and stops data
+// collection, and frames real-time records on a worker thread for the main thread to take.
+// Failures leave their message in LastError.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "components/collection.h"
+#include "components/link/connection_dialog.h"
+#include "components/link/link.h"
+#include "components/link/status_indicator.h"
+#include "instrument/capture_recorder.h"
+#include "instrument/manual_reset_event.h"
+#include "instrument/orv_system.h"
+#include "instrument/orv_system_converter.h"
+
+namespace tarvik {
+
+class COrvProcessedData;
+
+class COrvCommunicator {
+  public:
+    using DialogFactory = std::function<std::unique_ptr<IConnectionDialog>()>;
+
+    COrvCommunicator();
+    ~COrvCommunicator();
+    COrvCommunicator(const COrvCommunicator&) = delete;
+    COrvCommunicator& operator=(const COrvCommunicator&) = delete;
+
+    // The data document, the instrument system object and its converter (none owned).
+    void SetProcessedData(COrvProcessedData* data, COrvSystem* system,
+                          COrvSystemConverter* converter);
+    void SetStatusIndicator(std::shared_ptr<IStatusIndicator> indicator);
+    // The connection dialog used by Connect; the headless one when none is set.
+    void SetConnectionDialogFactory(DialogFactory factory) { dialog_factory_ = std::move(factory); }
+
+    ILink* Link() { return link_.get(); }
+    CaptureRecorder* Recorder() { return recorder_.get(); }
+    std::string LastError() const;
+
+    // owner null: no connection dialog; the link's open port is used (when the link has none,
+    // the port named in the settings node is opened without a window).
+    bool Connect(OwnerWindow* owner, CollectionPtr node);
+    bool WriteSetup(OwnerWindow* owner);
+    bool StartCollection(OwnerWindow* owner);
+    bool StopCollection();
+    int TakeRecords(int max);
+    std::int64_t ElapsedMicroseconds() const;
+
+    bool Collecting() const { return collecting_; }
+    // Set when the line went away (cable pulled, instrument gone) while collecting; the worker
+    // has ended then and StopCollection reports the instrument as not answering.
+    bool LinkLost() const { return link_lost_.load(); }
+    // Framed records waiting for TakeRecords.
+    std::size_t WaitingRecords() const;
+    // Copies of the waiting records, oldest first (diagnostics; the array is left as it is).
+    std::vector<std::vector<std::uint8_t>> CopyWaitingRecords() const;
+    const std::array<std::uint8_t, 256>& LastUser() const { return user_; }
+
+    static constexpr auto kStopTimeout = std::chrono::milliseconds(4000);
+    static constexpr auto kWorkerPoll = std::chrono::milliseconds(10);
+    static constexpr auto kIdleSleep = std::chrono::milliseconds(100);
+
+  private:
+    bool WakeUp(bool use_indicator);
+    bool ReadConfiguration(const std::string& model);
+    bool QueryCellLimits(double& min_cm, double& max_cm, int& max_cells);
+    void Hide();
+    bool Poll();
+    void SetText(const std::string& text);
+    void SetError(std::string text);
+
+    // The worker thread's body and its record hand-over.
+    void CollectRecords(std::shared_ptr<IByteReader> reader, std::size_t length);
+    void AppendRecord(const std::uint8_t* record);
+
+    std::unique_ptr<ILink> link_;
+    std::shared_ptr<IStatusIndicator> indicator_;
+    std::unique_ptr<CaptureRecorder> recorder_;  // after the link: released first
+    COrvProcessedData* data_ = nullptr;
+    COrvSystem* system_ = nullptr;
+    COrvSystemConverter* converter_ = nullptr;
+    DialogFactory dialog_factory_;
+
+    mutable std::mutex error_lock_;
+    std::string last_error_;
+    std::chrono::steady_clock::time_point started_;
+    bool clock_started_ = false;
+    std::array<std::uint8_t, 256> user_{};
+    bool collecting_ = false;
+
+    // Record array, guarded by the record lock.
+    mutable std::mutex record_lock_;
+    std::size_t element_size_ = 0;
+    std::size_t record_count_ = 0;
+    std::size_t record_capacity_ = 0;
+    std::vector<std::uint8_t> records_;
+
+    std::thread worker_;
+    ManualResetEvent stop_event_;
+    ManualResetEvent worker_finished_;
+    std::mutex stop_lock_;
+    std::atomic<bool> link_lost_{false};
+};
+
+}  // namespace tarvik

@@ -1,0 +1,26 @@
+#pragma once
+// Processing entry points on the data document beyond the pass it runs itself.
+#include "components/collection.h"
+#include "processing/processing_params.h"
+#include "processing/profile_curve.h"
+
+namespace tarvik {
+
+class COrvProcessedData;
+
+// The processing parameters from the document's instrument trees.
+ProcessingParams ReadProcessingParams(const COrvProcessedData& data);
+
+// After a sample was appended and converted as the last profile row: processes that profile
+// and the stations it affects, with the same results as processing every profile. Used in
+// place of processing all profiles after each sample.
+void ProcessAppendedSample(COrvProcessedData& data);
+
+// The two uncertainty estimates, as nodes "UncertaintyISO" and "UncertaintyNN" of target.
+void ComputeUncertainty(COrvProcessedData& data, Collection& target);
+
+// The extrapolated profile of a station for the profile graph: top, middle and bottom curves.
+ProfileCurves ProfileCurve(COrvProcessedData& data, int station, int points, double velocityFactor,
+                           double depthFactor);
+
+}  // namespace tarvik

@@ -1,0 +1,273 @@
+// The communicator against the simulator on a real pseudo-terminal.
+#include "instrument/orv_communicator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "instrument/orv_system.h"
+#include "instrument/orv_system_converter.h"
+#include "instrument/recording_status_indicator.h"
+#include "processing/orv_processed_data.h"
+#include "support/sim_process.h"
+#include "support/test_dir.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::chrono_literals;
+using test::SimProcess;
+using test::WaitUntil;
+using Bytes = std::vector<std::uint8_t>;
+
+// A communicator wired to its data document, instrument system and converter, as the work
+// session wires them.
+struct Station {
+    COrvSystem system;
+    COrvSystemConverter converter{system};
+    COrvProcessedData data;
+    COrvCommunicator comm;
+    std::shared_ptr<RecordingStatusIndicator> indicator =
+        std::make_shared<RecordingStatusIndicator>();
+    CollectionPtr settings = Collection::Create();
+
+    explicit Station(const std::string& device) {
+        data.SetInstrumentTrees(system.System(), system.Settings());
+        comm.SetProcessedData(&data, &system, &converter);
+        comm.SetStatusIndicator(indicator);
+        const auto dialog = settings->Node("ConnectSerialDialog");
+        dialog->SetItem("Port", Variant(device));
+        dialog->SetItem("BaudRate", Variant(std::int32_t{9600}));
+    }
+    bool Connect() { return comm.Connect(nullptr, settings); }
+};
+
+Bytes SentLog(const std::string& name, std::size_t length) {
+    const std::string all = test::ReadFileBytes(test::TestPath(name));
+    Bytes bytes(all.begin(), all.end());
+    EXPECT_EQ(bytes.size() % length, 0u);
+    return bytes;
+}
+
+TEST(OrvCommunicator, ConnectsByModelText) {
+    struct Case {
+        std::string model;
+        bool ok;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"ORV", true, ""},
+        {"VLM", true, ""},
+        {"pcorv", true, ""},
+        {"ADV", false,
+         "ADV found on this port.\nThis instrument is not supported by this program."},
+        {"", false, "Unable to locate ORV"},
+    };
+    for (const Case& c : cases) {
+        SimProcess sim({c.model.empty() ? "--no-model" : "--model=" + c.model});
+        ASSERT_TRUE(sim.Started());
+        Station s(sim.Device());
+        EXPECT_EQ(s.Connect(), c.ok) << c.model;
+        EXPECT_EQ(s.comm.LastError(), c.message) << c.model;
+        EXPECT_FALSE(s.indicator->Visible()) << c.model;
+        EXPECT_EQ(s.system.InstrumentType(), c.ok ? c.model : "") << c.model;
+    }
+}
+
+TEST(OrvCommunicator, ReadsTheConfigurationAndStoresTheLimits) {
+    SimProcess sim({"--cells=12", "--beams=3", "--frequency=2", "--serial=XY42", "--firmware=91"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    EXPECT_EQ(s.indicator->Texts(),
+              (std::vector<std::string>{"Connecting...", "Reading ORV configuration..."}));
+    EXPECT_EQ(s.system.NumberOfCells(), 12);
+    EXPECT_EQ(s.system.NumberOfBeams(), 3);
+    EXPECT_EQ(s.system.SerialNumber(), "XY42");
+    EXPECT_EQ(s.system.SoftwareVersion(), 91);
+    // 750 kHz: the simulator answers 0.10 to 8.00 m and 1 to 100 cells.
+    EXPECT_DOUBLE_EQ(s.system.MinCellSizeInCm(), 10.0);
+    EXPECT_DOUBLE_EQ(s.system.MaxCellSizeInCm(), 800.0);
+    EXPECT_EQ(s.system.MaxNumberOfCells(), 100);
+    EXPECT_EQ(s.system.BottomTrackInstalled(), 1);
+    EXPECT_EQ(s.system.SystemAs<int>("Oper", "MinBlankLengthInCm", -1), 20);
+    EXPECT_EQ(s.system.SystemAs<int>("Setup", "OutputFormat", -1), 0);
+    EXPECT_EQ(s.system.SystemAs<int>("Setup", "RecorderEnabled", -1), 0);
+    EXPECT_EQ(s.comm.LastUser()[18], 12);  // NumberOfCells, low byte
+}
+
+TEST(OrvCommunicator, CellLimitRepliesOfTheWrongShapeFail) {
+    const std::vector<std::vector<std::string>> faults = {
+        {"--cs-reply=Cell Size out of range: 0.02 to 4.00"},        // 8 tokens
+        {"--cs-reply=Cell Size out of range: 0.02 to 4.00 m now"},  // 10 tokens
+        {"--cs-reply=Cell size out of range: 0.02 to 4.00 m"},      // "size" in lower case
+        {"--nc-reply=Number of cells out of range: 1 to"},          // 8 tokens
+    };
+    for (const auto& args : faults) {
+        SimProcess sim(args);
+        ASSERT_TRUE(sim.Started());
+        Station s(sim.Device());
+        EXPECT_FALSE(s.Connect()) << args[0];
+        EXPECT_EQ(s.comm.LastError(), "Unable to get cell limits.") << args[0];
+    }
+    // Runs of blanks count as one separator.
+    SimProcess sim({"--cs-reply=Cell  Size out of   range: 0.05 to 3.50 m"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    EXPECT_DOUBLE_EQ(s.system.MinCellSizeInCm(), 5.0);
+    EXPECT_DOUBLE_EQ(s.system.MaxCellSizeInCm(), 350.0);
+}
+
+TEST(OrvCommunicator, PulseCoherentModeUsesTheTableAndRefusesLisst) {
+    {
+        // A cell-size reply the query would refuse: the table is used instead.
+        SimProcess sim({"--pulse-coherent", "--frequency=3", "--cs-reply=broken"});
+        ASSERT_TRUE(sim.Started());
+        Station s(sim.Device());
+        ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+        EXPECT_DOUBLE_EQ(s.system.MinCellSizeInCm(), 20.0);
+        EXPECT_DOUBLE_EQ(s.system.MaxCellSizeInCm(), 1200.0);
+        EXPECT_EQ(s.system.MaxNumberOfCells(), 100);
+    }
+    SimProcess sim({"--pulse-coherent", "--lisst"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    EXPECT_FALSE(s.Connect());
+    EXPECT_EQ(s.comm.LastError(),
+              "Integrated LISST sensors are not supported. Please use HelUtils for your "
+              "deployment.");
+}
+
+TEST(OrvCommunicator, WriteSetupChangesTheInstrumentsStructures) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    s.system.SetNumberOfCells(17);
+    s.system.SetCellSizeInCm(35);
+    s.system.SetSystemValue("Oper", "PingDelayInMeters", Variant(std::int32_t{3}));
+    ASSERT_TRUE(s.comm.WriteSetup(nullptr)) << s.comm.LastError();
+
+    OrvConfRecord conf;
+    Bytes oper, user;
+    s.converter.BuildConf(conf);
+    s.converter.BuildOper(conf, oper);
+    s.converter.BuildUser(conf, user);
+    Bytes held_user(256), held_oper(64);
+    ASSERT_TRUE(s.comm.Link()->ReadStructure("USER", held_user, 3000));
+    ASSERT_TRUE(s.comm.Link()->ReadStructure("OPER", held_oper, 3000));
+    EXPECT_EQ(held_user, user);
+    EXPECT_EQ(held_oper, oper);
+    EXPECT_EQ(held_user[18], 17);  // NumberOfCells at offset 18
+    EXPECT_EQ(held_user[20], 35);  // CellSizeInCm at offset 20
+    EXPECT_EQ(held_oper[26], 3);   // PingDelayInMeters at offset 26
+}
+
+// Collects until at least `count` records are framed, then holds the stream and waits until
+// the communicator has every record the simulator sent.
+void CollectAtLeast(SimProcess& sim, COrvCommunicator& comm, std::size_t count) {
+    ASSERT_TRUE(WaitUntil([&] { return comm.WaitingRecords() >= count; }, 30s));
+    ASSERT_EQ(sim.Control("pause"), "OK");
+    const long sent = sim.RecordsSent();
+    ASSERT_TRUE(
+        WaitUntil([&] { return comm.WaitingRecords() == static_cast<std::size_t>(sent); }, 10s))
+        << comm.WaitingRecords() << " of " << sent;
+}
+
+TEST(OrvCommunicator, CollectsExactlyTheRecordsSentAndStops) {
+    SimProcess sim({"--speed=50", "--sent-log=" + test::TestPath("sent.bin").string()});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    ASSERT_TRUE(s.comm.StartCollection(nullptr)) << s.comm.LastError();
+    EXPECT_EQ(s.system.PlayStatus(), 1);
+    // Line faults between records: a stray byte, a record with its checksum off by one, noise.
+    ASSERT_TRUE(WaitUntil([&] { return s.comm.WaitingRecords() >= 1; }, 30s));
+    ASSERT_EQ(sim.Control("noise 1"), "OK noise=1");
+    ASSERT_EQ(sim.Control("corrupt"), "OK");
+    ASSERT_EQ(sim.Control("noise 700"), "OK noise=700");
+    CollectAtLeast(sim, s.comm, 6);
+
+    const std::size_t length = s.data.RecordSize();
+    const Bytes sent = SentLog("sent.bin", length);
+    const auto framed = s.comm.CopyWaitingRecords();
+    ASSERT_EQ(framed.size() * length, sent.size());
+    for (std::size_t i = 0; i < framed.size(); ++i) {
+        EXPECT_TRUE(std::equal(framed[i].begin(), framed[i].end(), sent.begin() + i * length))
+            << "record " << i;
+    }
+    ASSERT_TRUE(s.comm.StopCollection()) << s.comm.LastError();
+    EXPECT_EQ(s.system.PlayStatus(), 0);
+    EXPECT_FALSE(s.comm.Collecting());
+    // The data document accepts every one of them as a sample.
+    const int n = s.comm.TakeRecords(999999);
+    EXPECT_EQ(static_cast<std::size_t>(n), framed.size());
+    EXPECT_EQ(s.data.ProfileCount(), n);
+    EXPECT_EQ(s.comm.WaitingRecords(), 0u);
+}
+
+TEST(OrvCommunicator, TakeRecordsHandsOverAtMostTheCountAndDiscardsTheRest) {
+    SimProcess sim({"--speed=50"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    ASSERT_TRUE(s.comm.StartCollection(nullptr)) << s.comm.LastError();
+    CollectAtLeast(sim, s.comm, 5);
+    EXPECT_GE(s.comm.WaitingRecords(), 5u);
+    EXPECT_EQ(s.comm.TakeRecords(2), 2);
+    EXPECT_EQ(s.data.ProfileCount(), 2);
+    EXPECT_EQ(s.comm.WaitingRecords(), 0u);
+    EXPECT_EQ(s.comm.TakeRecords(2), 0);
+    EXPECT_TRUE(s.comm.StopCollection()) << s.comm.LastError();
+}
+
+TEST(OrvCommunicator, StopWithoutAThreadSucceedsAtOnce) {
+    COrvCommunicator comm;
+    EXPECT_TRUE(comm.StopCollection());
+    EXPECT_EQ(comm.LastError(), "");
+    EXPECT_EQ(comm.TakeRecords(10), 0);
+}
+
+TEST(OrvCommunicator, AHangUpDuringCollectionEndsTheWorkerAndIsReported) {
+    SimProcess sim({"--speed=50"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    ASSERT_TRUE(s.comm.StartCollection(nullptr)) << s.comm.LastError();
+    ASSERT_TRUE(WaitUntil([&] { return s.comm.WaitingRecords() >= 1; }, 30s));
+    EXPECT_EQ(sim.Control("hangup"), "OK");
+    EXPECT_TRUE(sim.WaitExit(10s));
+    EXPECT_TRUE(WaitUntil([&] { return s.comm.LinkLost(); }, 10s));
+    EXPECT_FALSE(s.comm.StopCollection());
+    EXPECT_EQ(s.comm.LastError(), "Unable to wake up system.");
+    EXPECT_FALSE(s.comm.Collecting());
+    EXPECT_GE(s.comm.TakeRecords(999999), 1);  // what arrived before the hang-up is kept
+}
+
+TEST(OrvCommunicator, AnInstrumentThatStopsAnsweringCannotBeStarted) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    // An instrument that is silent for longer than the wake-up's attempts.
+    ASSERT_EQ(sim.Control("stall 6"), "OK stall=6.000");
+    EXPECT_FALSE(s.comm.StartCollection(nullptr));
+    EXPECT_EQ(s.comm.LastError(), "Unable to wake up system.");
+    EXPECT_FALSE(s.comm.Collecting());
+}
+
+TEST(OrvCommunicator, ACancelledWakeUpFailsWithoutAMessage) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    ASSERT_EQ(sim.Control("stall 5"), "OK stall=5.000");
+    s.indicator->CancelAfterPolls(s.indicator->Polls() + 1);  // the poll after a failed wake
+    EXPECT_FALSE(s.comm.StartCollection(nullptr));
+    EXPECT_EQ(s.comm.LastError(), "");
+    EXPECT_FALSE(s.indicator->Visible());
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,212 @@
+#include "processing/document_processing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "processing/processing_settings_reader.h"
+#include "support/orv_data_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using test::InstrumentShape;
+
+// Every value and mask of the processed profile table, the station table and the processed and
+// station cell tables, in a fixed order.
+struct Snapshot {
+    std::vector<double> values;
+    std::vector<std::uint8_t> masks;
+};
+
+void Take(CColumnTable& t, Snapshot& s) {
+    for (int c = 0; c < t.ColumnCount(); ++c) {
+        const DoubleArray& a = t.Entry(c).data;
+        s.values.insert(s.values.end(), a.Data(), a.Data() + a.Count());
+        s.masks.insert(s.masks.end(), a.Mask(), a.Mask() + a.Count());
+    }
+}
+
+Snapshot TakeSnapshot(COrvProcessedData& d) {
+    Snapshot s;
+    Take(d.Profiles(), s);
+    Take(d.StationTable(), s);
+    for (int p = 0; p < d.ProfileCount(); ++p)
+        Take(d.Cells(p), s);
+    for (int t = 0; t < d.StationCellTableCount(); ++t)
+        Take(d.StationCells(t), s);
+    return s;
+}
+
+void Scramble(CColumnTable& t, std::size_t row) {
+    for (int c = 0; c < t.ColumnCount(); ++c)
+        if (row < t.Entry(c).data.Count())
+            t.Entry(c).data.Set(row, -1234.5, 255);
+}
+
+void ScrambleAll(CColumnTable& t) {
+    for (std::size_t r = 0; r < t.Rows(); ++r)
+        Scramble(t, r);
+}
+
+// A document shaped like a river measurement: 25 cm cells, bottom tracking with the
+// shallow-water ping, settings that exercise every correction.
+std::unique_ptr<COrvProcessedData> RiverDocument() {
+    InstrumentShape shape;
+    shape.cells = 12;
+    shape.profilesPerBurst = 4;
+    auto d = test::MakeDocument(shape);
+    auto setup = d->SystemTree()->CreateNode("Setup");
+    setup->SetItem("CellSizeInCm", Variant(std::int32_t{25}));
+    setup->SetItem("BlankingDistanceInCm", Variant(std::int16_t{20}));
+    setup->SetItem("CoordinateSystem", Variant(std::uint8_t{2}));
+    setup->SetItem("UserTemperature", Variant(10.0));
+    auto oper = d->SystemTree()->CreateNode("Oper");
+    oper->SetItem("BlankLenCohInCm", Variant(std::int32_t{5}));
+    oper->SetItem("PlenCohInCm", Variant(std::int32_t{10}));
+    oper->SetItem("SampLenCohInCm", Variant(std::int32_t{10}));
+    oper->SetItem("PlagCoh", Variant(std::int32_t{60}));
+    auto conf = d->SystemTree()->CreateNode("Conf");
+    conf->SetItem("SlantAngle", Variant(std::int32_t{250}));
+    auto processing = d->SettingsTree()->CreateNode("Processing");
+    processing->SetItem("MagneticDeclination", Variant(4.0));
+    processing->SetItem("VelocityReference", Variant(std::uint8_t{1}));
+    processing->SetItem("SalinityCorrectionMode", Variant(std::uint8_t{1}));
+    processing->SetItem("CorrectedSalinity", Variant(20.0));
+    auto site = d->SettingsTree()->CreateNode("SiteInformation");
+    site->SetItem("TransectAzimuthInDegrees", Variant(75.0));
+    site->SetItem("RatedDischargeInM3", Variant(3.0));
+    d->ReadParameters();
+    return d;
+}
+
+SampleRecord RandomRecord(const InstrumentShape& shape, std::mt19937& rng) {
+    std::uniform_int_distribution<int> v(-200, 900);
+    SampleRecord r = test::PlainRecord(shape);
+    for (auto& beam : r.velocity)
+        for (auto& cell : beam)
+            cell = static_cast<std::int16_t>(v(rng));
+    r.velocity[1][5] = 32767;
+    r.btDepth = {static_cast<std::uint16_t>(180 + v(rng) / 10), 190, 185, 0};
+    r.btVelocity = {static_cast<std::int16_t>(v(rng) / 20), 3, -2, 0};
+    r.swVelocity = {static_cast<std::int16_t>(v(rng)), 400, 100, 0};
+    r.temperature = 850;
+    r.noise = {20, 20, 20, 20};
+    return r;
+}
+
+TEST(DocumentProcessing, AppendedSampleRestoresWhatAFullPassComputes) {
+    auto d = RiverDocument();
+    InstrumentShape shape;
+    shape.cells = 12;
+    std::mt19937 rng(7);
+    const double locations[] = {0.0, 1.0, 2.5, 4.0};
+    for (int s = 0; s < 4; ++s) {
+        d->Inputs().profileLocation = locations[s];
+        d->Inputs().sensorDepth = 0.1;
+        d->SetSelectedStation(s + 1);
+        d->StartStation();
+        for (int j = 0; j < 3; ++j) {
+            test::Append(*d, RandomRecord(shape, rng));  // the document's full pass
+            const Snapshot full = TakeSnapshot(*d);
+            // Everything the appended path is in charge of, scrambled.
+            const int k = d->ProfileCount() - 1;
+            const int st = d->StationOfProfile(k);
+            Scramble(d->Profiles(), static_cast<std::size_t>(k));
+            ScrambleAll(d->Cells(k));
+            for (int t = st - 1; t <= st + 1; ++t) {
+                if (t < 0 || t >= d->StationCellTableCount())
+                    continue;
+                Scramble(d->StationTable(), static_cast<std::size_t>(t));
+                if (t == st)
+                    ScrambleAll(d->StationCells(t));
+            }
+            ProcessAppendedSample(*d);
+            const Snapshot again = TakeSnapshot(*d);
+            ASSERT_EQ(full.values.size(), again.values.size());
+            EXPECT_EQ(std::memcmp(full.values.data(), again.values.data(),
+                                  full.values.size() * sizeof(double)),
+                      0)
+                << "station " << s << " sample " << j;
+            EXPECT_EQ(full.masks, again.masks) << "station " << s << " sample " << j;
+        }
+    }
+    // The measurement has discharge at its interior stations.
+    const DoubleArray* q = d->StationColumn("DischargeTotal");
+    ASSERT_NE(q, nullptr);
+    EXPECT_NE(q->Value(1), 0.0);
+    EXPECT_EQ(q->MaskAt(1), 255);
+}
+
+TEST(DocumentProcessing, UniformFlowThroughTheDocument) {
+    InstrumentShape shape;
+    shape.cells = 4;
+    auto d = test::MakeDocument(shape);
+    auto setup = d->SystemTree()->CreateNode("Setup");
+    setup->SetItem("CellSizeInCm", Variant(std::int32_t{50}));
+    setup->SetItem("BlankingDistanceInCm", Variant(std::int16_t{25}));
+    auto x = d->SettingsTree()->CreateNode("Processing")->CreateNode("ProfileExtrapolation");
+    x->SetItem("TopFitType", Variant(std::uint8_t{0}));
+    d->SettingsTree()->CreateNode("Processing")->SetItem("StartEdge", Variant(std::uint8_t{1}));
+    d->Inputs().userWaterDepth = 3.0;
+    d->Inputs().profileLocation = 2.0;
+    d->SetSelectedStation(1);
+    d->StartStation();
+    SampleRecord r = test::PlainRecord(shape, 100);  // 0.1 m/s east and north
+    test::Append(*d, r);
+    test::Append(*d, r);
+    // Azimuth 0: the normal points west, so the east component counts against it.
+    const DoubleArray* mean = d->StationColumn("CorrMeanSpeed");
+    ASSERT_NE(mean, nullptr);
+    // Directions use 57.29577951 degrees per radian: a few 1e-12 m/s off the exact value.
+    EXPECT_NEAR(mean->Value(0), -0.1, 1e-10);
+    EXPECT_EQ(d->StationColumn("ValidCells")->Value(0), 4.0);
+    EXPECT_EQ(d->StationColumn("WaterDepth")->Value(0), 3.0);
+    // A single station: a strip of zero width, no discharge.
+    EXPECT_EQ(d->StationColumn("DischargeTotal")->Value(0), 0.0);
+    // Cells located below the sensor: 0.75 m for the first regular row.
+    EXPECT_DOUBLE_EQ(d->Cells(1).Column("CellLocation")->Value(1), 0.75);
+    const CField* location = d->ProfileFields().Find("ProfileLocation");
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->Settings()->Item("DrawStyle").As<int>(), 1);
+
+    auto target = Collection::Create();
+    ComputeUncertainty(*d, *target);
+    EXPECT_TRUE(target->Has("UncertaintyISO"));
+    const ProfileCurves c = ProfileCurve(*d, 0, 4, 1.0, 1.0);
+    ASSERT_EQ(c.top.size(), 4u);
+    EXPECT_NEAR(c.top[0].second, -0.1, 1e-10);
+}
+
+TEST(DocumentProcessing, SettingsReaderKeysAndDefaults) {
+    auto system = Collection::Create();
+    auto settings = Collection::Create();
+    ProcessingParams p = ReadProcessingParams(*system, *settings);
+    EXPECT_EQ(p.snrThreshold, 3.0);
+    EXPECT_EQ(p.useSwPing, 1);
+    EXPECT_EQ(p.extrapolation.discardPercent, 10.0);
+    EXPECT_EQ(p.extrapolation.topExponent, 1.0 / 6.0);
+    EXPECT_EQ(p.shallowWater.maxWaterCells, 3);
+    EXPECT_EQ(system->Count(), 0);  // nothing created
+    EXPECT_EQ(settings->Count(), 0);
+
+    system->CreateNode("Setup")->SetItem("UserSalinity", Variant(12.0));
+    system->CreateNode("Setup")->SetItem("CellSizeInCm", Variant(std::int32_t{40}));
+    system->CreateNode("Other")->SetItem("ApplicationVersion", Variant("1.03"));
+    auto processing = settings->CreateNode("Processing");
+    processing->SetItem("SnrThreshold", Variant(5.5));
+    processing->CreateNode("ShallowWater")->SetItem("FirstCellFactor", Variant(0.5));
+    processing->CreateNode("ProfileExtrapolation")
+        ->SetItem("DiscardType", Variant(std::uint8_t{0}));
+    p = ReadProcessingParams(*system, *settings);
+    EXPECT_EQ(p.correctedSalinity, 12.0);  // defaults to the recorded salinity
+    EXPECT_DOUBLE_EQ(p.cellSize, 0.4);
+    EXPECT_EQ(p.applicationVersion, "1.03");
+    EXPECT_EQ(p.snrThreshold, 5.5);
+    EXPECT_EQ(p.shallowWater.firstCellFactor, 0.7);  // whatever is stored
+    EXPECT_EQ(p.extrapolation.discardType, 0);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,48 @@
+#pragma once
+// The instrument simulator as a child process: started on a pseudo-terminal with a river,
+// its device path and control socket read from its path file; ended when this object goes.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvik::cli {
+
+class SimulatorProcess {
+public:
+    SimulatorProcess() = default;
+    ~SimulatorProcess();
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    // Starts `program` with `args` plus a path file in `workDir`; false (with Error()) when it
+    // does not start or does not report its paths within the time limit.
+    bool Start(const std::filesystem::path& program, std::vector<std::string> args,
+               const std::filesystem::path& workDir,
+               std::chrono::milliseconds limit = std::chrono::seconds(15));
+    const std::string& Device() const { return device_; }
+    const std::string& ControlPath() const { return control_; }
+    const std::string& Error() const { return error_; }
+
+    // One control command; the reply line without its end, or nullopt when the simulator does
+    // not answer within the limit.
+    std::optional<std::string> Control(const std::string& command,
+                                       std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+    // Ends the simulator ("quit", then a signal when it does not go).
+    void Stop();
+
+private:
+    pid_t pid_ = -1;
+    std::string device_;
+    std::string control_;
+    std::string error_;
+};
+
+// The simulator program beside this tool in the build tree, else "orv-sim" on the PATH.
+std::filesystem::path FindSimulator();
+
+}  // namespace tarvik::cli
