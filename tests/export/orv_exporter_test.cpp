@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExportGolden,
                                          GoldenCase{0, 0, 3, "profiles_english.raw"},
                                          GoldenCase{1, 1, 0, "summary_metric.xml"},
                                          GoldenCase{0, 1, 0, "summary_english.xml"}),
-                         [](const testing::TestParamInfo<GoldenCase>& info) {
-                             std::string name = info.param.golden;
+                         [](const testing::TestParamInfo<GoldenCase>& param) {
+                             std::string name = param.param.golden;
                              for (char& ch : name) {
                                  if (ch == '.')
                                      ch = '_';
