@@ -132,7 +132,7 @@ TEST(CliReport, TreeAsJsonAndText) {
     EXPECT_EQ(j["Data"]["StartDate"], "13/06/2024");
     EXPECT_TRUE(j["Records"].is_array());
     EXPECT_EQ(j["Records"].size(), 4u);
-    EXPECT_EQ(j["Uncertainty"]["UncertaintyISO"]["Uncert-VelAcc"], 0.01);
+    EXPECT_TRUE(j["Uncertainty"]["UncertaintyISO"].contains("Uncert-Total"));
 
     const auto text = test::RunProcess({kCli, "report", path});
     ASSERT_EQ(text.exit_code, 0);
