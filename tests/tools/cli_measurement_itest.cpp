@@ -49,7 +49,8 @@ TEST(CliInfo, TextAndJson) {
     ASSERT_EQ(j["stations"].size(), 4u);
     EXPECT_TRUE(j["stations"][0].contains("ProfileLocation"));
     EXPECT_TRUE(j["totals"].contains("discharge"));
-    EXPECT_TRUE(j["uncertainty"].contains("UncertaintyISO"));
+    EXPECT_TRUE(j["uncertainty"]["UncertaintyISO"].contains("Uncert-Total"));
+    EXPECT_TRUE(j["uncertainty"]["UncertaintyNN"].contains("Uncert-Total"));
 }
 
 TEST(CliInfo, MissingFileFails) {
@@ -131,6 +132,7 @@ TEST(CliReport, TreeAsJsonAndText) {
     EXPECT_EQ(j["Data"]["StartDate"], "13/06/2024");
     EXPECT_TRUE(j["Records"].is_array());
     EXPECT_EQ(j["Records"].size(), 4u);
+    EXPECT_TRUE(j["Uncertainty"]["UncertaintyISO"].contains("Uncert-Total"));
 
     const auto text = test::RunProcess({kCli, "report", path});
     ASSERT_EQ(text.exit_code, 0);

@@ -58,7 +58,8 @@ void AddExportCommand(CLI::App& app, int& status) {
             node->SetItem("DefaultExportDir", Variant(a->dir));
         }
         // Without --overwrite an existing file is kept, as no one is there to answer.
-        node->SetItem("OverwriteOption", Variant(static_cast<std::uint8_t>(a->overwrite == "always" ? 1 : 2)));
+        node->SetItem("OverwriteOption",
+                      Variant(static_cast<std::uint8_t>(a->overwrite == "always" ? 1 : 2)));
 
         OpenedMeasurement m = OpenMeasurementFile(a->file);
         if (!m.session) {

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "measurement_summary.h"
 #include "open_measurement.h"
+#include "processing/document_processing.h"
 
 namespace tarvik::cli {
 
@@ -20,9 +21,8 @@ void AddInfoCommand(CLI::App& app, int& status) {
             status = 1;
             return;
         }
-        // The uncertainty nodes are empty until the processing pass of the document fills
-        // them; they print as null.
         Collection uncertainty;
+        ComputeUncertainty(m.session->Data(), uncertainty);
         if (*json)
             std::cout << InfoJson(m.session->Data(), uncertainty).dump(2) << "\n";
         else

@@ -8,6 +8,7 @@
 #include "export/report_tree.h"
 #include "measurement_summary.h"
 #include "open_measurement.h"
+#include "processing/document_processing.h"
 
 namespace tarvik::cli {
 
@@ -34,6 +35,9 @@ void AddReportCommand(CLI::App& app, int& status) {
             if (i >= 0 && program.IsNode(i))
                 context.reportSettings = program.At(i);
         }
+        context.computeUncertainty = [&session](Collection& node) {
+            ComputeUncertainty(session.Data(), node);
+        };
         Collection tree;
         BuildReportTree(session.Data(), tree, context);
         if (*json)
