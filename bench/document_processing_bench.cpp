@@ -140,7 +140,7 @@ void BM_DocumentCopyRawTables(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RawBytes(*d)));
     state.counters["profiles"] = d->ProfileCount();
 }
-BENCHMARK(BM_DocumentCopyRawTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentCopyRawTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DocumentReprocessAll(benchmark::State& state) {
     SyntheticMeasurement m(Shape());
@@ -153,7 +153,7 @@ void BM_DocumentReprocessAll(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RawBytes(*d)));
     state.counters["profiles"] = d->ProfileCount();
 }
-BENCHMARK(BM_DocumentReprocessAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentReprocessAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // n profiles, the latest station holding 40 of them; each iteration processes the last
 // profile as a sample appended to it.

@@ -58,7 +58,7 @@ void BM_CopyRawTables(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.RawBytes()));
     state.counters["profiles"] = s.ProfileCount();
 }
-BENCHMARK(BM_CopyRawTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyRawTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReprocessAll(benchmark::State& state) {
     SyntheticMeasurement m(WholeMeasurement());
@@ -71,7 +71,7 @@ void BM_ReprocessAll(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.RawBytes()));
     state.counters["profiles"] = s.ProfileCount();
 }
-BENCHMARK(BM_ReprocessAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReprocessAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A measurement of n profiles whose latest station holds 40 of them, processed; each iteration
 // processes its last profile as an appended sample.

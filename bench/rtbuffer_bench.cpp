@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "processing/sample_record.h"
 #include "instrument/rt_buffer.h"
+#include "processing/sample_record.h"
 
 namespace {
 

@@ -86,8 +86,12 @@ void DataDocumentStore::StationCellColumns(int station, std::span<ColumnRef> out
     Columns(data_.StationCells(station), out);
 }
 
-void DataDocumentStore::CopyRawToProcessed(int first, int count) {
-    data_.CopyRawToProcessed(first, count);
+void DataDocumentStore::CopyRawProfileRows(int first, int count) {
+    data_.CopyRawProfileRows(first, count);
+}
+
+void DataDocumentStore::RawCellColumns(int profile, std::span<ColumnRef> out) {
+    Columns(data_.RawCells(profile), out);
 }
 
 void DataDocumentStore::ApplyOverrides(int, int) {

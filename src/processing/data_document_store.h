@@ -25,7 +25,8 @@ class DataDocumentStore : public ProcessingStore {
     void StationColumns(std::span<ColumnRef> out) override;
     void CellColumns(int profile, std::span<ColumnRef> out) override;
     void StationCellColumns(int station, std::span<ColumnRef> out) override;
-    void CopyRawToProcessed(int first, int count) override;
+    void CopyRawProfileRows(int first, int count) override;
+    void RawCellColumns(int profile, std::span<ColumnRef> out) override;
     void ApplyOverrides(int first, int count) override;
     void SetLocationDrawStyle(int startEdge) override;
 

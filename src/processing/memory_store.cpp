@@ -152,7 +152,7 @@ void MemoryStore::StationCellColumns(int station, std::span<ColumnRef> out) {
     Columns(stationCells_[static_cast<std::size_t>(station)], out);
 }
 
-void MemoryStore::CopyRawToProcessed(int first, int count) {
+void MemoryStore::CopyRawProfileRows(int first, int count) {
     const int end = std::min(first + count, profiles_);
     first = std::max(first, 0);
     if (first >= end)
@@ -165,8 +165,10 @@ void MemoryStore::CopyRawToProcessed(int first, int count) {
         std::copy_n(raw_.m[c].begin() + static_cast<std::ptrdiff_t>(f), n,
                     processed_.m[c].begin() + static_cast<std::ptrdiff_t>(f));
     }
-    for (int j = first; j < end; ++j)
-        cells_[static_cast<std::size_t>(j)] = rawCells_[static_cast<std::size_t>(j)];
+}
+
+void MemoryStore::RawCellColumns(int profile, std::span<ColumnRef> out) {
+    Columns(rawCells_[static_cast<std::size_t>(profile)], out);
 }
 
 void MemoryStore::ApplyOverrides(int first, int count) {

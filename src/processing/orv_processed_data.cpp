@@ -9,6 +9,7 @@
 #include "components/text_format.h"
 #include "data/field_vocabulary.h"
 #include "instrument/orv_system.h"
+#include "processing/document_processing.h"
 #include "processing/processing_pass.h"
 #include "processing/profile_sample.h"
 #include "processing/sample_record.h"
@@ -258,7 +259,9 @@ void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
         latestBottomTrack_.assign(bt, bt + record_layout::kBottomTrackSize);
     }
     ConvertSample(sample, config_, k, StationOfProfile(k) + 1, rawProfiles_, *rawCells_[Index(k)]);
-    ProcessProfiles(0, ProfileCount());
+    // Only the new profile and the stations it touches change: the same results as a pass over
+    // every profile, at a cost that does not grow with the measurement.
+    ProcessAppendedSample(*this);
     events_.OnSampleDataEvent(kEventSampleAppended, 0, 0);
 }
 
@@ -280,7 +283,7 @@ void COrvProcessedData::AppendEdgeProfile() {
 
 // --- processing ---
 
-void COrvProcessedData::CopyRawToProcessed(int firstProfile, int count) {
+void COrvProcessedData::CopyRawProfileRows(int firstProfile, int count) {
     const int first = std::max(firstProfile, 0);
     const int end = std::min(firstProfile + count, ProfileCount());
     if (first >= end)
@@ -294,8 +297,6 @@ void COrvProcessedData::CopyRawToProcessed(int firstProfile, int count) {
         std::memcpy(dst.Data() + f, src.Data() + f, n * sizeof(double));
         std::memcpy(dst.Mask() + f, src.Mask() + f, n);
     }
-    for (int p = first; p < end; ++p)
-        cells_[Index(p)]->CopyFrom(*rawCells_[Index(p)]);
 }
 
 void COrvProcessedData::ApplyOverrides() {
@@ -324,8 +325,6 @@ void COrvProcessedData::ProcessProfiles(int firstProfile, int count) {
         return;
     ReadParameters();
     SortStations();
-    CopyRawToProcessed(firstProfile, count);
-    ApplyOverrides();
     RunProcessingPass(*this, firstProfile, count);
 }
 

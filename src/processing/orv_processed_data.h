@@ -144,8 +144,8 @@ class COrvProcessedData {
     void ProcessProfiles(int firstProfile, int count);
     void UpdateStations();
     void ReprocessAll();
-    // Copies raw rows and raw cell tables of the range into the processed ones.
-    void CopyRawToProcessed(int firstProfile, int count);
+    // Copies the raw profile rows of the range into the processed profile table.
+    void CopyRawProfileRows(int firstProfile, int count);
     // Writes the current journal entry's overrides into the processed profile table.
     void ApplyOverrides();
 

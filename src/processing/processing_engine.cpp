@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "components/dates.h"
@@ -119,6 +121,8 @@ struct Pass {
     std::vector<ColumnRef> prof;     // processed profile table
     std::vector<ColumnRef> station;  // station table
     std::vector<ColumnRef> cells;    // scratch: one cell table
+    std::vector<ColumnRef> raw;      // scratch: one raw cell table
+    std::vector<bool> computed;      // cell columns the profile steps write in every row
 
     Pass(ProcessingStore& s, const ProcessingParams& params)
         : store(s),
@@ -133,11 +137,52 @@ struct Pass {
         prof.resize(static_cast<std::size_t>(s.ProfileLayout().ColumnCount()));
         station.resize(prof.size());
         cells.resize(static_cast<std::size_t>(s.CellLayout().ColumnCount()));
+        raw.resize(cells.size());
+        computed.assign(cells.size(), false);
+        auto mark = [this](int c) { computed[static_cast<std::size_t>(c)] = true; };
+        if (cf.location >= 0 && cf.width >= 0) {
+            mark(cf.location);
+            mark(cf.width);
+        }
+        if (SpeedColumns()) {
+            mark(cf.speed);
+            mark(cf.direction);
+            mark(cf.corrected);
+        }
         store.ProfileColumns(prof);
         store.StationColumns(station);
     }
 
     void LoadStations() { stations = store.Stations(); }
+
+    bool SpeedColumns() const {
+        return cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.speed >= 0 && cf.direction >= 0 &&
+               cf.corrected >= 0;
+    }
+
+    // Profile j's raw cells into its processed table and pass.cells, but for the columns the
+    // profile steps compute anyway.
+    void LoadRawCells(int j) {
+        store.RawCellColumns(j, raw);
+        store.CellColumns(j, cells);
+        const auto n = static_cast<std::size_t>(std::max(rows, 0));
+        // The computed columns are only written: have their lines on the way while the
+        // others are copied, not fetched one by one as the steps reach them.
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (!computed[c])
+                continue;
+            for (std::size_t b = 0; b < n * sizeof(double); b += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(cells[c].v) + b, 1);
+            for (std::size_t b = 0; b < n; b += 64)
+                __builtin_prefetch(cells[c].m + b, 1);
+        }
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (computed[c])
+                continue;
+            std::memcpy(cells[c].v, raw[c].v, n * sizeof(double));
+            std::memcpy(cells[c].m, raw[c].m, n);
+        }
+    }
 
     double Prof(int column, int row, double def = 0.0) const {
         return column < 0 ? def : prof[static_cast<std::size_t>(column)].v[row];
@@ -246,8 +291,7 @@ void PrepareProfile(Pass& pass, int j, const std::vector<int>& resultColumns) {
     if (cf.location >= 0 && cf.width >= 0)
         SetCellPositions(cell(cf.location), cell(cf.width), pass.rows, pass.swRow, sensorDepth,
                          pass.g);
-    if (cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.speed >= 0 && cf.direction >= 0 &&
-        cf.corrected >= 0)
+    if (pass.SpeedColumns())
         SetSpeedDirectionNormal(cell(cf.velocity), cell(cf.velocity + 1), cell(cf.speed),
                                 cell(cf.direction), cell(cf.corrected), pass.rows,
                                 p.transectAzimuth);
@@ -517,10 +561,62 @@ void StationSteps(Pass& pass, const std::vector<bool>& averaged = {}) {
     pass.store.SetLocationDrawStyle(pass.p.startEdge);
 }
 
+// What every part of a pass over a profile range shares.
+struct ProfileWork {
+    int first;                       // first profile of the pass
+    const std::vector<int>& owner;   // station of each profile of the pass, -1 for none
+    const std::vector<bool>& fused;  // stations averaged as their profiles are processed
+    const std::vector<int>& results;
+};
+
+// Profiles lo .. hi: cells loaded, corrected and prepared, and the fused stations among them
+// averaged.
+void ProcessRange(Pass& pass, const ProfileWork& work, int lo, int hi) {
+    StationCellMeans means(pass.cells.size());
+    for (int j = lo; j <= hi; ++j) {
+        pass.LoadRawCells(j);
+        CorrectVelocities(pass, j);
+        PrepareProfile(pass, j, work.results);
+        const int s = work.owner[static_cast<std::size_t>(j - work.first)];
+        if (s < 0 || !work.fused[static_cast<std::size_t>(s)])
+            continue;
+        const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
+        if (j == r.start)
+            means.Begin(pass, s);
+        means.Add(pass);
+        if (j == r.end)
+            means.Finish();
+    }
+}
+
+// Where the profiles first .. last are cut for the workers: the first profile of each part,
+// then last + 1. A cut never falls inside a fused station. Small passes stay in one part.
+std::vector<int> SplitForWorkers(const Pass& pass, const ProfileWork& work, int last) {
+    constexpr int kProfilesPerWorker = 256;
+    const int count = last - work.first + 1;
+    const int parts = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                 std::max(count / kProfilesPerWorker, 1));
+    std::vector<int> cuts{work.first};
+    for (int w = 1; w < parts; ++w) {
+        int cut = std::max(work.first + static_cast<int>(static_cast<long long>(count) * w / parts),
+                           cuts.back() + 1);
+        const int s = cut <= last ? work.owner[static_cast<std::size_t>(cut - work.first)] : -1;
+        if (s >= 0 && work.fused[static_cast<std::size_t>(s)]) {
+            const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
+            if (cut > r.start)
+                cut = r.end + 1;
+        }
+        if (cut > last)
+            break;
+        cuts.push_back(cut);
+    }
+    cuts.push_back(last + 1);
+    return cuts;
+}
+
 }  // namespace
 
-void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count,
-                     bool rawCopied) {
+void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count) {
     if (count <= 0)
         return;
     store.SortStations();
@@ -552,25 +648,36 @@ void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int firs
             o = s;
         }
     }
-    StationCellMeans means(pass.cells.size());
-    for (int j = first; j <= last; ++j) {
-        if (!rawCopied) {
-            // Profile by profile, so that the cells are processed while the copy is fresh.
-            store.CopyRawToProcessed(j, 1);
-            store.ApplyOverrides(j, 1);
+    // Overrides touch only the profile rows; cells are copied profile by profile, so that
+    // they are processed and averaged while the copy is still in the cache.
+    store.CopyRawProfileRows(first, last - first + 1);
+    store.ApplyOverrides(first, last - first + 1);
+    const ProfileWork work{first, owner, fused, results};
+    const std::vector<int> cuts = SplitForWorkers(pass, work, last);
+    if (cuts.size() <= 2) {
+        ProcessRange(pass, work, first, last);
+    } else {
+        // Profiles are independent and every averaged station lies in one part: each worker
+        // writes only its own profiles' rows and cells and its own stations' means.
+        std::vector<std::exception_ptr> failures(cuts.size() - 1);
+        {
+            std::vector<std::jthread> workers;
+            for (std::size_t w = 1; w + 1 < cuts.size(); ++w) {
+                workers.emplace_back([&, w] {
+                    try {
+                        Pass own(store, p);
+                        own.stations = pass.stations;
+                        ProcessRange(own, work, cuts[w], cuts[w + 1] - 1);
+                    } catch (...) {
+                        failures[w] = std::current_exception();
+                    }
+                });
+            }
+            ProcessRange(pass, work, cuts[0], cuts[1] - 1);
         }
-        store.CellColumns(j, pass.cells);
-        CorrectVelocities(pass, j);
-        PrepareProfile(pass, j, results);
-        const int s = owner[static_cast<std::size_t>(j - first)];
-        if (s < 0 || !fused[static_cast<std::size_t>(s)])
-            continue;
-        const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
-        if (j == r.start)
-            means.Begin(pass, s);
-        means.Add(pass);
-        if (j == r.end)
-            means.Finish();
+        for (const std::exception_ptr& e : failures)
+            if (e)
+                std::rethrow_exception(e);
     }
     // Every profile's strip: a new station (an edge entry processed alone) moves the strips
     // of its neighbours' profiles too.
@@ -591,9 +698,9 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
         ProcessProfiles(store, p, 0, pass.profiles);
         return;
     }
-    store.CopyRawToProcessed(k, 1);
+    store.CopyRawProfileRows(k, 1);
     store.ApplyOverrides(k, 1);
-    store.CellColumns(k, pass.cells);
+    pass.LoadRawCells(k);
     CorrectVelocities(pass, k);
     PrepareProfile(pass, k, pass.pf.ResultColumns());
 

@@ -18,7 +18,7 @@ ProcessingParams ReadProcessingParams(const COrvProcessedData& data) {
 
 void RunProcessingPass(COrvProcessedData& data, int firstProfile, int count) {
     DataDocumentStore store(data);
-    ProcessProfiles(store, ReadProcessingParams(data), firstProfile, count, true);
+    ProcessProfiles(store, ReadProcessingParams(data), firstProfile, count);
 }
 
 void RunStationUpdate(COrvProcessedData& data) {

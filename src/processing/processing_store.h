@@ -66,8 +66,11 @@ class ProcessingStore {
     virtual void CellColumns(int profile, std::span<ColumnRef> out) = 0;
     virtual void StationCellColumns(int station, std::span<ColumnRef> out) = 0;
 
-    // Copies the raw profile rows and raw cell tables of the range into the processed ones.
-    virtual void CopyRawToProcessed(int first, int count) = 0;
+    // Copies the raw profile rows of the range into the processed profile table.
+    virtual void CopyRawProfileRows(int first, int count) = 0;
+    // The columns of one profile's raw cell table, read-only to the pass, which copies into
+    // the processed table only what it does not compute itself.
+    virtual void RawCellColumns(int profile, std::span<ColumnRef> out) = 0;
 
     // Writes the user overrides of the profiles first .. first + count - 1 into the processed
     // profile table.

@@ -96,6 +96,41 @@ SampleRecord RandomRecord(const InstrumentShape& shape, std::mt19937& rng) {
     return r;
 }
 
+// Collection as the operator sees it: one document only ever processed sample by sample, the
+// other reprocessed whole after every sample; they agree bit for bit at every step.
+TEST(DocumentProcessing, CollectionSampleBySampleEqualsFullPasses) {
+    auto incremental = RiverDocument();
+    auto full = RiverDocument();
+    InstrumentShape shape;
+    shape.cells = 12;
+    std::mt19937 rng(11);
+    const double locations[] = {0.0, 1.5, 0.8, 4.0};  // the third station sorts before the second
+    for (int s = 0; s < 4; ++s) {
+        for (auto* d : {incremental.get(), full.get()}) {
+            d->Inputs().profileLocation = locations[s];
+            d->Inputs().sensorDepth = 0.1 * s;
+            d->SetSelectedStation(d->StationCount());
+            d->StartStation();
+        }
+        for (int j = 0; j < 4; ++j) {
+            const auto record = RandomRecord(shape, rng);
+            test::Append(*incremental, record);
+            test::Append(*full, record);
+            full->ReprocessAll();
+            const Snapshot a = TakeSnapshot(*incremental);
+            const Snapshot b = TakeSnapshot(*full);
+            ASSERT_EQ(a.values.size(), b.values.size());
+            EXPECT_EQ(
+                std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)), 0)
+                << "station " << s << " sample " << j;
+            EXPECT_EQ(a.masks, b.masks) << "station " << s << " sample " << j;
+        }
+    }
+    const DoubleArray* q = incremental->StationColumn("DischargeTotal");
+    ASSERT_NE(q, nullptr);
+    EXPECT_NE(q->Value(1), 0.0);
+}
+
 TEST(DocumentProcessing, AppendedSampleRestoresWhatAFullPassComputes) {
     auto d = RiverDocument();
     InstrumentShape shape;
@@ -108,7 +143,8 @@ TEST(DocumentProcessing, AppendedSampleRestoresWhatAFullPassComputes) {
         d->SetSelectedStation(s + 1);
         d->StartStation();
         for (int j = 0; j < 3; ++j) {
-            test::Append(*d, RandomRecord(shape, rng));  // the document's full pass
+            test::Append(*d, RandomRecord(shape, rng));
+            d->ReprocessAll();
             const Snapshot full = TakeSnapshot(*d);
             // Everything the appended path is in charge of, scrambled.
             const int k = d->ProfileCount() - 1;

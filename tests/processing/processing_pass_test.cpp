@@ -59,6 +59,25 @@ TEST(ProcessingPass, AppendedProfilesMatchFullReprocessing) {
     }
 }
 
+// A pass big enough to be shared among threads gives the bits of the same profiles processed
+// a few at a time (never shared), including stations cut by those pieces.
+TEST(ProcessingPass, SharedPassMatchesPiecewiseProcessing) {
+    SyntheticOptions o;
+    o.stations = 13;
+    o.profilesPerStation = 70;  // 910 profiles: several parts on any machine with two cores
+    o.cells = 30;
+    SyntheticMeasurement whole(o);
+    SyntheticMeasurement pieces(o);
+    whole.CollectAll();
+    pieces.CollectAll();
+    ProcessProfiles(whole.Store(), whole.Params(), 0, whole.Store().ProfileCount());
+    const int n = pieces.Store().ProfileCount();
+    for (int first = 0; first < n; first += 97)
+        ProcessProfiles(pieces.Store(), pieces.Params(), first, 97);
+    ExpectSameResults(whole.Store(), pieces.Store(), "shared pass");
+    EXPECT_GT(whole.Store().Station("DischargeTotal", 0, 6).value, 0.0);
+}
+
 TEST(ProcessingPass, StationsAreListedByLocation) {
     SyntheticOptions o;
     o.stations = 3;
