@@ -373,6 +373,13 @@ bool Application::DoDisconnect() {
     }
     window_.StopCollectionTimer();
     const bool closed = session_->CloseFile(settings_);
+    if (closed) {
+        // The closed file's names go with it: a later save would write the emptied measurement
+        // over that file, and the start page's title names no file. Moving the cleared
+        // recording name over the opened one clears both.
+        session_->SetRecordingFileName("");
+        session_->FinishRecording();
+    }
     ui_.RefreshMenu();
     window_.SetTabs(0, 0);
     window_.ShowHtmlPage("Start.htm");

@@ -1,0 +1,152 @@
+// The command handler's own edges: numbers outside the table, parameters, and closing the
+// measurement and the link with Disconnect and Connect.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/app_workflow_fixture.h"
+#include "support/test_dir.h"
+
+namespace tarvik {
+namespace {
+
+class AppCommands : public test::AppWorkflowTest {
+  protected:
+    // Calls the handler as the commander does, with the parameters given.
+    bool Call(int number, const std::string& name, const std::vector<std::string>& params,
+              Variant* out = nullptr) {
+        Collection c;
+        for (const std::string& p : params)
+            c.InsertItem(c.Count(), "", Variant(p));
+        Variant value;
+        bool result = false;
+        app_.CommandHandler(number, name, c, nullptr, value, result);
+        if (out != nullptr)
+            *out = value;
+        return result;
+    }
+};
+
+TEST_F(AppCommands, NumbersOutsideTheTableAreRefused) {
+    for (int number : {0, 46, -3}) {
+        SCOPED_TRACE(number);
+        const int refreshes = ui_.menu_refreshes;
+        ui_.messages.clear();
+        Variant value(std::int32_t{7});
+        EXPECT_FALSE(Call(number, "Nonsense", {"a", "b"}, &value));
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(LastMessage(), "Invalid command:Nonsense");
+        EXPECT_EQ(LastCaption(), "ERROR");
+        EXPECT_EQ(ui_.menu_refreshes, refreshes + 1);
+        EXPECT_EQ(value.ToInt32(), 0);
+    }
+    // 15 is not registered by name but still known by number.
+    ui_.messages.clear();
+    EXPECT_TRUE(Call(15, "", {}));
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(AppCommands, ResultsPageParameter) {
+    app_.Execute("ShowResultsPage 3");
+    EXPECT_EQ(Stage(), 3);
+    EXPECT_EQ(ui_.page, "results:3");
+    app_.Execute("ShowResultsPage");
+    EXPECT_EQ(Stage(), 3);
+    // One parameter (no second) and two (the second unused).
+    EXPECT_TRUE(Call(20, "ShowResultsPage", {"4"}));
+    EXPECT_EQ(Stage(), 4);
+    EXPECT_TRUE(Call(20, "ShowResultsPage", {"2", "5"}));
+    EXPECT_EQ(Stage(), 2);
+    EXPECT_TRUE(Call(20, "ShowResultsPage", {}));
+    EXPECT_EQ(Stage(), 2);
+    app_.Execute("ShowResultsPage \"1\"");
+    EXPECT_EQ(Stage(), 1);
+    EXPECT_EQ(ui_.page, "results:1");
+}
+
+TEST_F(AppCommands, DisconnectWithoutStationsClosesWithoutAsking) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TakeEvents();
+    ui_.messages.clear();
+    EXPECT_TRUE(app_.ExecuteWithResult("Disconnect").result);
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_FALSE(app_.IsConnected());
+    EXPECT_EQ(ui_.tabs, std::vector<std::string>{"Start"});
+    EXPECT_EQ(ui_.selected_tab, 0);
+    EXPECT_EQ(ui_.page, "html:Start.htm");
+    EXPECT_EQ(ui_.title, "Corrantis: Tarvik-Measurement");
+    const auto codes = TakeEvents();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), kEventDataSet), codes.end());
+
+    // Connecting again works on the same instrument.
+    app_.Execute("Connect");
+    EXPECT_TRUE(app_.IsConnected());
+}
+
+TEST_F(AppCommands, DisconnectWithStationsAsks) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    const std::string file = Recording();
+    const int menu = ui_.menu_refreshes;
+
+    ui_.QueueAnswer(MessageAnswer::No);
+    EXPECT_FALSE(app_.ExecuteWithResult("Disconnect").result);
+    EXPECT_EQ(LastMessage(), "Are you sure you want to cancel data collection?");
+    EXPECT_EQ(LastCaption(), "Cancel Measurement");
+    EXPECT_EQ(ui_.messages.back().buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(app_.IsConnected());
+    EXPECT_EQ(Stations(), 2);
+    EXPECT_EQ(Stage(), 2);
+    EXPECT_EQ(ui_.page, "results:2");
+    EXPECT_GT(ui_.menu_refreshes, menu);
+
+    // Connect runs the same question; No keeps everything too.
+    ui_.QueueAnswer(MessageAnswer::No);
+    app_.Execute("Connect");
+    EXPECT_EQ(LastMessage(), "Are you sure you want to cancel data collection?");
+    EXPECT_TRUE(app_.IsConnected());
+    EXPECT_EQ(Stations(), 2);
+    EXPECT_EQ(ui_.page, "results:2");
+
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    EXPECT_TRUE(app_.ExecuteWithResult("Disconnect").result);
+    EXPECT_FALSE(app_.IsConnected());
+    EXPECT_EQ(Stations(), 0);
+    EXPECT_EQ(ui_.tabs, std::vector<std::string>{"Start"});
+    EXPECT_EQ(ui_.page, "html:Start.htm");
+    EXPECT_EQ(ui_.title, "Corrantis: Tarvik-Measurement");
+    // What was accepted stays on disk.
+    EXPECT_EQ(Reopen(file).stations, 2);
+}
+
+TEST_F(AppCommands, ConnectWithStationsClosesThemWhenAnsweredYes) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    app_.Execute("Connect");
+    EXPECT_EQ(LastMessage(), "Are you sure you want to cancel data collection?");
+    EXPECT_TRUE(app_.IsConnected());
+    EXPECT_EQ(Stations(), 0);
+    EXPECT_EQ(ui_.tabs, (std::vector<std::string>{"Start", "System Settings"}));
+    EXPECT_EQ(ui_.selected_tab, 1);
+    EXPECT_EQ(ui_.page, "html:Connection.htm");
+}
+
+// A reviewed file, once closed, is not written over by a later save.
+TEST_F(AppCommands, SaveAfterClosingKeepsTheClosedFile) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    const std::string file = Recording();
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    app_.Execute("Disconnect");
+    ASSERT_TRUE(app_.ExecuteWithResult("OpenFile \"" + file + "\"").result);
+    EXPECT_EQ(Stations(), 2);
+    EXPECT_EQ(ui_.page, "data");
+    EXPECT_EQ(ui_.title, "Corrantis: Tarvik-Measurement [" + file + "]");
+
+    EXPECT_TRUE(app_.ExecuteWithResult("Disconnect").result);
+    EXPECT_EQ(Stations(), 0);
+    EXPECT_EQ(ui_.title, "Corrantis: Tarvik-Measurement");
+    app_.Execute("SaveFile");
+    EXPECT_EQ(Reopen(file).stations, 2);
+}
+
+}  // namespace
+}  // namespace tarvik
