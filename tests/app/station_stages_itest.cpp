@@ -500,5 +500,58 @@ TEST_F(StationStages, PreviousAndNextClampToTheSelectableRange) {
     EXPECT_TRUE(view().nextEnabled);
 }
 
+// Working across towards smaller locations: the list is kept in order of location, so the
+// station recorded last is not the last in the list.
+class DescendingStages : public StationStages {
+  protected:
+    std::vector<double> Locations() {
+        std::vector<double> out;
+        for (const StationEntry& s : app_.Data().Stations())
+            out.push_back(s.location);
+        return out;
+    }
+};
+
+TEST_F(DescendingStages, RepeatDiscardsTheStationRecordedLast) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({}, 20.0));
+    ASSERT_NO_FATAL_FAILURE(Station(10.0));
+    ASSERT_EQ(Locations(), (std::vector<double>{10.0, 20.0}));
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    Escape();  // repeat
+    EXPECT_EQ(Stage(), 2);
+    EXPECT_EQ(Locations(), std::vector<double>{20.0});
+}
+
+TEST_F(DescendingStages, StopDiscardsTheStationBeingCollected) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({10.0}, 20.0));
+    EnterAt(5.0);
+    ASSERT_EQ(Stage(), 5);
+    // Let a sample arrive, so the partial station has its place in the list.
+    ASSERT_TRUE(test::WaitUntil(
+        [this] {
+            app_.Window().TimerTick();
+            return app_.Data().SamplesCounted() >= 1 || !app_.Window().TimerRunning();
+        },
+        std::chrono::seconds(30)));
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    app_.StationPanel().Stop();
+    EXPECT_EQ(Stage(), 2);
+    EXPECT_EQ(Locations(), (std::vector<double>{10.0, 20.0}));
+}
+
+TEST_F(DescendingStages, GoingBackFromTheFinalInformationRemovesTheEndEdge) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({}, 20.0));
+    ASSERT_NO_FATAL_FAILURE(Station(10.0));
+    Refresh();
+    app_.StationPanel().EndSection();
+    ASSERT_EQ(Stage(), 4);
+    EnterAt(0.0);
+    ASSERT_EQ(Stage(), 6);
+    ASSERT_EQ(Locations(), (std::vector<double>{0.0, 10.0, 20.0}));
+    app_.Execute("CancelStation");
+    EXPECT_EQ(Stage(), 4);
+    EXPECT_EQ(Locations(), (std::vector<double>{10.0, 20.0}));
+}
+
 }  // namespace
 }  // namespace tarvik
