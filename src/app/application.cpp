@@ -232,7 +232,13 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             window_.ShowDataPage();
             break;
         case CommandId::ShowResultsPage:
-            window_.ShowStationStage(p1.empty() ? -1 : static_cast<int>(NumberOrZero(p1)));
+            if (p1.empty()) {
+                window_.ShowStationStage(-1);
+            } else {
+                // A stage given is a change of stage, which the views follow.
+                window_.ShowStationStage(static_cast<int>(NumberOrZero(p1)));
+                NotifyViews(kEventStationOrStage);
+            }
             break;
         case CommandId::ShowSystemSettingsDialog:
             DoSetupDialog(kDialogSystemSettings);

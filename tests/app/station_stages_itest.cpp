@@ -500,6 +500,115 @@ TEST_F(StationStages, PreviousAndNextClampToTheSelectableRange) {
     EXPECT_TRUE(view().nextEnabled);
 }
 
+// Stored inputs become the current inputs, in metres to the millimetre, when the station is the
+// one being entered.
+TEST_F(StationStages, EnteredInputsBecomeTheCurrentInputsInMetres) {
+    app_.Settings()->CreateNode("Display")->SetItem("UnitSystem", Variant(std::uint8_t{0}));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_FALSE(app_.System().IsMetric());
+    ASSERT_NO_FATAL_FAILURE(StartEdge());
+    StationPanelModel& panel = app_.StationPanel();
+    panel.Fill();
+    EXPECT_EQ(panel.View().locationLabel, "Location (ft)");
+    StationPanelInputs& in = panel.Inputs();
+    in.location = 10.0;       // 3.04800002 m
+    in.userWaterDepth = 1.0;  // 0.30480000 m
+    in.gaugeHeight = 2.0;     // 0.60960000 m
+    in.velCorrFactor = 0.98765;
+    in.surface = 1;
+    in.iceThickness = 0.5;  // 0.15240000 m
+    panel.InputChanged();
+    EXPECT_TRUE(panel.View().iceRowsVisible);
+    EXPECT_FALSE(panel.View().slushRowVisible);
+    app_.ResultsEnter();
+    ASSERT_EQ(Stage(), 5);
+    const StationInputs& current = app_.Data().Inputs();
+    EXPECT_DOUBLE_EQ(current.profileLocation, 3.048);
+    EXPECT_DOUBLE_EQ(current.userWaterDepth, 0.305);
+    EXPECT_DOUBLE_EQ(current.gageHeight1, 0.610);
+    EXPECT_DOUBLE_EQ(current.velCorrFactor, 0.988);
+    EXPECT_DOUBLE_EQ(current.iceThickness, 0.152);
+    EXPECT_EQ(current.surfaceType, 1.0);
+    ASSERT_NO_FATAL_FAILURE(Collect());
+    EXPECT_DOUBLE_EQ(app_.Data().Stations().back().location, 3.048);
+    // Shown again in feet.
+    panel.Fill();
+    EXPECT_NEAR(panel.Inputs().location, 3.048 * 3.28084, 1e-9);
+    EXPECT_NEAR(panel.Inputs().userWaterDepth, 0.305 * 3.28084, 1e-9);
+}
+
+// Reviewing a finished measurement: Enter and the edits need Save Changes; Discard restores.
+TEST_F(StationStages, ReviewEditsAreSavedOrDiscarded) {
+    ASSERT_NO_FATAL_FAILURE(ToFinalInformation());
+    const std::string file = Recording();
+    Enter();  // finish
+    ASSERT_FALSE(app_.IsConnected());
+    ASSERT_FALSE(app_.Data().Changed());
+    app_.Execute("ShowResultsPage 3");
+    app_.Execute("PreviousStation");
+    app_.Execute("PreviousStation");
+    ASSERT_EQ(Selected(), 1);
+    StationPanelModel& panel = app_.StationPanel();
+    panel.Fill();
+    EXPECT_FALSE(panel.View().saveChangesVisible);
+    const double depth = panel.Inputs().userWaterDepth;
+
+    // Nothing to store before an edit.
+    panel.Inputs().userWaterDepth = 2.5;
+    app_.ResultsEnter();
+    EXPECT_FALSE(app_.Data().Changed());
+    EXPECT_FALSE(panel.StoreInputs());
+
+    panel.InputChanged();
+    EXPECT_TRUE(panel.View().saveChangesVisible);
+    panel.DiscardChanges();
+    EXPECT_EQ(panel.Inputs().userWaterDepth, depth);
+    EXPECT_FALSE(panel.View().saveChangesVisible);
+    EXPECT_FALSE(app_.Data().Changed());
+
+    panel.Inputs().userWaterDepth = 2.5;
+    panel.InputChanged();
+    TakeEvents();
+    panel.SaveChanges();
+    EXPECT_TRUE(Contains(TakeEvents(), kEventDataSet));
+    EXPECT_EQ(Stage(), 3);
+    panel.Fill();
+    EXPECT_DOUBLE_EQ(panel.Inputs().userWaterDepth, 2.5);
+    const auto stored = Reopen(file);
+    ASSERT_TRUE(stored.ok);
+    ASSERT_EQ(stored.userDepths.size(), 4u);
+    EXPECT_DOUBLE_EQ(stored.userDepths[1], 2.5);
+    EXPECT_EQ(stored.locations, (std::vector<double>{0.0, 5.0, 10.0, 15.0}));
+}
+
+TEST_F(StationStages, StageNumbersGivenToTheResultsPageNotifyViews) {
+    TakeEvents();
+    app_.Execute("ShowResultsPage 3");
+    EXPECT_TRUE(Contains(TakeEvents(), kEventStationOrStage));
+    app_.Execute("ShowResultsPage");
+    EXPECT_FALSE(Contains(TakeEvents(), kEventStationOrStage));
+}
+
+// An instrument that no longer answers: the start fails, the timer runs all the same and STOP
+// ends the station.
+TEST_F(StationStages, FailedStartIsReportedAndStopEndsTheStation) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    sim_.Kill();
+    EnterAt(10.0);
+    EXPECT_EQ(LastCaption(), "Error starting data collection.");
+    EXPECT_EQ(LastMessage(), app_.Communicator().LastError());
+    EXPECT_FALSE(LastMessage().empty());
+    EXPECT_EQ(Stage(), 5);
+    EXPECT_TRUE(app_.Window().TimerRunning());
+    app_.StationPanel().Fill();
+    EXPECT_TRUE(app_.StationPanel().View().stopVisible);
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    app_.StationPanel().Stop();
+    EXPECT_EQ(Stage(), 2);
+    EXPECT_FALSE(app_.Window().TimerRunning());
+    EXPECT_EQ(Stations(), 2);
+}
+
 // Working across towards smaller locations: the list is kept in order of location, so the
 // station recorded last is not the last in the list.
 class DescendingStages : public StationStages {

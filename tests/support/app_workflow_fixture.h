@@ -120,6 +120,7 @@ class AppWorkflowTest : public ::testing::Test {
         bool ok = false;
         int stations = 0;
         std::vector<double> locations;
+        std::vector<double> userDepths;  // m, missing as 32767
     };
     static Reopened Reopen(const std::string& path) {
         CWorkSession session;
@@ -128,6 +129,10 @@ class AppWorkflowTest : public ::testing::Test {
         r.stations = session.Data().StationCount();
         for (const StationEntry& s : session.Data().Stations())
             r.locations.push_back(s.location);
+        if (const DoubleArray* d = session.Data().StationColumn("UserWaterDepth")) {
+            for (std::size_t i = 0; i < d->Count(); ++i)
+                r.userDepths.push_back(d->IsValid(i) ? d->Value(i) : 32767.0);
+        }
         return r;
     }
 
