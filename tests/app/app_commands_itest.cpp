@@ -130,6 +130,22 @@ TEST_F(AppCommands, ConnectWithStationsClosesThemWhenAnsweredYes) {
     EXPECT_EQ(ui_.page, "html:Connection.htm");
 }
 
+TEST_F(AppCommands, DisconnectWhileCollectingStopsEverything) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    EnterAt(10.0);
+    ASSERT_EQ(Stage(), 5);
+    ASSERT_TRUE(app_.Communicator().Collecting());
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    EXPECT_TRUE(app_.ExecuteWithResult("Disconnect").result);
+    EXPECT_EQ(LastMessage(), "Are you sure you want to cancel data collection?");
+    EXPECT_FALSE(app_.Communicator().Collecting());
+    EXPECT_FALSE(app_.Window().TimerRunning());
+    EXPECT_FALSE(ui_.timer_running);
+    EXPECT_FALSE(app_.IsConnected());
+    EXPECT_EQ(Stations(), 0);
+    EXPECT_EQ(ui_.page, "html:Start.htm");
+}
+
 // A reviewed file, once closed, is not written over by a later save.
 TEST_F(AppCommands, SaveAfterClosingKeepsTheClosedFile) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));

@@ -33,9 +33,29 @@ class AppWorkflowTest : public ::testing::Test {
         });
     }
     void TearDown() override {
+        ExpectUiFollowsModel();
         app_.Data().Events().Unadvise(cookie_);
         if (app_.Communicator().Collecting())
             app_.Communicator().StopCollection();
+    }
+
+    // The window shows what the model says: tabs, title and the visible page.
+    void ExpectUiFollowsModel() {
+        const MainWindowModel& w = app_.Window();
+        EXPECT_EQ(ui_.tabs, w.Tabs().labels);
+        EXPECT_EQ(ui_.selected_tab, w.CurrentTab());
+        EXPECT_EQ(ui_.title, w.Title());
+        switch (w.Page()) {
+            case VisiblePage::Html:
+                EXPECT_EQ(ui_.page, "html:" + w.HtmlPage());
+                break;
+            case VisiblePage::Data:
+                EXPECT_EQ(ui_.page, "data");
+                break;
+            case VisiblePage::Results:
+                EXPECT_EQ(ui_.page, "results:" + std::to_string(w.Stage()));
+                break;
+        }
     }
 
     int Stage() { return app_.Window().Stage(); }
