@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/recent_files.h"
 #include "support/app_workflow_fixture.h"
 #include "support/test_dir.h"
 
@@ -162,6 +163,41 @@ TEST_F(AppCommands, SaveAfterClosingKeepsTheClosedFile) {
     EXPECT_EQ(ui_.title, "Corrantis: Tarvik-Measurement");
     app_.Execute("SaveFile");
     EXPECT_EQ(Reopen(file).stations, 2);
+}
+
+// Opening a measurement while connected closes the instrument's port first; an empty path asks
+// for the file as no path does.
+TEST_F(AppCommands, OpenFileClosesThePortAndAnEmptyPathAsks) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    const std::string file = Recording();
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    app_.Execute("Disconnect");
+    app_.Execute("Connect");
+    ASSERT_TRUE(app_.IsConnected());
+
+    ui_.calls.clear();
+    EXPECT_FALSE(app_.ExecuteWithResult("OpenFile \"\"").result);
+    ASSERT_FALSE(ui_.calls.empty());
+    EXPECT_EQ(
+        ui_.calls.front().rfind("ChooseFile Select data file | Tarvik Files (*.tds)|*.tds||", 0),
+        0u);
+    EXPECT_FALSE(app_.IsConnected());  // the port goes before the choice
+    EXPECT_EQ(ui_.wait_depth, 0);
+
+    ui_.QueueFileChoice(std::filesystem::path(file));
+    EXPECT_TRUE(app_.ExecuteWithResult("OpenFile").result);
+    EXPECT_EQ(Stations(), 2);
+    EXPECT_EQ(ui_.page, "data");
+    EXPECT_EQ(ui_.tabs, (std::vector<std::string>{"Start", "System Settings", "Site Information",
+                                                  "Stations", "Full Transect"}));
+    EXPECT_EQ(ui_.selected_tab, 4);
+    EXPECT_EQ(OpenFolder(*app_.Settings()), file);
+    const auto recent = RecentFiles(*app_.Settings());
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0].name, std::filesystem::path(file).filename().string());
+    EXPECT_EQ(recent[0].command, "OpenFile \"" + file + "\"");
+    EXPECT_TRUE(app_.IsDataFileLoaded());
+    EXPECT_EQ(ui_.wait_depth, 0);
 }
 
 }  // namespace

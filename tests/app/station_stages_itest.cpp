@@ -609,6 +609,54 @@ TEST_F(StationStages, FailedStartIsReportedAndStopEndsTheStation) {
     EXPECT_EQ(Stations(), 2);
 }
 
+// All profiles of the station already waiting at the first tick: one tick ends the station.
+TEST_F(StationStages, ProfilesCompleteAtTheFirstTickEndTheStation) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    EnterAt(10.0);
+    ASSERT_EQ(Stage(), 5);
+    ASSERT_TRUE(test::WaitUntil([this] { return app_.Communicator().WaitingRecords() >= 2; },
+                                std::chrono::seconds(30)));
+    app_.Window().TimerTick();
+    EXPECT_FALSE(app_.Window().TimerRunning());
+    EXPECT_FALSE(app_.Communicator().Collecting());
+    EXPECT_EQ(Stage(), 3);
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(ui_.page, "results:3");
+    EXPECT_EQ(app_.Data().Stations().back().location, 10.0);
+}
+
+// Tab clicks while measuring and while reviewing the finished measurement.
+TEST_F(StationStages, TabsLeadToTheirPages) {
+    ASSERT_NO_FATAL_FAILURE(ToFinalInformation());
+    MainWindowModel& w = app_.Window();
+    w.TabClicked(3);  // Stations: the last station stage
+    EXPECT_EQ(Stage(), 4);
+    EXPECT_EQ(ui_.page, "results:4");
+    w.TabClicked(2);
+    EXPECT_EQ(Stage(), 0);
+    w.TabClicked(4);  // Review
+    EXPECT_EQ(Stage(), 4);
+    w.TabClicked(1);
+    EXPECT_EQ(ui_.page, "html:Connection.htm");
+    EXPECT_EQ(ui_.selected_tab, 1);
+    app_.Execute("ShowResultsPage 6");
+    Enter();  // finish
+    ASSERT_FALSE(app_.IsConnected());
+    EXPECT_EQ(Stations(), 4);
+    ASSERT_EQ(ui_.tabs, kFinishedTabs);
+
+    w.TabClicked(3);
+    EXPECT_EQ(Stage(), 4);
+    EXPECT_EQ(ui_.page, "results:4");
+    w.TabClicked(4);  // the fifth tab is the full transect without "Review"
+    EXPECT_EQ(ui_.page, "data");
+    w.TabClicked(0);
+    EXPECT_EQ(ui_.page, "html:Start.htm");
+    EXPECT_EQ(ui_.selected_tab, 0);
+    w.TabClicked(6);  // beyond the tabs: ignored
+    EXPECT_EQ(ui_.page, "html:Start.htm");
+}
+
 // Working across towards smaller locations: the list is kept in order of location, so the
 // station recorded last is not the last in the list.
 class DescendingStages : public StationStages {
