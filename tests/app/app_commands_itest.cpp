@@ -200,5 +200,31 @@ TEST_F(AppCommands, OpenFileClosesThePortAndAnEmptyPathAsks) {
     EXPECT_EQ(ui_.wait_depth, 0);
 }
 
+// Closing the window over a changed review asks once; No closes without saving.
+TEST_F(AppCommands, CloseWithChangesAsksOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0, 10.0}));
+    const std::string file = Recording();
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    app_.Execute("Disconnect");
+    ASSERT_TRUE(app_.ExecuteWithResult("OpenFile \"" + file + "\"").result);
+    app_.Execute("ShowResultsPage 3");
+    app_.Execute("PreviousStation");
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    app_.StationPanel().Delete();
+    ASSERT_EQ(Stations(), 2);
+    ASSERT_TRUE(app_.Data().Changed());
+
+    ui_.messages.clear();
+    ui_.QueueAnswer(MessageAnswer::No);
+    app_.Window().Close();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(LastMessage(), "Do you want to save the changes you made to " + file + "?");
+    EXPECT_EQ(LastCaption(), "Save changes?");
+    EXPECT_TRUE(ui_.quit);
+    app_.Shutdown();
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(Reopen(file).stations, 3);
+}
+
 }  // namespace
 }  // namespace tarvik
