@@ -232,7 +232,13 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             window_.ShowDataPage();
             break;
         case CommandId::ShowResultsPage:
-            window_.ShowStationStage(p1.empty() ? -1 : static_cast<int>(NumberOrZero(p1)));
+            if (p1.empty()) {
+                window_.ShowStationStage(-1);
+            } else {
+                // A stage given is a change of stage, which the views follow.
+                window_.ShowStationStage(static_cast<int>(NumberOrZero(p1)));
+                NotifyViews(kEventStationOrStage);
+            }
             break;
         case CommandId::ShowSystemSettingsDialog:
             DoSetupDialog(kDialogSystemSettings);
@@ -373,6 +379,13 @@ bool Application::DoDisconnect() {
     }
     window_.StopCollectionTimer();
     const bool closed = session_->CloseFile(settings_);
+    if (closed) {
+        // The closed file's names go with it: a later save would write the emptied measurement
+        // over that file, and the start page's title names no file. Moving the cleared
+        // recording name over the opened one clears both.
+        session_->SetRecordingFileName("");
+        session_->FinishRecording();
+    }
     ui_.RefreshMenu();
     window_.SetTabs(0, 0);
     window_.ShowHtmlPage("Start.htm");

@@ -21,8 +21,10 @@ MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const s
 }
 
 void ScriptedUserInterface::ShowHtmlPage(const std::string& fileName) {
+    // An empty name reloads the current page, which shows it again.
     if (!fileName.empty())
-        page = "html:" + fileName;
+        html_page_ = fileName;
+    page = "html:" + html_page_;
     calls.push_back("ShowHtmlPage " + fileName);
 }
 

@@ -69,6 +69,7 @@ class ScriptedUserInterface : public IUserInterface {
     bool quit = false;
 
   private:
+    std::string html_page_ = "Start.htm";
     std::deque<MessageAnswer> answers_;
     std::deque<bool> dialogs_;
     std::deque<std::optional<std::filesystem::path>> files_;

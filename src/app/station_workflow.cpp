@@ -103,7 +103,7 @@ void StationWorkflow::CancelStation() {
             GoToStage(3);
             break;
         case 6:
-            data.DeleteStation(data.StationCount() - 1);
+            data.DeleteStation(data.LatestStation());  // the end edge
             data.SetSelectedStation(data.LatestStation());
             Process();
             GoToStage(4);
@@ -121,7 +121,9 @@ void StationWorkflow::AcceptStation() {
 
 void StationWorkflow::RepeatStation() {
     COrvProcessedData& data = app_.Data();
-    data.DeleteStation(data.StationCount() - 1);
+    // The station recorded last: the list is in order of location, so working towards smaller
+    // locations puts it anywhere but at the end.
+    data.DeleteStation(data.LatestStation());
     data.ReprocessAll();
     app_.NotifyViews(kEventDataSet);
     GoToStage(2);

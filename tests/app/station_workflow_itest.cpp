@@ -2,65 +2,13 @@
 // simulator on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <thread>
-
-#include "app/application.h"
-#include "app/scripted_user_interface.h"
-#include "support/sim_process.h"
+#include "support/app_workflow_fixture.h"
 #include "support/test_dir.h"
 
 namespace tarvik {
 namespace {
 
-class Workflow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim_.Started());
-        app_.Initialise();
-        auto d = app_.Settings()->CreateNode("Communications")->CreateNode("ORV")->CreateNode(
-            "ConnectSerialDialog");
-        d->SetItem("Port", Variant(sim_.Device()));
-        d->SetItem("BaudRate", Variant(std::int32_t{9600}));
-    }
-    void TearDown() override {
-        if (app_.Communicator().Collecting()) app_.Communicator().StopCollection();
-    }
-
-    int Stage() { return app_.Window().Stage(); }
-    int Stations() { return app_.Data().StationCount(); }
-
-    // Enter on the results page, as the window's Enter key does.
-    void Enter() {
-        if (Stage() == 0 || Stage() == 6) {
-            app_.Information().Fill();
-        } else {
-            app_.StationPanel().Fill();
-        }
-        app_.ResultsEnter();
-    }
-    void Escape() {
-        if (Stage() == 0 || Stage() == 6) {
-            app_.Information().Fill();
-        } else {
-            app_.StationPanel().Fill();
-        }
-        app_.ResultsEscape();
-    }
-    // Runs the collection timer until the station is complete (bounded).
-    void Collect() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (app_.Window().TimerRunning() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            app_.Window().TimerTick();
-        }
-        ASSERT_FALSE(app_.Window().TimerRunning()) << "collection did not complete";
-    }
-    std::string LastMessage() const { return ui_.messages.empty() ? "" : ui_.messages.back().text; }
-
-    test::SimProcess sim_{{"--speed", "50", "--profiles", "2"}};
-    ScriptedUserInterface ui_;
-    Application app_{ui_, Application::Options{}};
-};
+using Workflow = test::AppWorkflowTest;
 
 TEST_F(Workflow, StageTableFromConnectToAcceptedStation) {
     app_.Execute("Connect");
@@ -167,7 +115,8 @@ TEST_F(Workflow, SettingsUpgradeAndRecentFiles) {
     EXPECT_EQ(s->GetItemValue("Version", Variant(0)).ToInt32(), 2);
     EXPECT_EQ(s->At("Report")->GetItemValue("ReportPath", Variant("")).ToText(),
               (app_.Folders().reports / "Report.htm").string());
-    EXPECT_FALSE(app_.ExecuteWithResult("OpenFile \"" + test::TestPath("none.tds").string() + "\"").result);
+    EXPECT_FALSE(
+        app_.ExecuteWithResult("OpenFile \"" + test::TestPath("none.tds").string() + "\"").result);
     EXPECT_EQ(LastMessage(), "Unable to open file: " + test::TestPath("none.tds").string());
     EXPECT_EQ(ui_.messages.back().caption, "Error opening file");
     EXPECT_EQ(ui_.page, "html:Start.htm");
