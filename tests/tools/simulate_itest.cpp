@@ -25,8 +25,8 @@ constexpr double kTolerance = 0.04;
 TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
     const auto file = test::TestPath("demo.tds");
     const auto run =
-        test::RunProcess({kCli, "simulate", "--stations", "10", "--profiles", "5", "--speed",
-                          "50", "--seed", "7", "-o", file.string(), "--json"},
+        test::RunProcess({kCli, "simulate", "--stations", "10", "--profiles", "5", "--speed", "50",
+                          "--seed", "7", "-o", file.string(), "--json"},
                          std::chrono::minutes(5));
     ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
     const auto j = nlohmann::json::parse(run.out);
@@ -50,10 +50,30 @@ TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
     EXPECT_EQ(k["stations"].size(), 12u);  // two edges and ten verticals
 
     // And exports.
-    const auto exported = test::RunProcess(
-        {kCli, "export", file.string(), "--dir", test::TestDir().string(), "--overwrite", "always"});
+    const auto exported = test::RunProcess({kCli, "export", file.string(), "--dir",
+                                            test::TestDir().string(), "--overwrite", "always"});
     ASSERT_EQ(exported.exit_code, 0) << exported.err;
     EXPECT_TRUE(std::filesystem::exists(test::TestPath("demo.rpt")));
+}
+
+// Under 0.4 m of ice and slush down to 0.6 m, with the flow 15 degrees off the normal and the
+// instrument turned to 135 degrees. The simulator's profile under ice vanishes at the ice and
+// at the bed, while the program extrapolates the top layer by a power law from the ice
+// underside: on this river that reads about 3 % low; with the mid-section sum of 14 verticals
+// and the shallow banks where the slush meets the bed, 5 % is the bound.
+TEST(Simulate, MeasuresUnderIceAndSlush) {
+    const auto run = test::RunProcess(
+        {kCli, "simulate", "--river", test::DataPath("rivers/frozen_river.json").string(),
+         "--stations", "14", "--profiles", "4", "--speed", "100", "--seed", "3", "-o",
+         test::TestPath("frozen.tds").string(), "--json"},
+        std::chrono::minutes(5));
+    ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
+    const auto j = nlohmann::json::parse(run.out);
+    const double measured = j["discharge"].get<double>();
+    const double truth = j["trueDischarge"].get<double>();
+    EXPECT_GT(truth, 10.0);
+    EXPECT_NEAR(measured, truth, 0.05 * truth) << "measured " << measured;
+    EXPECT_GT(j["uncertaintyISO"].get<double>(), 0.0);
 }
 
 TEST(Simulate, SaysWhyWhenTheRiverIsUnusable) {

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "../orv-sim/river_file.h"
@@ -25,7 +26,7 @@ struct SimulateOptions {
     int stations = 10;
     std::string locations;
     int profiles = 5;
-    double sensorDepth = 0.05;
+    std::optional<double> sensorDepth;  // by default just below the surface, ice or slush
     int seed = 1;
     double speed = 50.0;
     std::string output;
@@ -37,7 +38,8 @@ bool ParseLocations(const std::string& text, std::vector<double>& out) {
     std::string item;
     while (std::getline(ss, item, ',')) {
         const auto v = ParseNumber(item);
-        if (!v) return false;
+        if (!v)
+            return false;
         out.push_back(*v);
     }
     return !out.empty();
@@ -72,7 +74,9 @@ int Run(const SimulateOptions& o) {
         }
     }
     plan.profiles = o.profiles;
-    plan.sensorDepth = o.sensorDepth;
+    // Held where an operator holds it: just under the water surface, or through the hole
+    // just under the ice or slush, whose first cells would otherwise see no water.
+    plan.sensorDepth = o.sensorDepth.value_or(std::max(river.ice_depth, river.slush_depth) + 0.05);
     plan.surface = river.slush_depth > 0 ? 2 : (river.ice_depth > 0 ? 1 : 0);
     plan.iceThickness = river.ice_thickness;
     plan.iceDepth = river.ice_depth;
@@ -97,11 +101,11 @@ int Run(const SimulateOptions& o) {
     } cleanup{work};
 
     SimulatorProcess simulator;
-    std::vector<std::string> args = {"--speed", FormatDoubleExact(o.speed), "--seed",
-                                     std::to_string(o.seed), "--sensor-depth",
-                                     FormatDoubleExact(o.sensorDepth), "--profiles",
-                                     std::to_string(o.profiles), "--position",
-                                     FormatDoubleExact(plan.startLocation)};
+    std::vector<std::string> args = {"--speed",        FormatDoubleExact(o.speed),
+                                     "--seed",         std::to_string(o.seed),
+                                     "--sensor-depth", FormatDoubleExact(plan.sensorDepth),
+                                     "--profiles",     std::to_string(o.profiles),
+                                     "--position",     FormatDoubleExact(plan.startLocation)};
     if (!o.river.empty()) {
         args.push_back("--river");
         args.push_back(std::filesystem::absolute(o.river).string());
@@ -115,8 +119,10 @@ int Run(const SimulateOptions& o) {
     ui.SetDefaultAnswer(MessageAnswer::Yes);
     Application app(ui, Application::Options{});
     app.Initialise();
-    auto dialog = app.Settings()->CreateNode("Communications")->CreateNode("ORV")->CreateNode(
-        "ConnectSerialDialog");
+    auto dialog = app.Settings()
+                      ->CreateNode("Communications")
+                      ->CreateNode("ORV")
+                      ->CreateNode("ConnectSerialDialog");
     dialog->SetItem("Port", Variant(simulator.Device()));
     dialog->SetItem("BaudRate", Variant(std::int32_t{9600}));
 
@@ -125,13 +131,15 @@ int Run(const SimulateOptions& o) {
         return reply && reply->rfind("OK", 0) == 0;
     });
     double truth = 0.0;
-    if (const auto reply = simulator.Control("truth"); reply && reply->rfind("OK discharge=", 0) == 0) {
+    if (const auto reply = simulator.Control("truth");
+        reply && reply->rfind("OK discharge=", 0) == 0) {
         truth = NumberOrZero(reply->substr(13));
     }
     simulator.Stop();
     if (!r.ok) {
         std::cerr << r.error << "\n";
-        for (const auto& m : ui.messages) std::cerr << "  [" << m.caption << "] " << m.text << "\n";
+        for (const auto& m : ui.messages)
+            std::cerr << "  [" << m.caption << "] " << m.text << "\n";
         return 1;
     }
     const double seconds =
@@ -168,13 +176,14 @@ void AddSimulateCommand(CLI::App& app, int& status) {
     auto o = std::make_shared<SimulateOptions>();
     cmd->add_option("--river", o->river, "River description (JSON); Demo Creek by default")
         ->check(CLI::ExistingFile);
-    auto* stations = cmd->add_option("--stations", o->stations,
-                                     "Verticals at the middles of N equal panels")
-                         ->check(CLI::Range(1, 500));
+    auto* stations =
+        cmd->add_option("--stations", o->stations, "Verticals at the middles of N equal panels")
+            ->check(CLI::Range(1, 500));
     cmd->add_option("--locations", o->locations, "Verticals at these distances, m (X1,X2,...)")
         ->excludes(stations);
     cmd->add_option("--profiles", o->profiles, "Samples per vertical")->check(CLI::Range(1, 1000));
-    cmd->add_option("--sensor-depth", o->sensorDepth, "Transducer depth, m")
+    cmd->add_option("--sensor-depth", o->sensorDepth,
+                    "Transducer depth, m (default 0.05 below the surface, ice or slush)")
         ->check(CLI::Range(0.0, 10.0));
     cmd->add_option("--seed", o->seed, "Noise seed of the simulator");
     cmd->add_option("--speed", o->speed, "Pacing factor of the simulator")
