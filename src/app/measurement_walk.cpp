@@ -50,22 +50,27 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
     app.System().SetProfilesPerBurst(plan.profiles);
 
     app.Execute("StartMeasurement");
-    if (app.Window().Stage() != 0) return Fail(r, "The measurement did not start.");
-    if (!plan.outputFile.empty()) app.WorkSession().SetRecordingFileName(plan.outputFile);
+    if (app.Window().Stage() != 0)
+        return Fail(r, "The measurement did not start.");
+    if (!plan.outputFile.empty())
+        app.WorkSession().SetRecordingFileName(plan.outputFile);
 
     InformationPanelModel& info = app.Information();
     info.Fill();
     info.Values().siteName = plan.siteName;
     info.Values().azimuth = Format("%.2f", plan.azimuth);
     info.Enter();
-    if (app.Window().Stage() != 1) return Fail(r, StageError(app, 1, "Site information"));
+    if (app.Window().Stage() != 1)
+        return Fail(r, StageError(app, 1, "Site information"));
 
     EnterStation(app, plan, plan.startLocation, plan.startDepth);
-    if (app.Window().Stage() != 2) return Fail(r, StageError(app, 2, "Start edge"));
+    if (app.Window().Stage() != 2)
+        return Fail(r, StageError(app, 2, "Start edge"));
 
     for (std::size_t i = 0; i < plan.locations.size(); ++i) {
         const double x = plan.locations[i];
-        if (!moveTo(x)) return Fail(r, Format("Unable to move the instrument to %.3f m", x));
+        if (!moveTo(x))
+            return Fail(r, Format("Unable to move the instrument to %.3f m", x));
         EnterStation(app, plan, x, 0.0);
         const auto deadline = std::chrono::steady_clock::now() + plan.stationTimeout;
         while (app.Window().TimerRunning()) {
@@ -76,20 +81,35 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
             std::this_thread::sleep_for(plan.tick);
             app.Window().TimerTick();
         }
-        if (app.Window().Stage() != 3) return Fail(r, StageError(app, 3, "Collection"));
+        if (app.Window().Stage() != 3)
+            return Fail(r, StageError(app, 3, "Collection"));
         app.StationPanel().Fill();
+        if (app.Communicator().LinkLost()) {
+            // Keep what arrived, as the operator would accept it, then stop: nothing more can
+            // be collected without the instrument.
+            app.StationPanel().Enter();
+            r.file = app.WorkSession().RecordingFileName().value_or("");
+            r.stations = app.Data().StationCount();
+            return Fail(r, Format("The link to the instrument was lost at %.3f m (%s). The "
+                                  "stations measured so far are saved in %s.",
+                                  x, app.Communicator().LastError().c_str(), r.file.c_str()));
+        }
         if (i + 1 < plan.locations.size()) {
             app.StationPanel().Enter();  // Accept
-            if (app.Window().Stage() != 2) return Fail(r, StageError(app, 2, "Accept"));
+            if (app.Window().Stage() != 2)
+                return Fail(r, StageError(app, 2, "Accept"));
         } else {
             app.StationPanel().EndSection();
-            if (app.Window().Stage() != 4) return Fail(r, StageError(app, 4, "End section"));
+            if (app.Window().Stage() != 4)
+                return Fail(r, StageError(app, 4, "End section"));
         }
     }
-    if (plan.locations.empty()) return Fail(r, "No verticals to measure.");
+    if (plan.locations.empty())
+        return Fail(r, "No verticals to measure.");
 
     EnterStation(app, plan, plan.endLocation, plan.endDepth);
-    if (app.Window().Stage() != 6) return Fail(r, StageError(app, 6, "End edge"));
+    if (app.Window().Stage() != 6)
+        return Fail(r, StageError(app, 6, "End edge"));
     info.Fill();
     info.Enter();  // Finish
 
@@ -99,14 +119,18 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
     r.stations = data.StationCount();
     const DoubleArray* q = data.StationColumn("DischargeTotal");
     for (int s = 0; q != nullptr && s < data.StationCount(); ++s) {
-        if (q->IsValid(static_cast<std::size_t>(s))) r.discharge += q->Value(static_cast<std::size_t>(s));
+        if (q->IsValid(static_cast<std::size_t>(s)))
+            r.discharge += q->Value(static_cast<std::size_t>(s));
     }
     Collection u;
     ComputeUncertainty(data, u);
-    r.uncertaintyIso = u.CreateNode("UncertaintyISO")->GetItemValue("Uncert-Total", Variant(0.0)).ToDouble();
-    r.uncertaintyIve = u.CreateNode("UncertaintyNN")->GetItemValue("Uncert-Total", Variant(0.0)).ToDouble();
+    r.uncertaintyIso =
+        u.CreateNode("UncertaintyISO")->GetItemValue("Uncert-Total", Variant(0.0)).ToDouble();
+    r.uncertaintyIve =
+        u.CreateNode("UncertaintyNN")->GetItemValue("Uncert-Total", Variant(0.0)).ToDouble();
     r.ok = !r.file.empty() && !app.IsConnected();
-    if (!r.ok) r.error = "The measurement did not finish.";
+    if (!r.ok)
+        r.error = "The measurement did not finish.";
     return r;
 }
 
