@@ -166,16 +166,6 @@ struct Pass {
         store.RawCellColumns(j, raw);
         store.CellColumns(j, cells);
         const auto n = static_cast<std::size_t>(std::max(rows, 0));
-        // The computed columns are only written: have their lines on the way while the
-        // others are copied, not fetched one by one as the steps reach them.
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (!computed[c])
-                continue;
-            for (std::size_t b = 0; b < n * sizeof(double); b += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(cells[c].v) + b, 1);
-            for (std::size_t b = 0; b < n; b += 64)
-                __builtin_prefetch(cells[c].m + b, 1);
-        }
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (computed[c])
                 continue;
