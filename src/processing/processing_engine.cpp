@@ -166,7 +166,7 @@ struct Pass {
         store.RawCellColumns(j, raw);
         store.CellColumns(j, cells);
         const auto n = static_cast<std::size_t>(std::max(rows, 0));
-        for (std::size_t c = 0; c < cells.size(); ++c) {
+        for (std::size_t c = 0; c < cells.size() && n > 0; ++c) {
             if (computed[c])
                 continue;
             std::memcpy(cells[c].v, raw[c].v, n * sizeof(double));
