@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "app/application.h"
-#include "app/text_case.h"
 #include "app/station_workflow.h"
+#include "app/text_case.h"
 #include "components/text_format.h"
 #include "components/units.h"
 
@@ -20,20 +20,25 @@ std::string WithUnit(const std::string& label, const std::string& unit) {
 // A station-table value, or `def` when the column or the value is missing.
 double StationValue(COrvProcessedData& data, const char* field, int station, double def) {
     const DoubleArray* c = data.StationColumn(field);
-    if (c == nullptr || station < 0 || static_cast<std::size_t>(station) >= c->Count()) return def;
-    return c->IsValid(static_cast<std::size_t>(station)) ? c->Value(static_cast<std::size_t>(station))
-                                                         : def;
+    if (c == nullptr || station < 0 || static_cast<std::size_t>(station) >= c->Count())
+        return def;
+    return c->IsValid(static_cast<std::size_t>(station))
+               ? c->Value(static_cast<std::size_t>(station))
+               : def;
 }
 
 }  // namespace
 
-bool StationPanelModel::Connected() const { return app_.IsConnected(); }
+bool StationPanelModel::Connected() const {
+    return app_.IsConnected();
+}
 
 bool StationPanelModel::SelectedIsEdge() const {
     COrvProcessedData& data = app_.Data();
     const int sel = data.SelectedStation();
     const int stage = app_.Window().Stage();
-    if (sel >= data.StationCount()) return stage == 1 || stage == 4;
+    if (sel >= data.StationCount())
+        return stage == 1 || stage == 4;
     return static_cast<int>(StationValue(data, "IsEdge", sel, 0.0)) != 0;
 }
 
@@ -49,21 +54,29 @@ void StationPanelModel::Fill() {
             in.userWaterDepth = 0.0;
             in.velCorrFactor = 1.0;
         }
-        inputs_ = StationPanelInputs{in.profileLocation * f, in.userWaterDepth * f,
-                                     in.gageHeight1 * f,     in.gageHeight2 * f,
-                                     in.velCorrFactor,       in.sensorDepth * f,
+        inputs_ = StationPanelInputs{in.profileLocation * f,
+                                     in.userWaterDepth * f,
+                                     in.gageHeight1 * f,
+                                     in.gageHeight2 * f,
+                                     in.velCorrFactor,
+                                     in.sensorDepth * f,
                                      static_cast<int>(in.surfaceType),
-                                     in.iceThickness * f,    in.iceDepth * f,
+                                     in.iceThickness * f,
+                                     in.iceDepth * f,
                                      in.slushDepth * f};
     } else {
         auto v = [&](const char* field, double def = 0.0) {
             return StationValue(data, field, sel, def);
         };
-        inputs_ = StationPanelInputs{v("ProfileLocation") * f, v("UserWaterDepth") * f,
-                                     v("GageHeight1") * f,     v("GageHeight2") * f,
-                                     v("VelCorrFactor", 1.0),  v("SensorDepth") * f,
+        inputs_ = StationPanelInputs{v("ProfileLocation") * f,
+                                     v("UserWaterDepth") * f,
+                                     v("GageHeight1") * f,
+                                     v("GageHeight2") * f,
+                                     v("VelCorrFactor", 1.0),
+                                     v("SensorDepth") * f,
                                      static_cast<int>(v("SurfaceType")),
-                                     v("IceThickness") * f,    v("IceDepth") * f,
+                                     v("IceThickness") * f,
+                                     v("IceDepth") * f,
                                      v("SlushDepth") * f};
     }
     BuildView();
@@ -88,9 +101,11 @@ void StationPanelModel::BuildView() {
     v.header = "   " + noun + " Information";
     int non_edges = 0;
     for (int s = 0; s < count; ++s) {
-        if (StationValue(data, "IsEdge", s, 0.0) <= 0.9) ++non_edges;
+        if (StationValue(data, "IsEdge", s, 0.0) <= 0.9)
+            ++non_edges;
     }
-    if (stage == 2) ++non_edges;
+    if (stage == 2)
+        ++non_edges;
     if (edge) {
         v.titleLine = Format(sel == 0 ? "%s: Start Edge" : "%s: End Edge", noun);
     } else if (stage == 5) {
@@ -150,13 +165,15 @@ void StationPanelModel::BuildView() {
     v.depthLabel = WithUnit(noun + " Depth", len);
     v.dischargeLabel = WithUnit(noun + " Discharge", dis);
     v.totalLabel = WithUnit("Total transect", dis);
-    const double rated = app_.System().SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0);
+    const double rated =
+        app_.System().SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0);
     v.percentLabel = Format("%% of Rated Discharge (%.2f %s)", rated * f * f * f, dis);
 
     v.resultsVisible = (sel < count && !edge) || collecting_;
     if (v.resultsVisible && sel < count) {
         double total = 0.0;
-        for (int s = 0; s < count; ++s) total += StationValue(data, "DischargeTotal", s, 0.0);
+        for (int s = 0; s < count; ++s)
+            total += StationValue(data, "DischargeTotal", s, 0.0);
         v.meanSpeed = Format("%.2f", StationValue(data, "CorrMeanSpeed", sel, 0.0) * f);
         v.depth = Format("%.2f", StationValue(data, "WaterDepth", sel, 0.0) * f);
         v.discharge = Format("%.2f", StationValue(data, "DischargeTotal", sel, 0.0) * f * f * f);
@@ -164,10 +181,11 @@ void StationPanelModel::BuildView() {
         v.percent = Format("%.1f", StationValue(data, "PercentDischarge", sel, 0.0));
     }
     const double volts = StationValue(data, "Voltage", sel, 1e9);
-    const bool show_voltage = sel < count && std::fabs(volts) < 100000 &&
-                              ((connected && stage != 1 && stage != 4) ||
-                               (!connected && sel != 0 && sel != count - 1));
-    if (show_voltage) v.voltage = Format("Voltage: %.2f V", volts);
+    const bool show_voltage =
+        sel < count && std::fabs(volts) < 100000 &&
+        ((connected && stage != 1 && stage != 4) || (!connected && sel != 0 && sel != count - 1));
+    if (show_voltage)
+        v.voltage = Format("Voltage: %.2f V", volts);
     view_ = v;
 }
 
@@ -182,8 +200,10 @@ void StationPanelModel::InputChanged() {
 
 bool StationPanelModel::StoreInputs() {
     const bool connected = Connected();
-    if (!view_.saveChangesVisible && !view_.enterVisible) return false;
-    if (!connected && !view_.saveChangesVisible) return false;
+    if (!view_.saveChangesVisible && !view_.enterVisible)
+        return false;
+    if (!connected && !view_.saveChangesVisible)
+        return false;
     const int stage = app_.Window().Stage();
     if (stage == 4 && connected &&
         app_.Ui().MessageBox("Do you want to end the measurement and complete all computations?",
@@ -211,7 +231,8 @@ bool StationPanelModel::StoreInputs() {
             data.SetStationValue("IceThickness", inputs_.iceThickness * m, first, n);
             data.SetStationValue("IceDepth", inputs_.iceDepth * m, first, n);
             data.SetStationValue("SlushDepth", inputs_.slushDepth * m, first, n);
-            if (!e) data.SetStationValue("SurfaceType", inputs_.surface, first, n);
+            if (!e)
+                data.SetStationValue("SurfaceType", inputs_.surface, first, n);
         }
     }
     if (e) {
@@ -228,16 +249,34 @@ bool StationPanelModel::StoreInputs() {
         in.slushDepth = r(inputs_.slushDepth * m);
         in.surfaceType = inputs_.surface;
     }
-    if (!connected) data.SetChanged(true);
+    if (!connected)
+        data.SetChanged(true);
     return true;
 }
 
 void StationPanelModel::Enter() {
-    if (!view_.enterVisible && !view_.saveChangesVisible) return;
-    if (!StoreInputs()) return;
+    if (!view_.enterVisible && !view_.saveChangesVisible)
+        return;
+    if (!StoreInputs())
+        return;
     COrvProcessedData& data = app_.Data();
     const bool connected = Connected();
     const int stage = app_.Window().Stage();
+    if (connected && stage == 4) {
+        // Back at the end edge input from the final information ("Review"): the end edge is
+        // entered again, not added a second time.
+        const DoubleArray* edge = data.StationColumn("IsEdge");
+        const auto isEdge = [edge](int s) {
+            const auto i = static_cast<std::size_t>(s);
+            return edge && s >= 0 && i < edge->Count() && edge->IsValid(i) && edge->Value(i) > 0.5;
+        };
+        int edges = 0;
+        for (int s = 0; s < data.StationCount(); ++s)
+            edges += isEdge(s) ? 1 : 0;
+        const int latest = data.LatestStation();
+        if (edges >= 2 && isEdge(latest))
+            data.DeleteStation(latest);
+    }
     if (connected && ((stage == 1 && data.StationCount() == 0) || stage == 4)) {
         // An edge entry is marked as one in the profile it makes.
         data.Inputs().isEdge = 1;
@@ -253,10 +292,12 @@ void StationPanelModel::Enter() {
 }
 
 void StationPanelModel::Escape() {
-    if (!view_.saveChangesVisible && !view_.enterVisible) return;
+    if (!view_.saveChangesVisible && !view_.enterVisible)
+        return;
     if (app_.Window().Stage() == 3) {
-        const std::string text = Format("Are you sure you want to repeat the measurement for this %s?",
-                                        LowerCase(app_.StationNoun()));
+        const std::string text =
+            Format("Are you sure you want to repeat the measurement for this %s?",
+                   LowerCase(app_.StationNoun()));
         if (app_.Ui().MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
             MessageAnswer::No) {
             app_.Execute("RepeatStation");
@@ -276,7 +317,8 @@ void StationPanelModel::Stop() {
 }
 
 void StationPanelModel::SaveChanges() {
-    if (!StoreInputs()) return;
+    if (!StoreInputs())
+        return;
     app_.Data().ReprocessAll();
     app_.Execute("SaveFile");
     app_.NotifyViews(kEventDataSet);
@@ -289,14 +331,16 @@ void StationPanelModel::Delete() {
         return;
     }
     COrvProcessedData& data = app_.Data();
-    if (data.SelectedStation() >= data.StationCount()) return;
+    if (data.SelectedStation() >= data.StationCount())
+        return;
     data.DeleteStation(data.SelectedStation());
     data.ReprocessAll();
     app_.NotifyViews(kEventDataSet);
 }
 
 void StationPanelModel::EndSection() {
-    if (StoreInputs()) app_.Execute("EndSection");
+    if (StoreInputs())
+        app_.Execute("EndSection");
 }
 
 }  // namespace tarvik

@@ -626,6 +626,25 @@ TEST_F(StationStages, ProfilesCompleteAtTheFirstTickEndTheStation) {
 }
 
 // Tab clicks while measuring and while reviewing the finished measurement.
+// "Review" from the final information leads back to the end edge input; ending the transect
+// again replaces the end edge instead of adding a second one.
+TEST_F(StationStages, EndingAgainAfterReviewReplacesTheEndEdge) {
+    ASSERT_NO_FATAL_FAILURE(ToFinalInformation());
+    const std::string file = Recording();
+    app_.Window().TabClicked(4);  // Review
+    ASSERT_EQ(Stage(), 4);
+    EnterAt(16.0);  // End Measurement? answered Yes
+    EXPECT_EQ(LastCaption(), "End Measurement?");
+    EXPECT_EQ(Stage(), 6);
+    std::vector<double> locations;
+    for (const StationEntry& s : app_.Data().Stations())
+        locations.push_back(s.location);
+    EXPECT_EQ(locations, (std::vector<double>{0.0, 5.0, 10.0, 16.0}));
+    const auto stored = Reopen(file);
+    ASSERT_TRUE(stored.ok);
+    EXPECT_EQ(stored.locations, (std::vector<double>{0.0, 5.0, 10.0, 16.0}));
+}
+
 TEST_F(StationStages, TabsLeadToTheirPages) {
     ASSERT_NO_FATAL_FAILURE(ToFinalInformation());
     MainWindowModel& w = app_.Window();
