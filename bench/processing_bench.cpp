@@ -78,21 +78,10 @@ BENCHMARK(BM_ReprocessAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_AppendOneSample(benchmark::State& state) {
     const int total = static_cast<int>(state.range(0));
     SyntheticOptions o = WholeMeasurement();
-    const int latest = 40;
-    const int earlier = total - latest;
-    std::vector<int> sizes;
-    if (earlier % 60 != 0)
-        sizes.push_back(earlier % 60);
-    for (int i = 0; i < earlier / 60; ++i)
-        sizes.push_back(60);
-    sizes.push_back(latest);
+    const std::vector<int> sizes = tarvik::GrowingStationSizes(total, 40, 60);
     o.stations = static_cast<int>(sizes.size());
     SyntheticMeasurement m(o);
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        m.StartStation(m.StationLocation(static_cast<int>(i)));
-        for (int j = 0; j < sizes[i]; ++j)
-            m.AppendProfile();
-    }
+    m.CollectStations(sizes);
     MemoryStore& s = m.Store();
     tarvik::ProcessProfiles(s, m.Params(), 0, s.ProfileCount());
     for (auto _ : state) {

@@ -265,11 +265,7 @@ void StationPanelModel::Enter() {
     if (connected && stage == 4) {
         // Back at the end edge input from the final information ("Review"): the end edge is
         // entered again, not added a second time.
-        const DoubleArray* edge = data.StationColumn("IsEdge");
-        const auto isEdge = [edge](int s) {
-            const auto i = static_cast<std::size_t>(s);
-            return edge && s >= 0 && i < edge->Count() && edge->IsValid(i) && edge->Value(i) > 0.5;
-        };
+        const auto isEdge = [&data](int s) { return StationValue(data, "IsEdge", s, 0.0) > 0.5; };
         int edges = 0;
         for (int s = 0; s < data.StationCount(); ++s)
             edges += isEdge(s) ? 1 : 0;

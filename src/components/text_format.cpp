@@ -116,6 +116,23 @@ double NumberOrZero(std::string_view text) {
     return ParseNumber(text).value_or(0.0);
 }
 
+std::vector<std::string> SplitTokens(std::string_view line, std::string_view separators) {
+    std::vector<std::string> tokens;
+    std::string current;
+    for (char c : line) {
+        if (separators.find(c) != std::string_view::npos) {
+            if (!current.empty())
+                tokens.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        tokens.push_back(std::move(current));
+    return tokens;
+}
+
 double LeadingNumber(std::string_view text) {
     std::string_view s = text;
     while (!s.empty() && IsBlank(s.front()))

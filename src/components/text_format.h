@@ -21,6 +21,10 @@ double NumberOrZero(std::string_view text);
 // Reads a leading number and ignores what follows ("12.5 m" gives 12.5); 0 when none.
 double LeadingNumber(std::string_view text);
 
+// The pieces of a line between separators (any of the given characters); runs of separators
+// count as one, and none makes an empty piece.
+std::vector<std::string> SplitTokens(std::string_view line, std::string_view separators);
+
 // The shortest text that reads back to exactly the same double.
 std::string FormatDoubleExact(double value);
 

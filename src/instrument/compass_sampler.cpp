@@ -67,19 +67,7 @@ int CompassSampler::Update() {
 }
 
 void CompassSampler::AddLine(const std::string& line) {
-    std::vector<std::string> tokens;
-    std::string current;
-    for (char c : line) {
-        if (c == ' ' || c == ',' || c == '\t') {
-            if (!current.empty())
-                tokens.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        tokens.push_back(std::move(current));
+    const std::vector<std::string> tokens = SplitTokens(line, " ,\t");
     if (tokens.size() < fields_.size() || tokens.empty())
         return;  // not a compass line
     std::vector<std::pair<std::string, Variant>> values;

@@ -29,24 +29,6 @@ bool SameText(std::string_view a, std::string_view b) {
            });
 }
 
-// Splits at spaces; runs of spaces count as one separator.
-std::vector<std::string> SplitAtSpaces(std::string_view line) {
-    std::vector<std::string> tokens;
-    std::string current;
-    for (char c : line) {
-        if (c == ' ') {
-            if (!current.empty())
-                tokens.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        tokens.push_back(std::move(current));
-    return tokens;
-}
-
 }  // namespace
 
 COrvCommunicator::COrvCommunicator() {
@@ -258,7 +240,7 @@ bool COrvCommunicator::QueryCellLimits(double& min_cm, double& max_cm, int& max_
             if (line.find("\r\n") == std::string::npos)
                 return {};
         }
-        return SplitAtSpaces(line.substr(0, line.find("\r\n")));
+        return SplitTokens(line.substr(0, line.find("\r\n")), " ");
     };
     const auto size = ask("cs 9999");
     if (size.size() != 9 || size[0] != "Cell" || size[1] != "Size")

@@ -13,7 +13,8 @@ ProcessingParams ReadProcessingParams(const COrvProcessedData& data);
 
 // After a sample was appended and converted as the last profile row: processes that profile
 // and the stations it affects, with the same results as processing every profile. Used in
-// place of processing all profiles after each sample.
+// place of processing all profiles after each sample; the instrument parameters are those the
+// append read.
 void ProcessAppendedSample(COrvProcessedData& data);
 
 // The two uncertainty estimates, as nodes "UncertaintyISO" and "UncertaintyNN" of target.

@@ -27,7 +27,6 @@ void RunStationUpdate(COrvProcessedData& data) {
 }
 
 void ProcessAppendedSample(COrvProcessedData& data) {
-    data.ReadParameters();
     const int k = data.ProfileCount() - 1;
     if (k < 0)
         return;

@@ -1,5 +1,6 @@
 #include "processing/synthetic_measurement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -152,6 +153,25 @@ int SyntheticMeasurement::AppendProfile(bool edge) {
         }
     }
     return k;
+}
+
+std::vector<int> GrowingStationSizes(int total, int latest, int perStation) {
+    const int earlier = std::max(total - latest, 0);
+    std::vector<int> sizes;
+    if (earlier % perStation != 0)
+        sizes.push_back(earlier % perStation);
+    for (int i = 0; i < earlier / perStation; ++i)
+        sizes.push_back(perStation);
+    sizes.push_back(latest);
+    return sizes;
+}
+
+void SyntheticMeasurement::CollectStations(const std::vector<int>& sizes) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        StartStation(StationLocation(static_cast<int>(i)));
+        for (int j = 0; j < sizes[i]; ++j)
+            AppendProfile();
+    }
 }
 
 void SyntheticMeasurement::CollectAll() {

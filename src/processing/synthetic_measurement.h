@@ -4,6 +4,7 @@
 // low signal-to-noise ratio, bottom tracking with occasional missing beams, edge stations.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "processing/memory_store.h"
 #include "processing/processing_params.h"
@@ -19,6 +20,10 @@ struct SyntheticOptions {
     bool edges = true;
     std::uint32_t seed = 1;
 };
+
+// The station sizes of a measurement of `total` profiles collected `perStation` to a station
+// whose latest station holds `latest` of them; the first station takes what is left over.
+std::vector<int> GrowingStationSizes(int total, int latest, int perStation);
 
 class SyntheticMeasurement {
   public:
@@ -36,6 +41,8 @@ class SyntheticMeasurement {
     double StationLocation(int i) const;
     // Starts every station and appends all its profiles, without processing.
     void CollectAll();
+    // Starts station i with sizes[i] profiles, for each i in turn, without processing.
+    void CollectStations(const std::vector<int>& sizes);
 
   private:
     double Depth(double location) const;
