@@ -30,6 +30,8 @@ Application::Application(IUserInterface& ui, Options options)
         [this](const RaisedError& e) { OnFileError(e); }, std::move(session_ui));
     session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_);
     session_->SetLink(session_link_.get());
+    // Every file this program writes says which version wrote it, whichever save it is.
+    session_->File().SetProgramVersion(kVersionString);
     converter_ = std::make_unique<COrvSystemConverter>(session_->System());
     communicator_.SetProcessedData(&session_->Data(), &session_->System(), converter_.get());
 }
@@ -279,9 +281,12 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             break;
         case CommandId::ConnectGps:
             ret = Variant(std::int16_t{1});
-            result = DoConnectGps();
+            DoConnectGps();
+            // The answer is the link's state: a failed attempt leaves an open link open.
+            result = GpsOpen();
             break;
         case CommandId::DisconnectGps:
+            gps_.CloseLink();
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::ViewReport:
@@ -337,7 +342,6 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
 
 bool Application::DoOpenFile(const std::string& given) {
     WaitCursor wait(ui_);
-    ClosePort();
     std::string path = given;
     if (path.empty()) {
         auto chosen =
@@ -345,6 +349,8 @@ bool Application::DoOpenFile(const std::string& given) {
         if (!chosen || chosen->empty()) return false;
         path = chosen->string();
     }
+    // Only once a file is chosen: a cancelled choice leaves a measurement going on.
+    ClosePort();
     if (session_->OpenFileEx(path, settings_)) {
         SetOpenFolder(*settings_, path);
         AddToRecentFiles(*settings_, path);
@@ -529,6 +535,21 @@ void Application::DoShowAllSettings() {
 
 void Application::DoHelpAbout() { ui_.ShowHtmlDialog(folders_.dialogs / "About.htm"); }
 
-bool Application::DoConnectGps() { return ui_.RunDialog(kDialogGpsConnect); }
+bool Application::DoConnectGps() {
+    const CollectionPtr node = settings_->CreateNode("Communications")->CreateNode("GPS");
+    if (gps_.OpenLink(ui_.MainWindow(), node))
+        return true;
+    const CollectionPtr dialog = node->CreateNode("ConnectSerialDialog");
+    const std::string port = dialog->GetItemValue("Port", Variant("")).ToText();
+    const std::int32_t baud = dialog->GetItemValue("BaudRate", Variant("")).ToInt32();
+    ui_.MessageBox("Unable to locate to system on " + port + Format(": %d", baud),
+                   "Error finding GPS");
+    return false;
+}
+
+bool Application::GpsOpen() {
+    IPort* port = gps_.Link() != nullptr ? gps_.Link()->Port() : nullptr;
+    return port != nullptr && port->IsOpen();
+}
 
 }  // namespace tarvik

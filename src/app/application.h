@@ -14,6 +14,7 @@
 #include "app/user_interface.h"
 #include "components/commander.h"
 #include "data/work_session.h"
+#include "instrument/gps_communicator.h"
 #include "instrument/orv_communicator.h"
 
 namespace tarvik {
@@ -36,7 +37,6 @@ enum DialogId : int {
     kDialogExtrapolation = 120,
     kDialogExport = 138,
     kDialogCompassCalibration = 1037,  // the instrument tools' compass calibration
-    kDialogGpsConnect = 1033,          // the GPS link's connection dialog
 };
 
 class Application : public ICommandHandler {
@@ -93,7 +93,10 @@ public:
     // --- parts ---
     IUserInterface& Ui() { return ui_; }
     COrvCommunicator& Communicator() { return communicator_; }
+    // The external GPS receiver's link, handed to the pages.
+    CGpsCommunicator& Gps() { return gps_; }
     COrvSystem& System() { return session_->System(); }
+    COrvSystemConverter& Converter() { return *converter_; }
     COrvProcessedData& Data() { return session_->Data(); }
     MainWindowModel& Window() { return window_; }
     InformationPanelModel& Information() { return information_; }
@@ -134,6 +137,7 @@ private:
     void DoShowAllSettings();
     void DoHelpAbout();
     bool DoConnectGps();
+    bool GpsOpen();
 
     IUserInterface& ui_;
     Options options_;
@@ -142,6 +146,7 @@ private:
     CollectionPtr settings_ = Collection::Create();
     Commander commander_;
     COrvCommunicator communicator_;
+    CGpsCommunicator gps_;
     std::unique_ptr<CWorkSession> session_;
     std::unique_ptr<COrvSystemConverter> converter_;
     std::unique_ptr<CommunicatorSessionLink> session_link_;

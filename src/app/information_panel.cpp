@@ -60,8 +60,11 @@ void InformationPanelModel::Edited() {
 }
 
 bool InformationPanelModel::Apply() {
+    // Enter acts only where its button shows: during a measurement the hidden buttons keep the
+    // workflow from being moved from here.
+    if (!view_.buttonsVisible)
+        return false;
     const bool connected = app_.IsConnected();
-    if (!connected && !view_.buttonsVisible) return false;
     COrvSystem& s = app_.System();
     const double g = s.IsMetric() ? 1.0 : 1.0 / kFeetPerMetre;
     auto set = [&](const char* key, Variant v) { s.SetSettingsValue("SiteInformation", key, std::move(v)); };
@@ -95,9 +98,11 @@ void InformationPanelModel::Enter() {
 }
 
 void InformationPanelModel::GoBack() {
+    // As Enter: with the buttons hidden, Escape would end the measurement without a question.
+    if (!view_.buttonsVisible)
+        return;
     const bool connected = app_.IsConnected();
-    if (!connected && !view_.buttonsVisible) return;
-    if (connected && view_.buttonsVisible &&
+    if (connected &&
         app_.Ui().MessageBox("Are you sure you want to cancel the measurement?",
                              "Cancel Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
         return;

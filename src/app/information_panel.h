@@ -35,7 +35,7 @@ public:
     const InformationView& View() const { return view_; }
     // A text box or list was changed by the operator.
     void Edited();
-    // Stores every value; false (nothing stored) when not connected and the buttons are hidden.
+    // Stores every value; false (nothing stored) when the buttons are hidden.
     bool Apply();
     // Enter: Apply, then reprocess; connected, OkNewStation.
     void Enter();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "app/keeping_reconnect.h"
 #include "components/text_format.h"
 
 namespace tarvik {
@@ -114,8 +115,10 @@ void MainWindowModel::TimerTick() {
     const double elapsed = static_cast<double>(app_.Communicator().ElapsedMicroseconds());
     progress_ = averaging > 0 ? std::min(elapsed / averaging, 1.0) : 1.0;
 
+    // Two records can arrive within one tick: a station takes no more than it is configured
+    // for, and what came beyond belongs to no station.
     int count = 0;
-    app_.WorkSession().ReadRealtimeData(count);
+    app_.WorkSession().ReadRealtimeData(count, data.SamplesLeft());
 
     // A pulled cable or a silent instrument would otherwise leave the station collecting for
     // ever: end it as if complete, so the operator can accept or repeat what arrived.
@@ -162,9 +165,17 @@ void MainWindowModel::ConnectFlow() {
 
 void MainWindowModel::UpdateConnectionFlow() {
     auto node = app_.Settings()->CreateNode("Communications")->CreateNode("ORV");
-    if (app_.Communicator().Connect(nullptr, node)) {
+    // A measurement being recorded is kept whole, its settings included: the instrument is
+    // only found again.
+    const bool keep = app_.WorkSession().RecordingFileName().has_value();
+    const bool connected =
+        keep ? ReconnectKeepingMeasurement(app_.Communicator(), app_.WorkSession(),
+                                           app_.Converter(), node)
+             : app_.Communicator().Connect(nullptr, node);
+    if (connected) {
         app_.Ui().RefreshMenu();
-        ApplyConnection();
+        if (!keep)
+            ApplyConnection();
         ShowHtmlPage("Connection.htm");
         return;
     }

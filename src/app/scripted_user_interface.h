@@ -53,6 +53,8 @@ class ScriptedUserInterface : public IUserInterface {
     }
     bool ShowReport(const std::filesystem::path& page) override;
     bool OpenDocument(const std::filesystem::path& path) override;
+    // A stand-in window, never looked into: the headless connection dialogs need an owner.
+    OwnerWindow* MainWindow() override { return reinterpret_cast<OwnerWindow*>(&window_); }
 
     // What was seen.
     std::vector<Message> messages;
@@ -69,6 +71,7 @@ class ScriptedUserInterface : public IUserInterface {
     bool quit = false;
 
   private:
+    int window_ = 0;
     std::string html_page_ = "Start.htm";
     std::deque<MessageAnswer> answers_;
     std::deque<bool> dialogs_;

@@ -77,6 +77,8 @@ void StationWorkflow::CancelStation() {
     switch (window.Stage()) {
         case 0:
             data.Reset();
+            // The measurement is gone: its name must not stay as the title and the save target.
+            app_.WorkSession().SetRecordingFileName("");
             app_.NotifyViews(kEventDataSet);
             window.ShowHtmlPage("");
             window.SetTabs(1, 1);

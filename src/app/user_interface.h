@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "components/link/owner_window.h"
+
 namespace tarvik {
 
 class Collection;
@@ -59,6 +61,9 @@ class IUserInterface {
     virtual bool ShowReport(const std::filesystem::path& page) = 0;
     // Opens a document with the desktop's default program; false when it cannot.
     virtual bool OpenDocument(const std::filesystem::path& path) = 0;
+
+    // The main window as the owner of connection dialogs; none without a window.
+    virtual OwnerWindow* MainWindow() { return nullptr; }
 };
 
 // Shows the wait cursor for a scope.

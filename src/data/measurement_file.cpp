@@ -91,6 +91,8 @@ void CMeasurementFile::Raise(std::string message, std::string second) {
 // --- saving ---
 
 bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup) {
+    if (!programVersion_.empty())
+        system_.SetApplicationVersion(programVersion_);
     std::optional<CompoundFileWriter> file;
     try {
         file.emplace(CompoundFileWriter::Create(path));

@@ -52,6 +52,10 @@ class CMeasurementFile {
     bool LoadMeasurement(const std::string& path);
     void FinishOpening(const CollectionPtr& programFields);
 
+    // The program version every save writes as the instrument setting "ApplicationVersion";
+    // empty (the default) leaves the stored version as it is.
+    void SetProgramVersion(std::string version) { programVersion_ = std::move(version); }
+
     // Makes the data sessions; the data-session component can fail to be created.
     using SessionFactory = std::function<std::unique_ptr<DataSession>()>;
     void SetSessionFactory(SessionFactory factory) { sessionFactory_ = std::move(factory); }
@@ -70,6 +74,7 @@ class CMeasurementFile {
     COrvSystem& system_;
     ErrorChannel errors_;
     SessionFactory sessionFactory_;
+    std::string programVersion_;
 };
 
 }  // namespace tarvik

@@ -25,6 +25,9 @@ bool CWorkSession::OpenFileEx(const std::string& name, const CollectionPtr& prog
 
     if (!CloseFile(programSettings))
         return false;
+    // The recording is closed with the rest: what is opened (or, on failure, the emptied
+    // measurement) must never be saved over it.
+    recording_.clear();
     // The instrument trees may have been replaced by a settings dialog's copy-back.
     data_.SetInstrumentTrees(system_.System(), system_.Settings());
     const CollectionPtr fields = programSettings ? programSettings->CreateNode("Fields") : nullptr;
@@ -76,8 +79,8 @@ void CWorkSession::Reset() {
     data_.Events().OnSampleDataEvent(kEventDataSet, 0, 0);
 }
 
-bool CWorkSession::ReadRealtimeData(int& count) {
-    count = link_ ? link_->TakeRecords(kMaxRecordsPerRead) : 0;
+bool CWorkSession::ReadRealtimeData(int& count, int maximum) {
+    count = link_ ? link_->TakeRecords(maximum) : 0;
     return true;
 }
 

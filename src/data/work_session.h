@@ -35,9 +35,10 @@ class CWorkSession {
     CMeasurementFile& File() { return file_; }
     void SetUi(WorkSessionUi ui) { ui_ = std::move(ui); }
 
-    // Closes the current measurement, then opens the file; with program settings their
-    // "Fields" node is applied and their "Display"/"UnitSystem" becomes the unit system. An
-    // empty name returns false at once, closing nothing.
+    // Closes the current measurement (and ends a recording's claim on the saves), then opens
+    // the file; with program settings their "Fields" node is applied and their
+    // "Display"/"UnitSystem" becomes the unit system. An empty name returns false at once,
+    // closing nothing.
     bool OpenFileEx(const std::string& name, const CollectionPtr& programSettings);
     bool OpenFile(const std::string& name) { return OpenFileEx(name, nullptr); }
 
@@ -49,8 +50,9 @@ class CWorkSession {
     // Empties the measurement, rebuilds the field vocabulary and raises the data-changed event.
     void Reset();
 
-    // Moves the pending real-time records into the measurement; `count` gets their number.
-    bool ReadRealtimeData(int& count);
+    // Moves up to `maximum` pending real-time records into the measurement and drops the rest;
+    // `count` gets the number moved.
+    bool ReadRealtimeData(int& count, int maximum = kMaxRecordsPerRead);
 
     // Starts and stops data collection through the communicator; the status text receives its
     // error text on failure. Without a communicator attached nothing can start (false) and

@@ -165,8 +165,8 @@ TEST_F(AppCommands, SaveAfterClosingKeepsTheClosedFile) {
     EXPECT_EQ(Reopen(file).stations, 2);
 }
 
-// Opening a measurement while connected closes the instrument's port first; an empty path asks
-// for the file as no path does.
+// Opening a measurement while connected closes the instrument's port once the file is chosen;
+// an empty path asks for the file as no path does.
 TEST_F(AppCommands, OpenFileClosesThePortAndAnEmptyPathAsks) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
     const std::string file = Recording();
@@ -181,7 +181,7 @@ TEST_F(AppCommands, OpenFileClosesThePortAndAnEmptyPathAsks) {
     EXPECT_EQ(
         ui_.calls.front().rfind("ChooseFile Select data file | Tarvik Files (*.tds)|*.tds||", 0),
         0u);
-    EXPECT_FALSE(app_.IsConnected());  // the port goes before the choice
+    EXPECT_TRUE(app_.IsConnected());  // nothing chosen, nothing closed
     EXPECT_EQ(ui_.wait_depth, 0);
 
     ui_.QueueFileChoice(std::filesystem::path(file));

@@ -1,0 +1,21 @@
+#include "app/keeping_reconnect.h"
+
+namespace tarvik {
+
+bool ReconnectKeepingMeasurement(COrvCommunicator& communicator, CWorkSession& session,
+                                 COrvSystemConverter& converter, CollectionPtr node) {
+    COrvSystem system;
+    COrvProcessedData data;
+    data.SetInstrumentTrees(system.System(), system.Settings());
+    COrvSystemConverter scratch(system);
+    struct Restore {
+        COrvCommunicator& c;
+        CWorkSession& s;
+        COrvSystemConverter& conv;
+        ~Restore() { c.SetProcessedData(&s.Data(), &s.System(), &conv); }
+    } restore{communicator, session, converter};
+    communicator.SetProcessedData(&data, &system, &scratch);
+    return communicator.Connect(nullptr, std::move(node));
+}
+
+}  // namespace tarvik
