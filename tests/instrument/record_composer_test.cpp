@@ -86,5 +86,29 @@ TEST(RecordComposer, FlowAngleAndHeadingTurnTheVelocity) {
     EXPECT_NEAR(Word(xyz.record, 40), 900, 10);  // heading, 0.1 degree, with 0.2 degree noise
 }
 
+// A collection's records depend on the seed and the collection's number, not on how many records
+// the collections before it sent; different collections draw different noise.
+TEST(RecordComposer, EachCollectionRepeatsWhateverCameBefore) {
+    RiverDescription noisy = Channel();
+    noisy.velocity_noise = 0.05;
+    noisy.depth_noise = 0.01;
+    const RiverModel model(noisy);
+    const sim::Setup setup = ReadSetup(DefaultStructures(InstrumentOptions{}));
+    const auto collect = [&](RecordComposer& composer, std::uint64_t number) {
+        composer.StartCollection(number);
+        std::vector<std::vector<std::uint8_t>> records;
+        for (std::uint32_t i = 1; i <= 3; ++i)
+            records.push_back(composer.Compose(setup, 5.0, ClockTime{}, i));
+        return records;
+    };
+    RecordComposer a(model, 9), b(model, 9);
+    collect(a, 1);
+    b.StartCollection(1);
+    b.Compose(setup, 5.0, ClockTime{}, 1);  // this one stopped sooner
+    const auto second = collect(a, 2);
+    EXPECT_EQ(second, collect(b, 2));
+    EXPECT_NE(second, collect(b, 3));
+}
+
 }  // namespace
 }  // namespace tarvik::sim

@@ -280,6 +280,7 @@ void Instrument::FinishWrite() {
 void Instrument::StartCollection(SteadyClock::time_point now) {
     state_ = State::Collecting;
     record_number_ = 0;
+    composer_.StartCollection(++collections_);
     replay_next_ = 0;
     replay_start_ = now;
     const sim::Setup setup = sim::ReadSetup(structures_);

@@ -77,6 +77,7 @@ class Instrument {
     bool paused_ = false;
     std::uint64_t records_sent_ = 0;
     std::uint32_t record_number_ = 0;
+    std::uint64_t collections_ = 0;
     SteadyClock::time_point next_due_{};
     std::chrono::seconds clock_offset_{0};
     int compass_sequence_ = 0;

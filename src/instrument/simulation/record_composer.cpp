@@ -21,6 +21,12 @@ int MillimetresPerSecond(double v) {
 
 }  // namespace
 
+void RecordComposer::StartCollection(std::uint64_t number) {
+    std::seed_seq seq{static_cast<std::uint32_t>(seed_), static_cast<std::uint32_t>(seed_ >> 32),
+                      static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(number >> 32)};
+    rng_.seed(seq);
+}
+
 double RecordComposer::Gauss(double sigma) {
     if (sigma <= 0.0)
         return 0.0;

@@ -18,7 +18,12 @@ struct ClockTime {
 
 class RecordComposer {
   public:
-    RecordComposer(const RiverModel& river, std::uint64_t seed) : river_(river), rng_(seed) {}
+    RecordComposer(const RiverModel& river, std::uint64_t seed)
+        : river_(river), seed_(seed), rng_(seed) {}
+
+    // Each collection draws its noise from a stream of its own (by its number from 1), so the
+    // records of a collection do not depend on how many the one before sent before it stopped.
+    void StartCollection(std::uint64_t number);
 
     // One record of setup.RecordLength() bytes, sync byte and checksum included.
     std::vector<std::uint8_t> Compose(const Setup& setup, double x, const ClockTime& time,
@@ -37,6 +42,7 @@ class RecordComposer {
     double HeadingDegrees() const { return river_.Description().heading; }
 
     const RiverModel& river_;
+    std::uint64_t seed_;
     std::mt19937_64 rng_;
 };
 
