@@ -299,25 +299,12 @@ void COrvProcessedData::CopyRawProfileRows(int firstProfile, int count) {
     }
 }
 
-void COrvProcessedData::ApplyOverrides() {
-    if (!currentEntry_)
-        return;
-    const CollectionPtr data = ChildNode(*currentEntry_, "SampleData");
-    if (!data)
-        return;
-    for (const auto& node : data->Items()) {
-        if (!node.node)
-            continue;
-        DoubleArray* column = profiles_.Column(node.name, 0);
-        if (!column)
-            continue;
-        for (const auto& item : node.node->Items()) {
-            const auto row = ParseIndex(item.name);
-            if (!row || *row < 0 || Index(*row) >= column->Count() || item.node)
-                continue;
-            column->Set(Index(*row), item.value.ToDouble());
-        }
-    }
+void COrvProcessedData::ApplyOverrides(int firstProfile, int count) {
+    // A whole pass reindexes the journal, so that it also sees what was written into the
+    // current entry from outside.
+    if (firstProfile <= 0 && firstProfile + count >= ProfileCount())
+        overrides_.Rebuild(currentEntry_);
+    overrides_.Apply(profiles_, firstProfile, count);
 }
 
 void COrvProcessedData::ProcessProfiles(int firstProfile, int count) {
@@ -356,6 +343,7 @@ void COrvProcessedData::StartJournalEntry() {
     entry->CreateNode("Other");
     currentEntry_ = entry;
     journalEntryStarted_ = true;
+    overrides_.Rebuild(currentEntry_);
 }
 
 void COrvProcessedData::SetJournal(CollectionPtr journal) {
@@ -366,14 +354,14 @@ void COrvProcessedData::SetJournal(CollectionPtr journal) {
             currentEntry_ = journal_->At(i);
     }
     journalEntryStarted_ = false;
+    overrides_.Rebuild(currentEntry_);
 }
 
 void COrvProcessedData::SetStationValue(std::string_view field, double value, int firstProfile,
                                         int count) {
     StartJournalEntry();
-    CollectionPtr node = currentEntry_->CreateNode("SampleData")->CreateNode(field);
     for (int p = firstProfile; p < firstProfile + count; ++p)
-        node->SetItem(Format("%d", p), Variant(value));
+        overrides_.Set(currentEntry_, field, p, value);
 }
 
 void COrvProcessedData::DeleteStation(int station) {
@@ -420,6 +408,7 @@ void COrvProcessedData::DeleteStation(int station) {
                     }
                 }
             }
+            overrides_.Rebuild(currentEntry_);
         }
         const int lastRow = std::min(last, ProfileCount() - 1);
         if (first >= 0 && first <= lastRow) {
@@ -472,6 +461,7 @@ void COrvProcessedData::Reset() {
     journal_->Reset();
     currentEntry_ = nullptr;
     journalEntryStarted_ = false;
+    overrides_.Rebuild(nullptr);
     changed_ = false;
     photos_.clear();
     selectedStation_ = 0;

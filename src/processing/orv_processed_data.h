@@ -15,6 +15,7 @@
 #include "data/column_range.h"
 #include "data/column_table.h"
 #include "data/field_table.h"
+#include "processing/override_index.h"
 #include "processing/record_configuration.h"
 #include "processing/sample_data_event.h"
 #include "processing/station_inputs.h"
@@ -146,8 +147,8 @@ class COrvProcessedData {
     void ReprocessAll();
     // Copies the raw profile rows of the range into the processed profile table.
     void CopyRawProfileRows(int firstProfile, int count);
-    // Writes the current journal entry's overrides into the processed profile table.
-    void ApplyOverrides();
+    // Writes the current journal entry's overrides of the rows into the processed profile table.
+    void ApplyOverrides(int firstProfile, int count);
 
     // --- user edits ---
     void SetStationValue(std::string_view field, double value, int firstProfile, int count);
@@ -213,6 +214,7 @@ class COrvProcessedData {
     CollectionPtr journal_ = Collection::Create();
     CollectionPtr currentEntry_;
     bool journalEntryStarted_ = false;
+    OverrideIndex overrides_;
     std::function<double()> now_;
 
     CSampleData events_;
