@@ -87,6 +87,8 @@ std::vector<CColumnTable*> COrvProcessedData::TablesOf(TableKind kind) {
 
 void COrvProcessedData::AddColumnsOf(TableKind kind, const CField& field, std::size_t rows) {
     const int columns = field.NumColumns();
+    if (kind == TableKind::Cell)
+        cellPrototype_.reset();
     for (CColumnTable* t : TablesOf(kind)) {
         if (kind == TableKind::Profile && t != &stationTable_ && t->ColumnCount() == 0)
             t->SetRows(rows);
@@ -149,14 +151,19 @@ ColumnRange COrvProcessedData::GetStationCellRange(std::string_view field, int m
 
 // --- tables ---
 
-std::unique_ptr<CColumnTable> COrvProcessedData::NewCellTable(std::size_t rows) const {
-    auto t = std::make_unique<CColumnTable>(rows);
-    for (int i = 0; i < cellFields_.Count(); ++i) {
-        const CField& f = cellFields_.At(i);
-        const int columns = f.NumColumns();
-        for (int c = 0; c < columns; ++c)
-            t->AddColumn(f, c);
+std::unique_ptr<CColumnTable> COrvProcessedData::NewCellTable(std::size_t rows) {
+    // A copy of one prototype shares its name index and allocates only the columns.
+    if (!cellPrototype_) {
+        cellPrototype_ = std::make_unique<CColumnTable>(0);
+        for (int i = 0; i < cellFields_.Count(); ++i) {
+            const CField& f = cellFields_.At(i);
+            const int columns = f.NumColumns();
+            for (int c = 0; c < columns; ++c)
+                cellPrototype_->AddColumn(f, c);
+        }
     }
+    auto t = std::make_unique<CColumnTable>(*cellPrototype_);
+    t->SetRows(rows);
     return t;
 }
 
@@ -458,6 +465,7 @@ void COrvProcessedData::Reset() {
     stationCells_.clear();
     profileFields_.Clear();
     cellFields_.Clear();
+    cellPrototype_.reset();
     journal_->Reset();
     currentEntry_ = nullptr;
     journalEntryStarted_ = false;

@@ -186,7 +186,7 @@ class COrvProcessedData {
   private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
     std::vector<CColumnTable*> TablesOf(TableKind kind);
-    std::unique_ptr<CColumnTable> NewCellTable(std::size_t rows) const;
+    std::unique_ptr<CColumnTable> NewCellTable(std::size_t rows);
     void AddColumnsOf(TableKind kind, const CField& field, std::size_t rows);
     void ConvertLastSample(const struct ProfileSample& sample);
 
@@ -206,6 +206,8 @@ class COrvProcessedData {
     std::vector<std::unique_ptr<CColumnTable>> rawCells_;
     std::vector<std::unique_ptr<CColumnTable>> cells_;
     std::vector<std::unique_ptr<CColumnTable>> stationCells_;
+    // An empty cell table of the current cell fields, copied for each new one.
+    std::unique_ptr<CColumnTable> cellPrototype_;
 
     StationInputs inputs_;
     int samplesCounted_ = 0;
