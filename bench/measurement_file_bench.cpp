@@ -20,14 +20,22 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path Folder() {
-    static const fs::path folder = [] {
-        const fs::path f =
-            fs::temp_directory_path() / ("tarvik_bench_" + std::to_string(::getpid()));
-        fs::create_directories(f);
+// The benchmarks' files, removed when the program ends.
+struct TempFolder {
+    fs::path path;
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& Folder() {
+    static const TempFolder folder = [] {
+        TempFolder f{fs::temp_directory_path() / ("tarvik_bench_" + std::to_string(::getpid()))};
+        fs::create_directories(f.path);
         return f;
     }();
-    return folder;
+    return folder.path;
 }
 
 tarvik::CWorkSession& Measurement() {
@@ -110,18 +118,20 @@ void BM_OpenMeasurement(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMeasurement)->Unit(benchmark::kMillisecond);
 
-// The target in one figure: (save + load) / (plain write + read) of the same bytes.
+// The target in one figure: (save + load) / (plain write + read) of the same bytes. With
+// backup set, the save is the workflow's after each station: the file and its backup copy.
 void BM_SaveReopenAgainstPlainFile(benchmark::State& state) {
     auto& session = Measurement();
     const fs::path path = Folder() / "ratio.tds";
     const fs::path plain = Folder() / "plain.bin";
     tarvik::CWorkSession reader;
     const bool flush = state.range(0) != 0;
+    const bool backup = state.range(1) != 0;
     double ours = 0.0, theirs = 0.0;
     std::size_t size = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        session.File().SaveMeasurement(path.string(), false);
+        session.File().SaveMeasurement(path.string(), backup);
         reader.File().LoadMeasurement(path.string());
         const auto t1 = Clock::now();
         const std::string bytes = PlainRead(path);  // the same number of bytes
@@ -140,9 +150,10 @@ void BM_SaveReopenAgainstPlainFile(benchmark::State& state) {
     state.counters["ratio"] = ours / theirs;
 }
 BENCHMARK(BM_SaveReopenAgainstPlainFile)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("plain_fsync")
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->ArgNames({"plain_fsync", "backup"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

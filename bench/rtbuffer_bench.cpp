@@ -66,4 +66,23 @@ void BM_FrameNoisyStream(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameNoisyStream)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 
+// A line that sends nothing but sync bytes (a stuck transmitter, a wrong baud rate): every
+// position looks like the start of a record and must be rejected cheaply.
+void BM_FrameSyncBytesOnly(benchmark::State& state) {
+    constexpr std::size_t kLength = 80 + 18 + 4 * 3 * 100 + 2;  // 100 cells
+    const std::vector<std::uint8_t> stream(16u << 20, tarvik::RTBuffer::kSyncByte);
+    for (auto _ : state) {
+        tarvik::RTBuffer buffer(kLength);
+        std::size_t found = 0;
+        for (std::size_t at = 0; at < stream.size(); at += 4096) {
+            const std::size_t n = std::min<std::size_t>(4096, stream.size() - at);
+            buffer.Feed(stream.data() + at, n, [&](const std::uint8_t*) { ++found; });
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_FrameSyncBytesOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace tarvik {
 namespace {
@@ -90,11 +88,27 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > max_bytes)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // One sized read: a character-at-a-time copy into a growing string costs more than the
+    // disk on every backup.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;  // the file shrank while being read: keep what it now holds
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return ok;
 }
 
 }  // namespace tarvik

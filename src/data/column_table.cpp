@@ -11,7 +11,13 @@ void CColumnTable::AddColumn(const CField& field, int column) {
     e.data.SetSize(rows_);
     const int index = static_cast<int>(columns_.size());
     columns_.push_back(std::move(e));
-    first_.try_emplace(field.Name(), index);
+    if (first_ && first_->contains(field.Name()))
+        return;
+    if (!first_)
+        first_ = std::make_shared<NameIndex>();
+    else if (first_.use_count() > 1)
+        first_ = std::make_shared<NameIndex>(*first_);
+    first_->try_emplace(field.Name(), index);
 }
 
 void CColumnTable::SetRows(std::size_t rows) {
@@ -48,8 +54,10 @@ void CColumnTable::CopyFrom(const CColumnTable& other) {
 }
 
 int CColumnTable::Find(std::string_view field, int column) const {
-    const auto it = first_.find(field);
-    if (it == first_.end() || column < 0)
+    if (!first_)
+        return -1;
+    const auto it = first_->find(field);
+    if (it == first_->end() || column < 0)
         return -1;
     const int i = it->second + column;
     if (i >= static_cast<int>(columns_.size()))
@@ -80,7 +88,7 @@ int CColumnTable::ColumnsOf(std::string_view field) const {
 void CColumnTable::Clear() {
     rows_ = 0;
     columns_.clear();
-    first_.clear();
+    first_.reset();
 }
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 // A table of columns: one entry per (field, column index), each a DoubleArray of the table's
 // row count. The columns of one field are adjacent, in column order.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +50,12 @@ class CColumnTable {
     void Clear();
 
   private:
+    using NameIndex = std::map<std::string, int, std::less<>>;
     std::size_t rows_ = 0;
     std::vector<ColumnEntry> columns_;
-    // First entry index by field name.
-    std::map<std::string, int, std::less<>> first_;
+    // First entry index by field name. Copies of a table share it until one adds a column:
+    // a measurement holds thousands of cell tables of one layout.
+    std::shared_ptr<NameIndex> first_;
 };
 
 }  // namespace tarvik

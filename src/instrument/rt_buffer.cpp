@@ -14,6 +14,10 @@ void RTBuffer::Compact() {
     // Fewer than L bytes are unscanned here, so at least nine records' room opens up.
     const std::size_t left = write_ - scan_;
     std::memmove(data_.data(), data_.data() + scan_, left);
+    if (sumValid_ && sumAt_ >= scan_)
+        sumAt_ -= scan_;
+    else
+        sumValid_ = false;
     scan_ = 0;
     write_ = left;
 }

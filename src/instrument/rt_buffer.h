@@ -78,7 +78,7 @@ class RTBuffer {
                 skipped_ += step;
                 continue;
             }
-            if (IsRecord(p)) {
+            if (ChecksumMatches(scan_)) {
                 sink(p);
                 ++found_;
                 scan_ += length_;
@@ -91,6 +91,23 @@ class RTBuffer {
             Compact();
     }
 
+    // Whether the checksum sent at the end of the L bytes from `at` matches their sum. The sum
+    // is rolled along from the previous position tried, so a run of false sync bytes costs
+    // two additions a byte instead of a whole record's sum.
+    bool ChecksumMatches(std::size_t at) {
+        const std::uint8_t* d = data_.data();
+        if (sumValid_ && sumAt_ <= at && at - sumAt_ < length_ / 2) {
+            for (; sumAt_ < at; ++sumAt_)
+                sum_ = static_cast<std::uint16_t>(sum_ - d[sumAt_] + d[sumAt_ + length_ - 2]);
+        } else {
+            sum_ = InstrumentChecksum(d + at, length_ - 2);
+            sumAt_ = at;
+            sumValid_ = true;
+        }
+        const std::uint8_t* p = d + at;
+        return sum_ == static_cast<std::uint16_t>(p[length_ - 2] | (p[length_ - 1] << 8));
+    }
+
     void Compact();
 
     std::size_t length_;
@@ -99,6 +116,9 @@ class RTBuffer {
     std::size_t scan_ = 0;
     std::size_t found_ = 0;
     std::size_t skipped_ = 0;
+    std::uint16_t sum_ = 0;  // checksum of the L - 2 bytes from sumAt_, when sumValid_
+    std::size_t sumAt_ = 0;
+    bool sumValid_ = false;
 };
 
 }  // namespace tarvik

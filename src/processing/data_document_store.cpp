@@ -94,9 +94,8 @@ void DataDocumentStore::RawCellColumns(int profile, std::span<ColumnRef> out) {
     Columns(data_.RawCells(profile), out);
 }
 
-void DataDocumentStore::ApplyOverrides(int, int) {
-    // Writing every override again leaves the other rows as they were.
-    data_.ApplyOverrides();
+void DataDocumentStore::ApplyOverrides(int first, int count) {
+    data_.ApplyOverrides(first, count);
 }
 
 void DataDocumentStore::SetLocationDrawStyle(int startEdge) {

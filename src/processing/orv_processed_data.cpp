@@ -87,6 +87,8 @@ std::vector<CColumnTable*> COrvProcessedData::TablesOf(TableKind kind) {
 
 void COrvProcessedData::AddColumnsOf(TableKind kind, const CField& field, std::size_t rows) {
     const int columns = field.NumColumns();
+    if (kind == TableKind::Cell)
+        cellPrototype_.reset();
     for (CColumnTable* t : TablesOf(kind)) {
         if (kind == TableKind::Profile && t != &stationTable_ && t->ColumnCount() == 0)
             t->SetRows(rows);
@@ -149,14 +151,19 @@ ColumnRange COrvProcessedData::GetStationCellRange(std::string_view field, int m
 
 // --- tables ---
 
-std::unique_ptr<CColumnTable> COrvProcessedData::NewCellTable(std::size_t rows) const {
-    auto t = std::make_unique<CColumnTable>(rows);
-    for (int i = 0; i < cellFields_.Count(); ++i) {
-        const CField& f = cellFields_.At(i);
-        const int columns = f.NumColumns();
-        for (int c = 0; c < columns; ++c)
-            t->AddColumn(f, c);
+std::unique_ptr<CColumnTable> COrvProcessedData::NewCellTable(std::size_t rows) {
+    // A copy of one prototype shares its name index and allocates only the columns.
+    if (!cellPrototype_) {
+        cellPrototype_ = std::make_unique<CColumnTable>(0);
+        for (int i = 0; i < cellFields_.Count(); ++i) {
+            const CField& f = cellFields_.At(i);
+            const int columns = f.NumColumns();
+            for (int c = 0; c < columns; ++c)
+                cellPrototype_->AddColumn(f, c);
+        }
     }
+    auto t = std::make_unique<CColumnTable>(*cellPrototype_);
+    t->SetRows(rows);
     return t;
 }
 
@@ -299,25 +306,12 @@ void COrvProcessedData::CopyRawProfileRows(int firstProfile, int count) {
     }
 }
 
-void COrvProcessedData::ApplyOverrides() {
-    if (!currentEntry_)
-        return;
-    const CollectionPtr data = ChildNode(*currentEntry_, "SampleData");
-    if (!data)
-        return;
-    for (const auto& node : data->Items()) {
-        if (!node.node)
-            continue;
-        DoubleArray* column = profiles_.Column(node.name, 0);
-        if (!column)
-            continue;
-        for (const auto& item : node.node->Items()) {
-            const auto row = ParseIndex(item.name);
-            if (!row || *row < 0 || Index(*row) >= column->Count() || item.node)
-                continue;
-            column->Set(Index(*row), item.value.ToDouble());
-        }
-    }
+void COrvProcessedData::ApplyOverrides(int firstProfile, int count) {
+    // A whole pass reindexes the journal, so that it also sees what was written into the
+    // current entry from outside.
+    if (firstProfile <= 0 && firstProfile + count >= ProfileCount())
+        overrides_.Rebuild(currentEntry_);
+    overrides_.Apply(profiles_, firstProfile, count);
 }
 
 void COrvProcessedData::ProcessProfiles(int firstProfile, int count) {
@@ -356,6 +350,7 @@ void COrvProcessedData::StartJournalEntry() {
     entry->CreateNode("Other");
     currentEntry_ = entry;
     journalEntryStarted_ = true;
+    overrides_.Rebuild(currentEntry_);
 }
 
 void COrvProcessedData::SetJournal(CollectionPtr journal) {
@@ -366,14 +361,14 @@ void COrvProcessedData::SetJournal(CollectionPtr journal) {
             currentEntry_ = journal_->At(i);
     }
     journalEntryStarted_ = false;
+    overrides_.Rebuild(currentEntry_);
 }
 
 void COrvProcessedData::SetStationValue(std::string_view field, double value, int firstProfile,
                                         int count) {
     StartJournalEntry();
-    CollectionPtr node = currentEntry_->CreateNode("SampleData")->CreateNode(field);
     for (int p = firstProfile; p < firstProfile + count; ++p)
-        node->SetItem(Format("%d", p), Variant(value));
+        overrides_.Set(currentEntry_, field, p, value);
 }
 
 void COrvProcessedData::DeleteStation(int station) {
@@ -420,6 +415,7 @@ void COrvProcessedData::DeleteStation(int station) {
                     }
                 }
             }
+            overrides_.Rebuild(currentEntry_);
         }
         const int lastRow = std::min(last, ProfileCount() - 1);
         if (first >= 0 && first <= lastRow) {
@@ -469,9 +465,11 @@ void COrvProcessedData::Reset() {
     stationCells_.clear();
     profileFields_.Clear();
     cellFields_.Clear();
+    cellPrototype_.reset();
     journal_->Reset();
     currentEntry_ = nullptr;
     journalEntryStarted_ = false;
+    overrides_.Rebuild(nullptr);
     changed_ = false;
     photos_.clear();
     selectedStation_ = 0;

@@ -15,6 +15,7 @@
 #include "data/column_range.h"
 #include "data/column_table.h"
 #include "data/field_table.h"
+#include "processing/override_index.h"
 #include "processing/record_configuration.h"
 #include "processing/sample_data_event.h"
 #include "processing/station_inputs.h"
@@ -146,8 +147,8 @@ class COrvProcessedData {
     void ReprocessAll();
     // Copies the raw profile rows of the range into the processed profile table.
     void CopyRawProfileRows(int firstProfile, int count);
-    // Writes the current journal entry's overrides into the processed profile table.
-    void ApplyOverrides();
+    // Writes the current journal entry's overrides of the rows into the processed profile table.
+    void ApplyOverrides(int firstProfile, int count);
 
     // --- user edits ---
     void SetStationValue(std::string_view field, double value, int firstProfile, int count);
@@ -185,7 +186,7 @@ class COrvProcessedData {
   private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
     std::vector<CColumnTable*> TablesOf(TableKind kind);
-    std::unique_ptr<CColumnTable> NewCellTable(std::size_t rows) const;
+    std::unique_ptr<CColumnTable> NewCellTable(std::size_t rows);
     void AddColumnsOf(TableKind kind, const CField& field, std::size_t rows);
     void ConvertLastSample(const struct ProfileSample& sample);
 
@@ -205,6 +206,8 @@ class COrvProcessedData {
     std::vector<std::unique_ptr<CColumnTable>> rawCells_;
     std::vector<std::unique_ptr<CColumnTable>> cells_;
     std::vector<std::unique_ptr<CColumnTable>> stationCells_;
+    // An empty cell table of the current cell fields, copied for each new one.
+    std::unique_ptr<CColumnTable> cellPrototype_;
 
     StationInputs inputs_;
     int samplesCounted_ = 0;
@@ -213,6 +216,7 @@ class COrvProcessedData {
     CollectionPtr journal_ = Collection::Create();
     CollectionPtr currentEntry_;
     bool journalEntryStarted_ = false;
+    OverrideIndex overrides_;
     std::function<double()> now_;
 
     CSampleData events_;

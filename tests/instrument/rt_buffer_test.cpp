@@ -110,6 +110,46 @@ TEST(RTBuffer, FindsEveryRecordEmbeddedInNoise) {
     EXPECT_EQ(found, sent);
 }
 
+// The plain reading of the framing rule: at each position, a sync byte and a matching sum of
+// the whole record make a record; anything else skips one byte.
+std::vector<Bytes> ReferenceFrames(const Bytes& stream, std::size_t length) {
+    std::vector<Bytes> found;
+    std::size_t at = 0;
+    while (at + length <= stream.size()) {
+        const std::uint8_t* p = stream.data() + at;
+        const auto sent = static_cast<std::uint16_t>(p[length - 2] | (p[length - 1] << 8));
+        if (p[0] == RTBuffer::kSyncByte && InstrumentChecksum(p, length - 2) == sent) {
+            found.emplace_back(p, p + length);
+            at += length;
+        } else {
+            ++at;
+        }
+    }
+    return found;
+}
+
+TEST(RTBuffer, RunsOfSyncBytesFrameAsThePlainRuleDoes) {
+    // Sync bytes in long runs and among near-copies of records (one byte changed), so that
+    // the checksum is tried at almost every position, across many compactions of the buffer.
+    std::mt19937 rng(5);
+    constexpr std::size_t kShort = 23;
+    Bytes stream;
+    for (std::uint32_t i = 0; i < 400; ++i) {
+        const std::size_t run = rng() % (2 * kShort);
+        stream.insert(stream.end(), run, RTBuffer::kSyncByte);
+        Bytes r = MakeRecord(kShort, i);
+        if (rng() % 3 == 0)
+            r[1 + rng() % (kShort - 1)] ^= 0x10;
+        stream.insert(stream.end(), r.begin(), r.end());
+        if (rng() % 4 == 0)
+            stream.push_back(static_cast<std::uint8_t>(rng()));
+    }
+    const auto expected = ReferenceFrames(stream, kShort);
+    ASSERT_GT(expected.size(), 200u);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{13}, std::size_t{1000}})
+        EXPECT_EQ(Frame(stream, piece, kShort), expected) << "pieces of " << piece;
+}
+
 TEST(RTBuffer, RefusesRecordsTooShortForSyncAndChecksum) {
     EXPECT_THROW(RTBuffer(2), std::invalid_argument);
     const Bytes r = MakeRecord(3, 0);

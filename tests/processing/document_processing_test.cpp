@@ -111,6 +111,10 @@ TEST(DocumentProcessing, CollectionSampleBySampleEqualsFullPasses) {
             d->Inputs().sensorDepth = 0.1 * s;
             d->SetSelectedStation(d->StationCount());
             d->StartStation();
+            // Overrides written ahead for the rows this station will take, as a reloaded
+            // journal holds them: each appended sample must pick up its own.
+            if (s % 2 == 1)
+                d->SetStationValue("UserWaterDepth", 1.2 + s, d->ProfileCount() + 1, 2);
         }
         for (int j = 0; j < 4; ++j) {
             const auto record = RandomRecord(shape, rng);
