@@ -118,6 +118,31 @@ void BM_OpenMeasurement(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMeasurement)->Unit(benchmark::kMillisecond);
 
+// Opening against its floor, in one run: reading the file's bytes plus one pass over all its
+// profiles. The target: opening within 2× of that.
+void BM_OpenAgainstReadAndReprocess(benchmark::State& state) {
+    const fs::path path = Folder() / "floor.tds";
+    Measurement().File().SaveMeasurement(path.string(), false);
+    tarvik::CWorkSession reader;
+    double open = 0.0, floor = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!reader.File().OpenMeasurement(path.string(), nullptr))
+            state.SkipWithError("open failed");
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(PlainRead(path));
+        reader.Data().ReprocessAll();
+        const auto t2 = Clock::now();
+        open += Seconds(t0, t1);
+        floor += Seconds(t1, t2);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = 1000.0 * open / n;
+    state.counters["read_reprocess_ms"] = 1000.0 * floor / n;
+    state.counters["ratio"] = open / floor;
+}
+BENCHMARK(BM_OpenAgainstReadAndReprocess)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The target in one figure: (save + load) / (plain write + read) of the same bytes. With
 // backup set, the save is the workflow's after each station: the file and its backup copy.
 void BM_SaveReopenAgainstPlainFile(benchmark::State& state) {
