@@ -1,6 +1,8 @@
 #include "app/information_panel.h"
 
 #include <cctype>
+#include <cmath>
+#include <optional>
 
 #include "app/application.h"
 #include "app/text_case.h"
@@ -59,12 +61,33 @@ void InformationPanelModel::Edited() {
     }
 }
 
+namespace {
+
+// The measurement number as typed: a whole number the 16-bit field and the exports both hold,
+// or 0 for text that is not a number; none for a number out of that range or with a fraction.
+std::optional<std::int16_t> MeasurementNumber(const std::string& text) {
+    const std::optional<double> v = ParseNumber(text);
+    if (!v)
+        return std::int16_t{0};
+    if (*v != std::trunc(*v) || *v < 0.0 || *v > 32767.0)
+        return std::nullopt;
+    return static_cast<std::int16_t>(*v);
+}
+
+}  // namespace
+
 bool InformationPanelModel::Apply() {
     // Enter acts only where its button shows: during a measurement the hidden buttons keep the
     // workflow from being moved from here.
     if (!view_.buttonsVisible)
         return false;
     const bool connected = app_.IsConnected();
+    const std::optional<std::int16_t> number = MeasurementNumber(values_.measurementNumber);
+    if (!number) {
+        app_.Ui().MessageBox("The measurement number must be a whole number\nfrom 0 to 32767.",
+                             "Measurement #", MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
     COrvSystem& s = app_.System();
     const double g = s.IsMetric() ? 1.0 : 1.0 / kFeetPerMetre;
     auto set = [&](const char* key, Variant v) { s.SetSettingsValue("SiteInformation", key, std::move(v)); };
@@ -74,8 +97,7 @@ bool InformationPanelModel::Apply() {
     set("MeasurementParty", Variant(values_.party));
     set("MeasurementBoat", Variant(values_.boat));
     set("MeasurementWeather", Variant(values_.weather));
-    set("MeasurementNumber",
-        Variant(static_cast<std::int16_t>(Variant(NumberOrZero(values_.measurementNumber)).ToInt32())));
+    set("MeasurementNumber", Variant(*number));
     s.SetStartEdge(static_cast<std::uint8_t>(values_.startEdge));
     set("TransectAzimuthInDegrees",
         Variant(RoundHalfAwayFromZero(NumberOrZero(values_.azimuth), 2)));

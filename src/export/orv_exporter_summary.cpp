@@ -1,4 +1,5 @@
 // The discharge measurement summary (".rpt").
+#include <optional>
 #include <string>
 
 #include "components/text_format.h"
@@ -12,6 +13,11 @@ const std::string kRule(124, '-');
 
 std::string F12(double v) {
     return Format(Format("%%%d.2f", 12), v);
+}
+
+// A station value in F12, "-" in its place where there is none.
+std::string F12(std::optional<double> v) {
+    return FixedOrDash(v, 12, 2);
 }
 
 }  // namespace
@@ -97,15 +103,15 @@ bool COrvExporter::WriteResultsTable(ExportFile& file) {
         const bool edge = st.IsEdge(i);
         std::string label = EdgeName(i, st.Count(), edge, s.startEdge);
         label.resize(4, ' ');
-        const double width = end[k] - start[k];
+        const std::optional<double> width = Difference(end.At(k), start.At(k));
         if (start.valid[k] && end.valid[k])
-            widthSum += width;
+            widthSum += *width;
         const std::string time =
             edge ? Format("%12s", "-")
                  : Format(Format("%%%dd", 12), st.DurationSeconds(i, s.averagingInterval));
-        file.Line(label + F12(location[k]) + F12(width) + F12(depth[k]) + time +
-                  F12(iceThickness[k]) + F12(iceDepth[k]) + F12(speed[k]) + F12(factor[k]) +
-                  F12(area[k]) + F12(discharge[k]));
+        file.Line(label + F12(location.At(k)) + F12(width) + F12(depth.At(k)) + time +
+                  F12(iceThickness.At(k)) + F12(iceDepth.At(k)) + F12(speed.At(k)) +
+                  F12(factor.At(k)) + F12(area.At(k)) + F12(discharge.At(k)));
     }
 
     file.Line(kRule);

@@ -5,6 +5,7 @@
 
 #include "components/dates.h"
 #include "components/text_format.h"
+#include "instrument/orv_system.h"
 
 namespace tarvik {
 
@@ -51,7 +52,7 @@ UnitFactors UnitFactorsFor(int unitSystem) {
 ExportSettings ReadExportSettings(const Collection& settings, const Collection& system) {
     ExportSettings s;
     s.unitSystem = ReadIn<int>(settings, "Standard", "UnitSystem", 1);
-    s.dischargeMode = ReadIn<int>(settings, "Standard", "DischargeMode", 0);
+    s.dischargeMode = ReadIn<int>(settings, "Standard", "DischargeMode", kDefaultDischargeMode);
     s.startEdge = ReadIn<int>(settings, "Processing", "StartEdge", 0);
     s.magneticDeclination = ReadIn<double>(settings, "Processing", "MagneticDeclination", 0.0);
     s.siteName = TextIn(settings, "SiteInformation", "SiteName");
@@ -141,6 +142,7 @@ StationSeries ExportStations::Column(std::string_view field, ExportUnit unit) co
     const auto n = static_cast<std::size_t>(count_);
     s.values.assign(n, kMissingValue);
     s.valid.assign(n, false);
+    s.missing.assign(n, true);
     const DoubleArray* column = data_.StationTable().Column(field);
     const CField* f = FindExportField(data_, field);
     if (f)
@@ -148,13 +150,15 @@ StationSeries ExportStations::Column(std::string_view field, ExportUnit unit) co
     if (!column)
         return s;
     for (std::size_t i = 0; i < n && i < column->Count(); ++i) {
-        if (!column->IsValid(i))
+        const std::optional<double> stored = StoredValue(*column, i);
+        if (!stored)
             continue;
-        double v = column->Value(i);
+        double v = *stored;
         if (f && unit == ExportUnit::Display)
             v = UnitCatalogue::Convert(v, f->StorageUnit(), f->DisplayUnit());
         s.values[i] = v;
-        s.valid[i] = true;
+        s.valid[i] = column->IsValid(i);
+        s.missing[i] = false;
     }
     return s;
 }
@@ -214,6 +218,29 @@ double LatestPackedTime(const COrvProcessedData& data) {
 
 std::string Fixed(double value, int decimals) {
     return Format(Format("%%.%df", decimals), value);
+}
+
+std::optional<double> StoredValue(const DoubleArray& column, std::size_t row) {
+    const double v = column.Value(row);
+    if (!column.IsValid(row) && v == kMissingValue)
+        return std::nullopt;
+    return v;
+}
+
+std::string FixedOrDash(std::optional<double> value, int width, int decimals) {
+    if (!value)
+        return Format(Format("%%%ds", width), "-");
+    return Format(Format("%%%d.%df", width, decimals), *value);
+}
+
+std::string FixedOrEmpty(std::optional<double> value, int decimals) {
+    return value ? Fixed(*value, decimals) : std::string();
+}
+
+std::optional<double> Difference(std::optional<double> b, std::optional<double> a) {
+    if (!a || !b)
+        return std::nullopt;
+    return *b - *a;
 }
 
 }  // namespace tarvik

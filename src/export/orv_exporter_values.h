@@ -3,6 +3,7 @@
 // measurement: the settings values with their defaults, the unit factors, the frequency texts,
 // the edge rule, the station columns in a chosen unit and the packed dates and times.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ UnitFactors UnitFactorsFor(int unitSystem);
 // The measurement and instrument settings the exports print.
 struct ExportSettings {
     int unitSystem = 1;
-    int dischargeMode = 0;
+    int dischargeMode = 1;  // as read: kDefaultDischargeMode when absent
     int startEdge = 0;
     double magneticDeclination = 0.0;
     std::string siteName, siteNumber, siteLocation, party, boat, weather, siteComments;
@@ -64,15 +65,32 @@ std::string EdgeName(int station, int count, bool isEdge, int startEdge);
 // Whole number with halves away from zero, as counts of valid cells are taken.
 int RoundCount(double value);
 
-// One station column: values in the requested unit, a missing value kept as stored.
+// One station column: the values as processing stored them, in the requested unit. A value
+// without its valid mark keeps what was stored there (0 for a mean over no valid value); only
+// the missing-value marker itself, or an absent column, is no value at all.
 struct StationSeries {
     std::vector<double> values;
     std::vector<bool> valid;
+    std::vector<bool> missing;
     std::string unit;  // name of the unit the values are in
     double operator[](std::size_t i) const { return values[i]; }
+    // The value, none where missing.
+    std::optional<double> At(std::size_t i) const {
+        return missing[i] ? std::nullopt : std::optional<double>(values[i]);
+    }
     // Sum of the valid values (a missing value adds nothing).
     double Sum() const;
 };
+
+// A stored table value, none for the missing-value marker with its mask cleared.
+std::optional<double> StoredValue(const DoubleArray& column, std::size_t row);
+
+// "%.<decimals>f" right-aligned in width, or "-" right-aligned there for no value.
+std::string FixedOrDash(std::optional<double> value, int width, int decimals);
+// "%.<decimals>f", or an empty text for no value.
+std::string FixedOrEmpty(std::optional<double> value, int decimals);
+// b - a, none when either is none.
+std::optional<double> Difference(std::optional<double> b, std::optional<double> a);
 
 enum class ExportUnit {
     Display,  // the field's own (display) unit

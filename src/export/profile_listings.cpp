@@ -1,5 +1,6 @@
 // The velocity profile listings: true (".true"), normalized (".norm") and raw (".raw").
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "components/dates.h"
@@ -12,6 +13,16 @@ namespace {
 
 std::string F12(double v) {
     return Format("%12.2f", v);
+}
+
+// A value scaled into the listing's unit in F12, "-" in its place where there is none.
+std::string F12(std::optional<double> v, double factor = 1.0) {
+    return FixedOrDash(v ? std::optional<double>(*v * factor) : std::nullopt, 12, 2);
+}
+
+// A cell value in F12 as stored, "-" for the missing-value marker.
+std::string F12(const DoubleArray& column, std::size_t row, double factor = 1.0) {
+    return F12(StoredValue(column, row), factor);
 }
 
 struct ListingLayout {
@@ -118,7 +129,7 @@ void COrvExporter::WriteProfileLine(ExportFile& file, Listing kind, const Export
     const StationSeries depth = stations.Column("WaterDepth", ExportUnit::Storage);
     const StationSeries valid = stations.Column("TotalValidCells", ExportUnit::Storage);
 
-    std::string line = "    " + F12(location[k] * u.length) + F12(depth[k] * u.length);
+    std::string line = "    " + F12(location.At(k), u.length) + F12(depth.At(k), u.length);
     const CColumnTable& cells = data_.StationCells(station);
     const DoubleArray* cellDepth = cells.Column("CellLocation");
     const DoubleArray* speed = cells.Column(kind == Listing::True ? "Speed" : "CorrectedSpeed");
@@ -127,10 +138,10 @@ void COrvExporter::WriteProfileLine(ExportFile& file, Listing kind, const Export
         const std::size_t rows = std::min(cellDepth->Count(), speed->Count());
         const int n = RoundCount(valid[k]);
         for (std::size_t r = 0; n > 0 && r < static_cast<std::size_t>(n) && r < rows; ++r) {
-            line += F12(cellDepth->Value(r) * u.length) + F12(speed->Value(r) * u.velocity);
+            line += F12(*cellDepth, r, u.length) + F12(*speed, r, u.velocity);
             if (kind == Listing::True)
-                line +=
-                    F12(direction && r < direction->Count() ? direction->Value(r) : kMissingValue);
+                line += direction && r < direction->Count() ? F12(*direction, r)
+                                                            : F12(std::optional<double>());
         }
     }
     file.Line(line);
@@ -165,11 +176,12 @@ void COrvExporter::WriteRawLine(ExportFile& file, const ExportStations& stations
         const auto r = static_cast<std::size_t>(row);
         const PackedParts d = UnpackDigits(packed(dates, r));
         const PackedParts t = UnpackDigits(packed(times, r));
-        const double heading = headings && r < headings->Count() ? headings->Value(r) : 0.0;
+        const std::optional<double> heading =
+            headings && r < headings->Count() ? StoredValue(*headings, r) : 0.0;
         std::string line = Format("%02d/%02d/%4d %02d:%02d:%02d     ", d.low, d.middle, d.high,
                                   t.high, t.middle, t.low) +
-                           F12(location[k] * u.length) + F12(depth[k] * u.length) +
-                           Format("       %5.1f", heading);
+                           F12(location.At(k), u.length) + F12(depth.At(k), u.length) +
+                           (heading ? Format("       %5.1f", *heading) : Format("%12s", "-"));
 
         const CColumnTable& table = data_.Cells(row);
         const DoubleArray* cellDepth = table.Column("CellLocation");
@@ -179,9 +191,9 @@ void COrvExporter::WriteRawLine(ExportFile& file, const ExportStations& stations
                                        &table.Entry(velocity + 2).data};
             const std::size_t rows = std::min(static_cast<std::size_t>(cells), table.Rows());
             for (std::size_t c = 0; c < rows; ++c) {
-                line += F12(cellDepth->Value(c) * u.length);
+                line += F12(*cellDepth, c, u.length);
                 for (const DoubleArray* component : v) {
-                    line += static_cast<int>(c) < validCells ? F12(component->Value(c) * u.velocity)
+                    line += static_cast<int>(c) < validCells ? F12(*component, c, u.velocity)
                                                              : F12(999.0);
                 }
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "components/dates.h"
 #include "components/text_format.h"
@@ -108,39 +109,41 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
     double depthWidthSum = 0.0;
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const double width = end[k] - start[k];
+        const std::optional<double> width = Difference(end.At(k), start.At(k));
         if (start.valid[k] && end.valid[k]) {
-            widthSum += width;
+            widthSum += *width;
             if (depth.valid[k])
-                depthWidthSum += width * depth[k];
+                depthWidthSum += *width * depth[k];
         }
         const bool ice = surface.valid[k] && surface[k] > 0.5;
         icePresent = icePresent || ice;
-        double effective = depth[k];
-        const double cover = std::max(iceDepth[k], slushDepth[k]);
-        if (ice && (iceDepth[k] > 0.0 || slushDepth[k] > 0.0))
-            effective -= cover;
+        std::optional<double> effective = depth.At(k);
+        const double iceBottom = iceDepth.At(k).value_or(0.0);
+        const double slushBottom = slushDepth.At(k).value_or(0.0);
+        // Ice resting on a shallow bank leaves no water below it, not a negative depth.
+        if (effective && ice && (iceBottom > 0.0 || slushBottom > 0.0))
+            *effective = std::max(0.0, *effective - std::max(iceBottom, slushBottom));
 
         auto r = Collection::Create();
         records->AddNode(r, "");
         r->SetItem(
             "Duration",
             Variant(Fixed(static_cast<double>(st.DurationSeconds(i, s.averagingInterval)), 0)));
-        r->SetItem("Width", Variant(Fixed(width, 2)));
+        r->SetItem("Width", Variant(FixedOrEmpty(width, 2)));
         if (st.IsEdge(i))
             r->SetItem("EdgeInfo", Variant(EdgeName(i, n, true, s.startEdge)));
-        r->SetItem("MeanPrfDirection", Variant(Fixed(direction[k], 1)));
-        r->SetItem("ProfileTime", Variant(StationTime(time[k])));
-        r->SetItem("ProfileLocation", Variant(Fixed(location[k], 2)));
-        r->SetItem("WaterDepth", Variant(Fixed(depth[k], 3)));
-        r->SetItem("IceThickness", Variant(Fixed(iceThickness[k], 3)));
-        r->SetItem("IceDepth", Variant(Fixed(iceDepth[k], 3)));
-        r->SetItem("VelCorrFactor", Variant(Fixed(factor[k], 2)));
-        r->SetItem("CorrMeanSpeed", Variant(Fixed(speed[k], 3)));
-        r->SetItem("Area", Variant(Fixed(area[k], 3)));
-        r->SetItem("DischargeTotal", Variant(Fixed(discharge[k], 4)));
-        r->SetItem("PercentDischarge", Variant(Fixed(share[k], 1)));
-        r->SetItem("EffectiveDepth", Variant(Fixed(effective, 2)));
+        r->SetItem("MeanPrfDirection", Variant(FixedOrEmpty(direction.At(k), 1)));
+        r->SetItem("ProfileTime", Variant(time.missing[k] ? std::string() : StationTime(time[k])));
+        r->SetItem("ProfileLocation", Variant(FixedOrEmpty(location.At(k), 2)));
+        r->SetItem("WaterDepth", Variant(FixedOrEmpty(depth.At(k), 3)));
+        r->SetItem("IceThickness", Variant(FixedOrEmpty(iceThickness.At(k), 3)));
+        r->SetItem("IceDepth", Variant(FixedOrEmpty(iceDepth.At(k), 3)));
+        r->SetItem("VelCorrFactor", Variant(FixedOrEmpty(factor.At(k), 2)));
+        r->SetItem("CorrMeanSpeed", Variant(FixedOrEmpty(speed.At(k), 3)));
+        r->SetItem("Area", Variant(FixedOrEmpty(area.At(k), 3)));
+        r->SetItem("DischargeTotal", Variant(FixedOrEmpty(discharge.At(k), 4)));
+        r->SetItem("PercentDischarge", Variant(FixedOrEmpty(share.At(k), 1)));
+        r->SetItem("EffectiveDepth", Variant(FixedOrEmpty(effective, 2)));
     }
     d->SetItem("IcePresent", Variant(std::int32_t{icePresent ? 1 : 0}));
 

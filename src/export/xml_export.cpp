@@ -109,23 +109,23 @@ bool COrvXmlExport::Write(ExportFile& file) {
     for (int i = 0; i < st.Count(); ++i) {
         const auto k = static_cast<std::size_t>(i);
         const bool edge = st.IsEdge(i);
-        const double width = end[k] - start[k];
+        const std::optional<double> width = Difference(end.At(k), start.At(k));
         if (start.valid[k] && end.valid[k])
-            widthSum += width;
+            widthSum += *width;
         xml.Line(Format("\t<station id=\"%d\">", i));
         xml.Value("edge", "none", edge ? EdgeName(i, st.Count(), true, s.startEdge) : "NOEDGE");
-        xml.Value("distance", location.unit, Fixed(location[k], 2));
-        xml.Value("width", location.unit, Fixed(width, 2));
-        xml.Value("depth", depth.unit, Fixed(depth[k], 2));
+        xml.Value("distance", location.unit, FixedOrEmpty(location.At(k), 2));
+        xml.Value("width", location.unit, FixedOrEmpty(width, 2));
+        xml.Value("depth", depth.unit, FixedOrEmpty(depth.At(k), 2));
         xml.Value(
             "time", "s",
             edge ? std::string("0") : Format("%d", st.DurationSeconds(i, s.averagingInterval)));
-        xml.Value("icethickness", iceThickness.unit, Fixed(iceThickness[k], 2));
-        xml.Value("icedepth", iceDepth.unit, Fixed(iceDepth[k], 2));
-        xml.Value("meanvelocity", speed.unit, Fixed(speed[k], 2));
-        xml.Value("velocitycorrection", factor.unit, Fixed(factor[k], 2));
-        xml.Value("area", area.unit, Fixed(area[k], 2));
-        xml.Value("discharge", discharge.unit, Fixed(discharge[k], 2));
+        xml.Value("icethickness", iceThickness.unit, FixedOrEmpty(iceThickness.At(k), 2));
+        xml.Value("icedepth", iceDepth.unit, FixedOrEmpty(iceDepth.At(k), 2));
+        xml.Value("meanvelocity", speed.unit, FixedOrEmpty(speed.At(k), 2));
+        xml.Value("velocitycorrection", factor.unit, FixedOrEmpty(factor.At(k), 2));
+        xml.Value("area", area.unit, FixedOrEmpty(area.At(k), 2));
+        xml.Value("discharge", discharge.unit, FixedOrEmpty(discharge.At(k), 2));
         xml.Line("\t</station>");
     }
     xml.Line("\t<TOTALS>");

@@ -48,8 +48,10 @@ bool COrvSetupVerifier::Dispatch(std::string_view name) {
         return AveragingInterval();
     if (name == "ProfilingInterval")
         return ProfilingInterval();
-    if (name == "FixedMountingDepthInCm" || name == "EstimatedDepth")
+    if (name == "FixedMountingDepthInCm")
         return MountingDepth();
+    if (name == "EstimatedDepth")
+        return MaximumDepth();
     if (name == "MountingMethod")
         return true;
     if (name == "MagneticDeclination")
@@ -154,7 +156,6 @@ bool COrvSetupVerifier::ProfilingInterval() {
 }
 
 bool COrvSetupVerifier::MountingDepth() {
-    // Both names judge the fixed mounting depth.
     const double d = system_->SystemAs<double>(kOrvSetupNode, "FixedMountingDepthInCm", 0.0) * 0.01;
     if (d >= 0.0 && d <= 5.0)
         return true;
@@ -164,6 +165,19 @@ bool COrvSetupVerifier::MountingDepth() {
     }
     return Fail(
         Format("Mounting depth should be in\nthe range of %5.2f to %5.2f ft.", 0.0, 16.4042));
+}
+
+// The maximum depth the cells are laid out for: no deeper than the instrument profiles.
+bool COrvSetupVerifier::MaximumDepth() {
+    const double d = system_->EstimatedDepth() * 0.01;
+    const double max = system_->RangeLimitsM().max;
+    if (d >= 0.0 && d <= max)
+        return true;
+    if (system_->IsMetric()) {
+        return Fail(Format("Maximum depth should be in\nthe range of %5.2f to %5.2f m.", 0.0, max));
+    }
+    return Fail(Format("Maximum depth should be in\nthe range of %5.2f to %5.2f ft.", 0.0,
+                       max * kFeetPerMetre));
 }
 
 bool COrvSetupVerifier::MagneticDeclination() {
@@ -261,7 +275,8 @@ bool COrvSetupVerifier::EchoSounderDepth() {
 
 bool COrvSetupVerifier::AbsoluteProfilingRange() {
     const double n = system_->NumberOfCells();
-    const double r = ((n + 0.5) * system_->CellSizeInCm() + system_->BlankingDistanceInCm()) * 0.01;
+    // The cell size in centimetres: pulse-coherent mode keeps it in millimetres.
+    const double r = ((n + 0.5) * system_->CellSizeCm() + system_->BlankingDistanceInCm()) * 0.01;
     const double max = system_->RangeLimitsM().absoluteMax;
     if (r <= max)
         return true;

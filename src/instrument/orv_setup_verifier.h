@@ -32,6 +32,7 @@ class COrvSetupVerifier {
     bool AveragingInterval();
     bool ProfilingInterval();
     bool MountingDepth();
+    bool MaximumDepth();
     bool MagneticDeclination();
     bool Salinity();
     bool TemperatureMode();

@@ -124,7 +124,7 @@ void COrvSystem::SetPlayStatus(std::int32_t v) {
     SetSettingsValue(kStandard, "PlayStatus", v);
 }
 std::int32_t COrvSystem::DischargeMode() const {
-    return SettingsAs<std::int32_t>(kStandard, "DischargeMode", 1);
+    return SettingsAs<std::int32_t>(kStandard, "DischargeMode", kDefaultDischargeMode);
 }
 void COrvSystem::SetDischargeMode(std::int32_t v) {
     SetSettingsValue(kStandard, "DischargeMode", v);

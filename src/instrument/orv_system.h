@@ -25,6 +25,10 @@ struct OrvInstrumentLimits {
     std::uint8_t bottomTrackInstalled = 0;
 };
 
+// The recording method of a measurement that does not name one: 1 discharge (0 general). The
+// instrument system and the exports read the key with this one default.
+inline constexpr std::int32_t kDefaultDischargeMode = 1;
+
 // Derived limits of the current setup.
 struct OrvCellSizeLimitsMm {
     std::int32_t min = 0;

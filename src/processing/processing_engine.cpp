@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/dates.h"
+#include "instrument/heading_average.h"
 #include "processing/column_mean.h"
 #include "processing/profile_extrapolation.h"
 #include "processing/sound_speed.h"
@@ -25,7 +26,8 @@ struct ProfileFields {
         surfaceType, temperature, userWaterDepth, waterDepth, velCorrFactor, validCells,
         validSwCells, totalValidCells, area, topVel, middleVel, bottomVel, corrTop, corrMiddle,
         corrBottom, corrMeanVel, corrMean, meanPrfVel, meanPrfSpeed, meanPrfDir, dischargeBottom,
-        dischargeMiddle, dischargeTop, dischargeTotal, percent, flowOnWidth, btDepth, btVelocity;
+        dischargeMiddle, dischargeTop, dischargeTotal, percent, flowOnWidth, btDepth, btVelocity,
+        heading;
     int btDepthBeams, btVelocityBeams;
 
     explicit ProfileFields(const FieldLayout& l) {
@@ -67,6 +69,7 @@ struct ProfileFields {
         flowOnWidth = l.Column("FlowOnWidth");
         btDepth = l.Column("BtDepth");
         btVelocity = l.Column("BtVelocity");
+        heading = l.Column("Heading");
         btDepthBeams = l.Columns("BtDepth");
         btVelocityBeams = l.Columns("BtVelocity");
     }
@@ -333,6 +336,16 @@ void AverageStationRow(Pass& pass, int s) {
     const auto [first, last] = pass.Profiles(s);
     for (std::size_t c = 0; c < pass.prof.size(); ++c) {
         const ColumnRef src = pass.prof[c];
+        if (static_cast<int>(c) == pass.pf.heading) {
+            // Headings wrap at north: 359.8 and 0.3 degrees average to 0.05, not 180.05.
+            HeadingAverage angles;
+            for (int j = first; j <= last; ++j)
+                if (src.m[j] == kMaskValid)
+                    angles.Add(src.v[j]);
+            const std::optional<double> mean = angles.Mean();
+            pass.station[c].Set(s, mean.value_or(0.0), mean ? kMaskValid : kMaskMissing);
+            continue;
+        }
         double sum = 0.0;
         int count = 0;
         for (int j = first; j <= last; ++j) {
@@ -374,7 +387,8 @@ void AverageStationRow(Pass& pass, int s) {
     }
 }
 
-// Sums of the valid processed cells of one station, gathered profile by profile.
+// Sums of the valid processed cells of one station, gathered profile by profile. Directions
+// wrap at north and are averaged as unit vectors.
 class StationCellMeans {
   public:
     explicit StationCellMeans(std::size_t columns) : columns_(columns) {}
@@ -387,6 +401,8 @@ class StationCellMeans {
         added_ = 0;
         for (const ColumnRef& c : columns_)
             std::fill_n(c.v, rows_, 0.0);
+        direction_ = pass.cf.direction;
+        directions_.assign(direction_ >= 0 ? rows_ : 0, HeadingAverage());
     }
     // Adds the cell table currently loaded in pass.cells.
     void Add(const Pass& pass) {
@@ -395,6 +411,12 @@ class StationCellMeans {
         for (std::size_t c = 0; c < columns_.size(); ++c)
             AccumulateValid(pass.cells[c].v, pass.cells[c].m, rows_, columns_[c].v,
                             counts_.data() + c * rows_);
+        if (direction_ >= 0) {
+            const ColumnRef d = pass.cells[static_cast<std::size_t>(direction_)];
+            for (std::size_t r = 0; r < rows_; ++r)
+                if (d.m[r] == kMaskValid)
+                    directions_[r].Add(d.v[r]);
+        }
         ++added_;
     }
     void Finish() {
@@ -402,6 +424,12 @@ class StationCellMeans {
         for (std::size_t c = 0; c < columns_.size(); ++c)
             FinishMeans(columns_[c].v, totals_.data() + c * rows_, rows_, columns_[c].v,
                         columns_[c].m);
+        if (direction_ >= 0) {
+            const ColumnRef d = columns_[static_cast<std::size_t>(direction_)];
+            for (std::size_t r = 0; r < rows_; ++r)
+                if (const std::optional<double> mean = directions_[r].Mean())
+                    d.v[r] = *mean;
+        }
     }
 
   private:
@@ -413,8 +441,10 @@ class StationCellMeans {
     std::vector<ColumnRef> columns_;
     std::vector<std::uint8_t> counts_;
     std::vector<std::int64_t> totals_;
+    std::vector<HeadingAverage> directions_;
     std::size_t rows_ = 0;
     int added_ = 0;
+    int direction_ = -1;
 };
 
 // Station cell table s: the means of the valid processed cells over the station's profiles.
@@ -763,11 +793,15 @@ UncertaintyPair EstimateUncertainty(ProcessingStore& store, const ProcessingPara
         IsoStation& a = iso[static_cast<std::size_t>(s)];
         VarianceStation& b = nn[static_cast<std::size_t>(s)];
         a.discharge = b.discharge = pass.Stat(pf.dischargeTotal, s);
-        a.waterDepth = b.waterDepth = pass.Stat(pf.waterDepth, s);
+        a.waterDepth = pass.Stat(pf.waterDepth, s);
+        b.depth = a.waterDepth - IceBottom(pass.Stat(pf.surfaceType, s), pass.Stat(pf.iceDepth, s),
+                                           pass.Stat(pf.slushDepth, s));
         a.totalValidCells = pass.Stat(pf.totalValidCells, s);
         b.location = pass.Stat(pf.location, s);
         const double v = pass.Stat(pf.corrMean, s);
         b.speed = v;
+        b.hasSpeed = pf.corrMean >= 0 &&
+                     pass.station[static_cast<std::size_t>(pf.corrMean)].m[s] == kMaskValid;
         if (s <= 0 || s >= n - 1 || s >= static_cast<int>(pass.stations.size()))
             continue;
         const auto [first, last] = pass.Profiles(s);

@@ -29,12 +29,14 @@ std::vector<StationDischarge> ComputeStationDischarges(std::span<const StationDi
     const std::size_t count = in.size();
     std::vector<StationDischarge> out(count);
     std::vector<double> widths(count);
+    std::vector<double> iceBottoms(count);
     for (std::size_t j = 0; j < count; ++j) {
         const StationDischargeInput& s = in[j];
         StationDischarge& q = out[j];
         const double W = std::fabs(s.stripEnd - s.stripStart);
         widths[j] = W;
         const double g = s.surfaceType > 0.0 ? std::max({0.0, s.iceDepth, s.slushDepth}) : 0.0;
+        iceBottoms[j] = g;
         const double ht = s.topOfMeasured - g;
         const double hm = s.bottomOfMeasured - s.topOfMeasured;
         const double hb = s.waterDepth - s.bottomOfMeasured;
@@ -64,7 +66,9 @@ std::vector<StationDischarge> ComputeStationDischarges(std::span<const StationDi
         if (count > 1 || j > 0) {
             const bool left = j == 0 || in[j - 1].isEdge;
             const bool right = j == count - 1 || in[j + 1].isEdge;
-            depth = in[j].waterDepth;
+            // Only the water below the ice flows, as at the verticals; ice resting on the
+            // bank leaves no flowing depth.
+            depth = std::max(0.0, in[j].waterDepth - iceBottoms[j]);
             if (left && right) {
                 v = 0.0;
             } else if (left) {

@@ -103,34 +103,48 @@ UncertaintyResult InterpolatedVarianceUncertainty(std::span<const VarianceStatio
     auto at = [&](int j) -> const VarianceStation& {
         return stations[static_cast<std::size_t>(j)];
     };
+    // Interpolation at b between (b0, x0) and (b1, x1); x itself when b0 = b1.
+    auto interpolate = [](double b, double b0, double x0, double b1, double x1, double x) {
+        return b1 != b0 ? (x1 * (b - b0) + x0 * (b1 - b)) / (b1 - b0) : x;
+    };
     double Ed = 0.0, Ev = 0.0;
+    int speedTerms = 0;
     if (n > 4) {
         for (int j = 2; j <= n - 3; ++j) {
             const double b0 = at(j - 1).location, b = at(j).location, b1 = at(j + 1).location;
-            double dStar = at(j).waterDepth;
-            double vStar = at(j).speed;
-            if (b1 != b0) {
-                dStar =
-                    (at(j + 1).waterDepth * (b - b0) + at(j - 1).waterDepth * (b1 - b)) / (b1 - b0);
-                vStar = (at(j + 1).speed * (b - b0) + at(j - 1).speed * (b1 - b)) / (b1 - b0);
-            }
-            Ed += (at(j).waterDepth - dStar) * (at(j).waterDepth - dStar);
+            const double dStar =
+                interpolate(b, b0, at(j - 1).depth, b1, at(j + 1).depth, at(j).depth);
+            Ed += (at(j).depth - dStar) * (at(j).depth - dStar);
+            if (!at(j).hasSpeed)
+                continue;
+            // The nearest stations with a speed among the interior ones.
+            int left = j - 1;
+            while (left >= 1 && !at(left).hasSpeed)
+                --left;
+            int right = j + 1;
+            while (right <= n - 2 && !at(right).hasSpeed)
+                ++right;
+            if (left < 1 || right > n - 2)
+                continue;
+            const double vStar = interpolate(b, at(left).location, at(left).speed,
+                                             at(right).location, at(right).speed, at(j).speed);
             Ev += (at(j).speed - vStar) * (at(j).speed - vStar);
+            ++speedTerms;
         }
     }
     double sd = 0.0, sv = 0.0;
-    if (n > 5) {
+    if (n > 5)
         sd = std::sqrt((2.0 / 3.0) / (n - 4) * Ed);
-        sv = std::sqrt((2.0 / 3.0) / (n - 4) * Ev);
-    }
+    if (speedTerms > 1)
+        sv = std::sqrt((2.0 / 3.0) / speedTerms * Ev);
     double Q = 0.0;
     for (const VarianceStation& s : stations)
         Q += s.discharge;
     double width = 0.0, depth = 0.0, velocity = 0.0, total = 0.0;
     for (int j = 1; j < n - 1; ++j) {
         const VarianceStation& s = at(j);
-        const double rd = s.waterDepth > 0.0 ? sd / s.waterDepth : 0.0;
-        const double rv = s.speed != 0.0 ? sv / s.speed : 0.0;
+        const double rd = s.depth > 0.0 ? sd / s.depth : 0.0;
+        const double rv = s.hasSpeed && s.speed != 0.0 ? sv / s.speed : 0.0;
         const double q2 = s.discharge * s.discharge;
         width += q2 * 0.005 * 0.005;
         depth += q2 * rd * rd;

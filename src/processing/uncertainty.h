@@ -38,9 +38,12 @@ UncertaintyResult IsoUncertainty(std::span<const IsoStation> stations);
 struct VarianceStation {
     double discharge = 0.0;
     double location = 0.0;
-    double waterDepth = 0.0;
-    double speed = 0.0;  // "CorrMeanSpeed"
+    double depth = 0.0;    // the flowing depth: below the ice, when there is ice
+    double speed = 0.0;    // "CorrMeanSpeed"
+    bool hasSpeed = true;  // false for a station whose mean velocity could not be formed
 };
+// A station without a speed is neither interpolated nor a neighbour in the speed scatter; the
+// next stations with a speed on either side stand in for it.
 UncertaintyResult InterpolatedVarianceUncertainty(std::span<const VarianceStation> stations);
 
 // Creates or opens the nodes "UncertaintyISO" and "UncertaintyNN" and writes the items.

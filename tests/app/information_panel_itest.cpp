@@ -41,6 +41,35 @@ TEST_F(InformationPanel, EnglishRatedDischargeAndAzimuthAreStoredRounded) {
     EXPECT_FALSE(app_.Data().Changed());  // measuring: the workflow saves
 }
 
+TEST_F(InformationPanel, MeasurementNumberOutOfRangeIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    app_.System().SetSettingsValue("SiteInformation", "MeasurementNumber",
+                                   Variant(std::int16_t{5}));
+    InformationPanelModel& panel = app_.Information();
+    panel.Fill();
+    panel.Values().siteName = "Kept back";
+    const auto number = [&] {
+        return app_.System().SettingsAs<std::int16_t>("SiteInformation", "MeasurementNumber", -1);
+    };
+    // 40000 would wrap to -25536 in the 16-bit field and 1.7 would lose its fraction.
+    for (const char* typed : {"40000", "1.7", "-3", "32768"}) {
+        ui_.messages.clear();
+        panel.Values().measurementNumber = typed;
+        app_.ResultsEnter();
+        EXPECT_EQ(LastMessage(), "The measurement number must be a whole number\nfrom 0 to 32767.")
+            << typed;
+        EXPECT_EQ(LastCaption(), "Measurement #") << typed;
+        EXPECT_EQ(Stage(), 0) << typed;
+        EXPECT_EQ(number(), 5) << typed;
+        EXPECT_EQ(app_.System().SettingsAs<std::string>("SiteInformation", "SiteName", ""), "")
+            << typed;
+    }
+    panel.Values().measurementNumber = "32767";
+    app_.ResultsEnter();
+    ASSERT_EQ(Stage(), 1);
+    EXPECT_EQ(number(), 32767);
+}
+
 TEST_F(InformationPanel, GoingBackFromTheStartAsksFirst) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ui_.QueueAnswer(MessageAnswer::No);

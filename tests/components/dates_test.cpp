@@ -64,6 +64,9 @@ TEST(PackedDate, DigitsSitInTheBytes) {
     // 2 July 2007: day 02, month 07, year 2007 -> bytes 2,0,7,0,7,200.
     EXPECT_EQ(Bits(PackDate(2007, 7, 2)), 0x0000C80700070002ull);
     EXPECT_EQ(UnpackDigits(PackDate(2007, 7, 2)), (PackedParts{2007, 7, 2}));
+    // The whole year, as the file format describes it: 2026 -> bytes 6, 202.
+    EXPECT_EQ(Bits(PackDate(2026, 12, 15)), 0x0000CA0601020105ull);
+    EXPECT_EQ(UnpackDigits(PackDate(2026, 12, 15)), (PackedParts{2026, 12, 15}));
     // 09:05:30 -> bytes 0,3,5,0,9,0.
     EXPECT_EQ(Bits(PackTime(9, 5, 30)), 0x0000000900050300ull);
     EXPECT_EQ(UnpackDigits(PackTime(9, 5, 30)), (PackedParts{9, 5, 30}));

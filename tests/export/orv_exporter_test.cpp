@@ -275,6 +275,72 @@ TEST(DischargeSummary, MissingValuesDoNotCountInTotals) {
                              "        1.30        0.61");
 }
 
+// What processing stores without a value: a station with no valid value keeps 0 with its mask
+// cleared (a vertical without valid cells, an edge without a bottom-track depth); only the
+// marker 32767 with a cleared mask is no value at all.
+void StoreWithoutValues(COrvProcessedData& data) {
+    auto& t = data.StationTable();
+    t.Column("WaterDepth")->SetMissing(0);
+    t.Column("CorrMeanSpeed")->Set(1, 0.0, kMaskMissing);
+    t.Column("WaterDepth")->Set(3, 0.0, kMaskMissing);
+}
+
+TEST(DischargeSummary, NoValuePrintsADashAndAClearedMaskWhatWasStored) {
+    for (int unitSystem : {1, 0}) {
+        auto data = test::MakeExportMeasurement();
+        data->SetUnitSystem(unitSystem);
+        StoreWithoutValues(*data);
+        const auto lines = Lines(ExportBytes(*data, 0, 0, "nodepth" + std::to_string(unitSystem)));
+        ASSERT_GT(lines.size(), 47u);
+        // Columns: label 4, distance 12, width 12, depth 12, time 12, ice 12 + 12, speed 12.
+        EXPECT_EQ(lines[41].substr(28, 12), "           -") << unitSystem;
+        EXPECT_EQ(lines[44].substr(28, 12), "        0.00") << unitSystem;
+        EXPECT_EQ(lines[42].substr(76, 12), "        0.00") << unitSystem;
+        EXPECT_EQ(lines[41].find("32767"), std::string::npos);
+        EXPECT_EQ(lines[41].find("107503"), std::string::npos);
+    }
+    // The rest of the line is as before.
+    auto data = test::MakeExportMeasurement();
+    StoreWithoutValues(*data);
+    const auto lines = Lines(ExportBytes(*data, 0, 0, "nodepth"));
+    std::string expected = "    ";
+    for (const char* v :
+         {"1.00", "1.00", "1.20", "30", "0.10", "0.15", "0.00", "1.00", "1.20", "0.36"})
+        expected += std::string(12 - std::string(v).size(), ' ') + v;
+    EXPECT_EQ(lines[42], expected);
+}
+
+TEST(XmlSummary, NoValueIsAnEmptyElement) {
+    auto data = test::MakeExportMeasurement();
+    StoreWithoutValues(*data);
+    const std::string xml = ExportBytes(*data, 1, 0, "xmlnodepth");
+    EXPECT_NE(xml.find("<station id=\"0\">\r\n\t\t<edge unit=\"none\">LEW</edge>\r\n\t\t<distance "
+                       "unit=\"m\">0.00</distance>\r\n\t\t<width unit=\"m\">0.50</width>\r\n\t\t"
+                       "<depth unit=\"m\"></depth>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<meanvelocity unit=\"m/s\">0.00</meanvelocity>"), std::string::npos);
+    EXPECT_EQ(xml.find("32767"), std::string::npos);
+}
+
+TEST(ProfileListings, NoValuePrintsADash) {
+    auto data = test::MakeExportMeasurement();
+    StoreWithoutValues(*data);
+    data->StationCells(2).Column("Speed")->SetMissing(1);
+    data->Cells(4).Column("Velocity", 1)->SetMissing(0);
+    data->Profiles().Column("Heading")->SetMissing(4);
+    const auto listing = Lines(ExportBytes(*data, 0, 1, "listnodepth"));
+    EXPECT_EQ(listing[6], "            0.00           -");
+    EXPECT_EQ(listing[8].substr(0, 76),
+              "            2.00        1.00        0.35        0.30      120.00        0.60");
+    EXPECT_EQ(listing[8].substr(76, 12), "           -");
+    const auto raw = Lines(ExportBytes(*data, 0, 3, "rawnodepth"));
+    // Station 2's first sample (profile 4): heading and its first cell's second component.
+    const std::string& line = raw[10];
+    EXPECT_EQ(line.substr(24, 36), "        2.00        1.00           -");
+    EXPECT_EQ(line.substr(84, 12), "           -");
+    EXPECT_EQ(line.find("32767"), std::string::npos);
+}
+
 TEST(ProfileListings, ValidCellCountRoundsHalfAwayAndZeroListsNoCells) {
     auto data = test::MakeExportMeasurement();
     auto* valid = data->StationTable().Column("TotalValidCells");

@@ -136,6 +136,47 @@ TEST(ReportTree, EffectiveDepthUnderIceAndSlush) {
     EXPECT_EQ(Text(*open.At("Records")->At(2), "EffectiveDepth"), "3.00");
 }
 
+TEST(ReportTree, NoValueIsAnEmptyTextAndAClearedMaskWhatWasStored) {
+    auto data = test::MakeExportMeasurement();
+    auto& t = data->StationTable();
+    // No rated discharge: processing keeps 0 with a cleared mask for every station's share.
+    for (std::size_t s = 0; s < 4; ++s)
+        t.Column("PercentDischarge")->Set(s, 0.0, kMaskMissing);
+    // Station 1 is under ice; its depth has no value at all.
+    t.Column("WaterDepth")->SetMissing(1);
+    Collection root;
+    BuildReportTree(*data, root, ReportContext{});
+    auto records = root.At("Records");
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(Text(*records->At(s), "PercentDischarge"), "0.0") << s;
+    EXPECT_EQ(Text(*records->At(1), "WaterDepth"), "");
+    EXPECT_EQ(Text(*records->At(1), "EffectiveDepth"), "");
+    EXPECT_EQ(Text(*records->At(1), "IceDepth"), "0.150");
+    // Totals leave the missing depth out: (0.5 x 0.4 + 1 x 1.0 + 0.5 x 0.2) / 3.
+    EXPECT_EQ(Text(*root.At("Statistics")->At("Totals"), "WaterDepth"), "0.43");
+
+    // An edge whose depth processing could not form keeps 0; under 0.5 m of ice no water flows.
+    t.Column("WaterDepth")->Set(3, 0.0, kMaskMissing);
+    t.Column("SurfaceType")->Set(3, 1.0);
+    t.Column("IceDepth")->Set(3, 0.5);
+    Collection edge;
+    BuildReportTree(*data, edge, ReportContext{});
+    EXPECT_EQ(Text(*edge.At("Records")->At(3), "WaterDepth"), "0.000");
+    EXPECT_EQ(Text(*edge.At("Records")->At(3), "EffectiveDepth"), "0.00");
+}
+
+TEST(ReportTree, MeasurementModeDefaultsToDischarge) {
+    auto data = test::MakeExportMeasurement();
+    data->SettingsTree()->At("Standard")->Delete("DischargeMode");
+    Collection root;
+    BuildReportTree(*data, root, ReportContext{});
+    EXPECT_EQ(Text(*root.At("Data"), "MeasurementMode"), "Discharge");
+    data->SettingsTree()->At("Standard")->SetItem("DischargeMode", Variant(std::int32_t{0}));
+    Collection general;
+    BuildReportTree(*data, general, ReportContext{});
+    EXPECT_EQ(Text(*general.At("Data"), "MeasurementMode"), "General");
+}
+
 TEST(ReportTree, EnglishUnits) {
     auto data = test::MakeExportMeasurement();
     data->SetUnitSystem(0);

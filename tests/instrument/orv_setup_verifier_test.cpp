@@ -121,6 +121,10 @@ TEST(OrvSetupVerifier, DepthsDeclinationSalinityAndTemperature) {
     };
     const std::string depthM = "Mounting depth should be in\nthe range of  0.00 to  5.00 m.";
     const std::string depthFt = "Mounting depth should be in\nthe range of  0.00 to 16.40 ft.";
+    const auto maxDepth = [](double cm) {
+        return [cm](COrvSystem& s) { s.SetEstimatedDepth(cm); };
+    };
+    const auto mhz15 = Put("Conf", "SystemFreq", U8(1));
     const auto decl = [](double d) { return Put("Other", "MagneticDeclination", Variant(d)); };
     const auto sal = [](double v) { return Put("Setup", "UserSalinity", Variant(v)); };
     const auto temp = [](double v) { return Put("Setup", "UserTemperature", Variant(v)); };
@@ -132,9 +136,19 @@ TEST(OrvSetupVerifier, DepthsDeclinationSalinityAndTemperature) {
         {"FixedMountingDepthInCm", fixed(0), ""},
         {"FixedMountingDepthInCm", fixed(500.5), depthM},
         {"FixedMountingDepthInCm", All({fixed(-1), kFeet}), depthFt},
-        // The estimated depth is judged by the fixed mounting depth.
-        {"EstimatedDepth", [](COrvSystem& s) { s.SetEstimatedDepth(9000); }, ""},
-        {"EstimatedDepth", fixed(501), depthM},
+        // The maximum depth is judged by itself against the range of the system (6 m at
+        // 3000 kHz, 24 m at 1500 kHz), whatever the fixed mounting depth.
+        {"EstimatedDepth", maxDepth(600), ""},
+        {"EstimatedDepth", All({maxDepth(0), fixed(501)}), ""},
+        {"EstimatedDepth", maxDepth(600.5),
+         "Maximum depth should be in\nthe range of  0.00 to  6.00 m."},
+        {"EstimatedDepth", All({maxDepth(-1), kFeet}),
+         "Maximum depth should be in\nthe range of  0.00 to 19.69 ft."},
+        {"EstimatedDepth", All({maxDepth(-5000), mhz15}),
+         "Maximum depth should be in\nthe range of  0.00 to 24.00 m."},
+        {"EstimatedDepth", All({maxDepth(100000), mhz15}),
+         "Maximum depth should be in\nthe range of  0.00 to 24.00 m."},
+        {"EstimatedDepth", All({maxDepth(2400), mhz15}), ""},
         {"MountingMethod", fixed(501), ""},
         {"MagneticDeclination", decl(360), ""},
         {"MagneticDeclination", decl(-360), ""},
@@ -236,6 +250,16 @@ TEST(OrvSetupVerifier, ProfilingRanges) {
         {"ProfilingRange", All({setup(30, 100, 20), lag(1000), kPulseCoherent}), ""},
         {"ProfilingRange", All({setup(50, 100, 20), lag(1000), kPulseCoherent}),
          exceed + "(5.0 m). Please reduce the current range (5.2 m)" + tail},
+        // Pulse-coherent cell sizes are millimetres here too: 1500 kHz, 20 cells of 50 mm and
+        // 20 cm blanking reach (20.5 x 5 + 20) cm = 1.225 m of 10 m.
+        {"AbsoluteProfilingRange",
+         All({setup(20, 50, 20), Put("Conf", "SystemFreq", U8(1)), kPulseCoherent}), ""},
+        // 195 cells of 50 mm: (195.5 x 5 + 20) cm = 9.975 m passes, 196 cells 10.025 m fail.
+        {"AbsoluteProfilingRange",
+         All({setup(195, 50, 20), Put("Conf", "SystemFreq", U8(1)), kPulseCoherent}), ""},
+        {"AbsoluteProfilingRange",
+         All({setup(196, 50, 20), Put("Conf", "SystemFreq", U8(1)), kPulseCoherent}),
+         absolute + "(10.0 m). Please reduce the current range (10.0 m)" + tail},
     });
 }
 

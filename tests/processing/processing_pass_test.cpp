@@ -250,6 +250,124 @@ TEST(ProcessingPass, UncertaintyOfTheHandStation) {
     EXPECT_NEAR(nn->Item("Uncert-Total").As<double>(), 0.01, 1e-15);
 }
 
+// Seven stations 1 m apart, edges at both ends, five verticals of two profiles each with a
+// uniform flow over every cell (constant fits, so a vertical's mean is its cell speed), from
+// raw values. Directions and headings are per profile; a vertical of speed 0 has no velocity.
+struct Section {
+    static constexpr int kStations = 7;
+    static constexpr int kRows = 6;
+    ProcessingParams p;
+    MemoryStore store{3, 0, kRows};
+    double depth[kStations] = {0.5, 2.0, 3.0, 4.0, 3.0, 2.0, 0.5};
+    double speed[kStations] = {0.0, 0.4, 0.6, 0.0, 0.6, 0.4, 0.0};
+    double iceDepth[kStations] = {};
+    double direction[kStations][2] = {};
+    double heading[kStations][2] = {};
+
+    Section() {
+        p.cellSize = 0.5;
+        p.blankingDistance = 0.25;  // N 0.5, F 0.75
+        p.cells = kRows;
+        p.beams = 3;
+        p.bottomTrackMode = 0;
+        p.coordinateSystem = 1;
+        p.transectAzimuth = 90.0;  // the normal points north
+        p.extrapolation.topFitType = 0;
+        p.applicationVersion = "1.20";
+    }
+
+    void Process() {
+        auto& list = store.StationList();
+        int profile = 0;
+        for (int s = 0; s < kStations; ++s) {
+            const bool edge = s == 0 || s == kStations - 1;
+            const int count = edge ? 1 : 2;
+            list.push_back({profile, profile + count - 1, 1.0 * s});
+            store.AddStationRow();
+            for (int i = 0; i < count; ++i, ++profile) {
+                const int k = store.AddProfile();
+                store.SetRaw(k, "IsEdge", 0, edge ? 1.0 : 0.0);
+                store.SetRaw(k, "ProfileLocation", 0, 1.0 * s);
+                store.SetRaw(k, "UserWaterDepth", 0, depth[s]);
+                store.SetRaw(k, "SensorDepth", 0, iceDepth[s]);
+                store.SetRaw(k, "VelCorrFactor", 0, 1.0);
+                store.SetRaw(k, "SurfaceType", 0, iceDepth[s] > 0.0 ? 1.0 : 0.0);
+                store.SetRaw(k, "IceDepth", 0, iceDepth[s]);
+                store.SetRaw(k, "SlushDepth", 0, 0.0);
+                store.SetRaw(k, "Heading", 0, heading[s][i]);
+                for (int r = 0; r < kRows && !edge; ++r) {
+                    for (int b = 0; b < 3; ++b)
+                        store.SetRawCell(k, "SignalToNoiseRatio", b, r, 30.0);
+                    if (speed[s] == 0.0)
+                        continue;
+                    const double a = direction[s][i] * std::numbers::pi / 180.0;
+                    store.SetRawCell(k, "Velocity", 0, r, speed[s] * std::sin(a));
+                    store.SetRawCell(k, "Velocity", 1, r, speed[s] * std::cos(a));
+                    store.SetRawCell(k, "Velocity", 2, r, 0.0);
+                }
+            }
+        }
+        store.SetSelectedStation(kStations);
+        ProcessProfiles(store, p, 0, profile);
+    }
+};
+
+TEST(ProcessingPass, DirectionsAndHeadingsAverageAcrossNorth) {
+    Section section;
+    section.direction[1][0] = 357.0;
+    section.direction[1][1] = 1.0;
+    section.heading[1][0] = 359.8;
+    section.heading[1][1] = 0.3;
+    section.heading[2][0] = 80.0;
+    section.heading[2][1] = 100.0;
+    section.Process();
+    const MemoryStore& s = section.store;
+    for (int r = 0; r < Section::kRows; ++r) {
+        EXPECT_NEAR(s.StationCell("Direction", 0, 1, r).value, 359.0, 1e-6) << "row " << r;
+        EXPECT_EQ(s.StationCell("Direction", 0, 1, r).mask, 255);
+    }
+    EXPECT_NEAR(s.Station("Heading", 0, 1).value, 0.05, 1e-6);
+    EXPECT_NEAR(s.Station("Heading", 0, 2).value, 90.0, 1e-9);
+    EXPECT_EQ(s.Station("Heading", 0, 2).mask, 255);
+    // Speeds are still the means of the components.
+    EXPECT_NEAR(s.StationCell("Speed", 0, 1, 0).value, 0.4, 1e-12);
+}
+
+TEST(ProcessingPass, InterpolatedVarianceSkipsVerticalsWithoutVelocityAndTheIce) {
+    Section section;
+    section.iceDepth[2] = 0.5;  // 3 m of water under 0.5 m of ice
+    section.Process();
+    const MemoryStore& s = section.store;
+    ASSERT_EQ(s.Station("CorrMeanSpeed", 0, 3).mask, 0);
+    ASSERT_NEAR(s.Station("CorrMeanSpeed", 0, 2).value, 0.6, 1e-12);
+    auto c = Collection::Create();
+    ComputeUncertainty(section.store, section.p, *c);
+    // Flowing depths 2, 2.5, 4, 3, 2 m at the verticals: stations 2 to 4 miss the mean of their
+    // neighbours by 0.5, 1.25 and 0 m.
+    const double effective[] = {0.5, 2.0, 2.5, 4.0, 3.0, 2.0, 0.5};
+    const double sd = std::sqrt((2.0 / 3.0) / 3.0 * (0.25 + 1.5625));
+    // Speeds: station 3 has none, so stations 2 and 4 are interpolated between their next
+    // stations with a speed (1 and 4, 2 and 5), each missing 0.6 by 0.4 / 3.
+    const double sv = std::sqrt((2.0 / 3.0) / 2.0 * 2.0 * (0.4 / 3.0) * (0.4 / 3.0));
+    double q = 0.0, depth = 0.0, vel = 0.0;
+    for (int j = 0; j < Section::kStations; ++j) {
+        const double qj = s.Station("DischargeTotal", 0, j).value;
+        q += qj;
+        if (j == 0 || j == Section::kStations - 1)
+            continue;
+        const double rd = sd / effective[j];
+        const double v = section.speed[j];
+        const double rv = v != 0.0 ? sv / v : 0.0;
+        depth += qj * qj * rd * rd;
+        vel += qj * qj * rv * rv;
+    }
+    auto nn = c->At("UncertaintyNN");
+    EXPECT_NEAR(nn->Item("Uncert-Depth").As<double>(), std::sqrt(depth / (q * q)), 1e-12);
+    EXPECT_NEAR(nn->Item("Uncert-Vel").As<double>(), std::sqrt(vel / (q * q)), 1e-12);
+    EXPECT_NEAR(nn->Item("Uncert-Total").As<double>(), std::sqrt((depth + vel) / (q * q) + 0.0001),
+                1e-12);
+}
+
 TEST(ProcessingPass, BottomTrackTurnsWithTheWater) {
     MemoryStore store(3, 1, 2);
     ProcessingParams p;

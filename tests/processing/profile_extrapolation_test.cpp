@@ -244,6 +244,21 @@ TEST(ProfileExtrapolation, ShallowWaterCellInterpolatedIntoTheMiddle) {
     EXPECT_NEAR(r.middle.y, (0.5 * 1.0 + 0.15 * vi) / 0.65, 1e-12);
 }
 
+TEST(ProfileExtrapolation, ShallowWaterCellAloneWhenTheFirstRowHasNoValue) {
+    StationFixture f(true);
+    f.in.waterDepth = 0.3;  // no regular cell above the bed
+    f.y.v[0] = 0.267;
+    // The first regular row as station averaging leaves it without a valid value.
+    f.x.v[1] = f.y.v[1] = 0.0;
+    f.x.m[1] = f.y.m[1] = 0;
+    const StationVelocityRecord r = f.Evaluate();
+    EXPECT_EQ(r.shallowWaterUsed, 1);
+    EXPECT_EQ(r.cellsUsed, 0);
+    // Nothing to interpolate toward: the measured 0.267 m/s, not 0.267 x 0.2 / 0.225.
+    EXPECT_DOUBLE_EQ(r.middle.y, 0.267);
+    EXPECT_EQ(r.middle.mask, 255);
+}
+
 TEST(ProfileExtrapolation, AcceptedShallowWaterCellWithoutValue) {
     StationFixture f(true);
     f.in.waterDepth = 1.0;

@@ -82,6 +82,26 @@ TEST(StationDischarge, IceBottomShortensTheTopLayer) {
     EXPECT_DOUBLE_EQ(q[0].area.value, 2.8 * 2);
 }
 
+TEST(StationDischarge, EdgesUnderIceTakeTheDepthBelowTheIce) {
+    StationDischargeInput left = Vertical(0, 1, 1.0, 0, true);
+    left.surfaceType = 1.0;
+    left.iceDepth = 0.3;
+    left.slushDepth = 0.4;
+    StationDischargeInput right = Vertical(3, 4, 0.2, 0, true);
+    right.surfaceType = 2.0;
+    right.iceDepth = 0.3;  // frozen to the bed
+    const StationDischargeInput in[] = {left, Vertical(1, 3, 3.0, 0.5), right};
+    const auto q = ComputeStationDischarges(in, 0.0);
+    // 1.0 m of water under 0.4 m of slush: 0.6 m flowing at 0.5 m/s over 1 m.
+    EXPECT_DOUBLE_EQ(q[0].area.value, 0.6);
+    EXPECT_DOUBLE_EQ(q[0].total.value, 0.5 * 0.6 * 1.0);
+    EXPECT_DOUBLE_EQ(q[2].area.value, 0.0);
+    EXPECT_DOUBLE_EQ(q[2].total.value, 0.0);
+    // An edge under open water keeps its whole depth.
+    const StationDischargeInput open[] = {Vertical(0, 1, 1.0, 0, true), Vertical(1, 3, 3.0, 0.5)};
+    EXPECT_DOUBLE_EQ(ComputeStationDischarges(open, 0.0)[0].area.value, 1.0);
+}
+
 TEST(StationDischarge, RatedDischargeZero) {
     const StationDischargeInput in[] = {Vertical(0, 1, 1.0, 0, true), Vertical(1, 3, 3.0, 0.5),
                                         Vertical(3, 4, 2.0, 0, true)};
