@@ -53,12 +53,17 @@ TEST(AtomicFile, KilledWriterLeavesTheOldFileWholeAndTheNextSaveRemovesItsTempor
     const fs::path target = folder / "m.tds";
     ASSERT_TRUE(WriteFileAtomically(target, "old content"));
     KilledHalfWayThrough(target, std::string(10000, 'n'));
-    KilledHalfWayThrough(target, std::string(10000, 'n'));
-
     EXPECT_EQ(test::ReadFileBytes(target), "old content");
-    const auto left = Listing(folder);
-    ASSERT_EQ(left.size(), 3u);
-    EXPECT_TRUE(IsTemporaryNameOf(left[0], "m.tds")) << left[0];
+    const auto first = Listing(folder);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(IsTemporaryNameOf(first[0], "m.tds")) << first[0];
+
+    // The next attempt, killed as well, still removes the first one's leftover.
+    KilledHalfWayThrough(target, std::string(10000, 'n'));
+    EXPECT_EQ(test::ReadFileBytes(target), "old content");
+    const auto second = Listing(folder);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NE(second[0], first[0]);
 
     ASSERT_TRUE(WriteFileAtomically(target, "new content"));
     EXPECT_EQ(test::ReadFileBytes(target), "new content");

@@ -2,6 +2,7 @@
 // processes. The file is the small export measurement (tests/support/export_measurement.h)
 // saved through the measurement file.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -108,6 +109,26 @@ TEST(CliExport, WritesBesideOrIntoDirAndKeepsExistingFiles) {
     Collection tree;
     EXPECT_TRUE(tree.ReadFromFile(test::TestPath("river.fpx")));
     EXPECT_EQ(tree.Item("FpxVersion").As<std::string>(), "1.0");
+}
+
+TEST(CliInfo, ADamagedFileGivesOneMessageAndLibraryWarningsOnlyInTheDebugLog) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    // A DIFAT sector count of 0xFC000000 in the header sends libgsf past its last block.
+    std::string bytes = test::ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 512u);
+    bytes[0x4B] = static_cast<char>(0xFC);
+    test::WriteFileBytes(path, bytes);
+
+    const auto quiet = test::RunProcess({kCli, "info", path});
+    EXPECT_EQ(quiet.exit_code, 1);
+    EXPECT_EQ(quiet.err, "Error opening '" + path + "', error code :-2147286775\n");
+
+    ::setenv("TARVIK_DEBUG", "1", 1);
+    const auto debug = test::RunProcess({kCli, "info", path});
+    ::unsetenv("TARVIK_DEBUG");
+    EXPECT_EQ(debug.exit_code, 1);
+    EXPECT_EQ(debug.err.rfind("tarvik debug: libgsf:msole critical: ", 0), 0u) << debug.err;
+    EXPECT_NE(debug.err.find("\nError opening '" + path + "'"), std::string::npos);
 }
 
 TEST(CliExport, ErrorsAndUsage) {

@@ -10,11 +10,12 @@
 namespace tarvik::storage_detail {
 namespace {
 
-// The log domains libgsf and the GLib parts it calls write to. A damaged file makes libgsf
-// complain about its own state ("ole_seek_block: assertion ..."); the reader reports the damage
-// in one clear message of its own, so these go to the debug log.
-constexpr const char* kGsfLogDomains[] = {"libgsf",     "libgsf:msole", "libgsf:zip",
-                                          "libgsf:tar", "GLib-GObject", "GLib"};
+// The log domains libgsf and the GLib parts it calls write to; some of libgsf's sources log
+// without a domain (nullptr). A damaged file makes libgsf complain about its own state
+// ("ole_seek_block: assertion ..."); the reader reports the damage in one clear message of its
+// own, so these go to the debug log.
+constexpr const char* kGsfLogDomains[] = {
+    "libgsf", "libgsf:msole", "libgsf:zip", "libgsf:tar", "GLib-GObject", "GLib", nullptr};
 
 void ToDebugLog(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
     const char* kind = (level & G_LOG_LEVEL_ERROR)      ? "error"
