@@ -1,83 +1,238 @@
 #include "components/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <random>
+#include <utility>
 
 namespace tarvik {
 namespace {
 
-void SetError(std::string* error, const std::string& what) {
+constexpr std::size_t kMaxStemBytes = 200;  // keeps the temporary's name below NAME_MAX
+constexpr std::string_view kTag = ".tmp-";
+constexpr std::size_t kSuffixLength = 6;
+constexpr std::string_view kSuffixChars =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+void SetError(std::string* error, const std::string& what, int error_number) {
     if (error)
-        *error = what + ": " + std::strerror(errno);
+        *error = what + ": " + std::strerror(error_number);
+}
+
+std::string TemporaryPrefix(std::string_view target_name) {
+    std::string prefix = ".";
+    prefix += target_name.substr(0, kMaxStemBytes);
+    prefix += kTag;
+    return prefix;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 // Makes the rename itself durable.
 void SyncFolder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
+// Creates the temporary with mode 0666, so that the user's umask applies as to any new file
+// (mkstemp would give 0600, and asking for the umask changes it for every thread).
+int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    const std::string prefix = TemporaryPrefix(target.filename().string());
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> pick(0, kSuffixChars.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (std::size_t i = 0; i < kSuffixLength; ++i)
+            name.push_back(kSuffixChars[pick(random)]);
+        const std::filesystem::path candidate = FolderOf(target) / name;
+        const int fd =
+            ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            temporary = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 }  // namespace
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        target_ = std::move(other.target_);
+        temporary_ = std::move(other.temporary_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+AtomicFile::~AtomicFile() {
+    Discard();
+}
+
+bool AtomicFile::Open(const std::filesystem::path& target, std::string* error) {
+    Discard();
+    std::error_code ec;
+    // Replace what a link points at, not the link.
+    target_ =
+        std::filesystem::is_symlink(target, ec) ? std::filesystem::canonical(target, ec) : target;
+    if (ec || target_.empty())
+        target_ = target;
+    temporary_.clear();
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = "cannot create " + target.string() + ": not a regular file";
+        errno = EACCES;
+        return false;
+    }
+    RemoveStaleTemporaries(target_);
+    fd_ = CreateTemporary(target_, temporary_);
+    if (fd_ < 0) {
+        const int err = errno;
+        SetError(error, "cannot create a temporary file beside " + target.string(), err);
+        errno = err;
+        return false;
+    }
+    // Marks the temporary as in use, so that another save of the same file leaves it alone.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    return true;
+}
+
+bool AtomicFile::Write(std::string_view bytes, std::string* error) {
+    if (fd_ < 0) {
+        SetError(error, "cannot write " + target_.string(), EBADF);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            const int err = errno;
+            if (err == EINTR)
+                continue;
+            SetError(error, "cannot write " + temporary_.string(), err);
+            errno = err;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFile::Commit(std::string* error) {
+    if (fd_ < 0) {
+        SetError(error, "cannot write " + target_.string(), EBADF);
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        const int err = errno;
+        SetError(error, "cannot flush " + temporary_.string(), err);
+        Discard();
+        errno = err;
+        return false;
+    }
+    // Keep the permissions of a file we replace.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0)
+        ::fchmod(fd_, st.st_mode & 07777);
+    // Renamed while still locked, so no other save takes it for a leftover.
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        SetError(error, "cannot replace " + target_.string(), err);
+        Discard();
+        errno = err;
+        return false;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    temporary_.clear();
+    SyncFolder(FolderOf(target_));
+    return true;
+}
+
+void AtomicFile::Discard() noexcept {
+    if (fd_ < 0)
+        return;
+    ::unlink(temporary_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    temporary_.clear();
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error) {
-    const std::filesystem::path folder = path.parent_path();
-    std::string tmpl = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
-        SetError(error, "cannot create a temporary file beside " + path.string());
+    AtomicFile file;
+    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+}
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view target_name) {
+    const std::string prefix = TemporaryPrefix(target_name);
+    if (name.size() != prefix.size() + kSuffixLength || name.substr(0, prefix.size()) != prefix)
         return false;
+    for (const char c : name.substr(prefix.size())) {
+        if (kSuffixChars.find(c) == std::string_view::npos)
+            return false;
     }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            SetError(error, "cannot write " + tmpl);
-            ok = false;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    if (ok && ::fsync(fd) != 0) {
-        SetError(error, "cannot flush " + tmpl);
-        ok = false;
-    }
-    // Keep the permissions of a file we replace; a new file gets the usual 0666 & ~umask.
-    if (ok) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) {
-            ::fchmod(fd, st.st_mode & 07777);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd, 0666 & ~mask);
-        }
-    }
-    if (::close(fd) != 0 && ok) {
-        SetError(error, "cannot close " + tmpl);
-        ok = false;
-    }
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
-        SetError(error, "cannot replace " + path.string());
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        return false;
-    }
-    SyncFolder(folder);
     return true;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string target_name = target.filename().string();
+    if (target_name.empty())
+        return 0;
+    const std::filesystem::path folder = FolderOf(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    const int dir_fd = ::dirfd(dir);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!IsTemporaryNameOf(name, target_name))
+            continue;
+        struct stat before {};
+        if (::fstatat(dir_fd, entry->d_name, &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(before.st_mode)) {
+            continue;
+        }
+        const int fd = ::openat(dir_fd, entry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // A temporary still locked belongs to a save in progress.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::unlinkat(dir_fd, entry->d_name, 0) == 0)
+                ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,

@@ -1,12 +1,14 @@
 // The settings file layout (docs/settings-file-format.md): one node, recursively, little-endian:
 // item count (u32); per item: name (text), has-node byte, the sub-node when 1, VARIANT type
 // (u16), value as text. A text is a u32 length counting its terminating zero, the characters
-// and the zero. Value items that are empty or null are not written.
+// and the zero. Value items that are empty or null are not written. Texts are written as UTF-8;
+// read, a text that is not valid UTF-8 is 8-bit text from the field (Windows-1252).
 #include <cstdlib>
 #include <cstring>
 
 #include "components/atomic_file.h"
 #include "components/collection.h"
+#include "components/text_encoding.h"
 
 namespace tarvik {
 namespace {
@@ -137,6 +139,7 @@ bool ReadNode(Reader& in, Collection& node, int depth) {
         unsigned char has_node = 0;
         if (!in.Text(name) || !in.Byte(has_node) || has_node > 1)
             return false;
+        name = StoredTextToUtf8(name);
         CollectionPtr sub;
         if (has_node) {
             sub = Collection::Create();
@@ -153,6 +156,8 @@ bool ReadNode(Reader& in, Collection& node, int depth) {
         }
         if (!IsKnownType(type))
             return false;
+        if (static_cast<VarType>(type) == VarType::Text)
+            text = StoredTextToUtf8(text);
         auto value = Variant::FromText(static_cast<VarType>(type), text);
         if (!value)
             return false;

@@ -1,6 +1,7 @@
 #include "export/fpx_export.h"
 
 #include <cstdint>
+#include <system_error>
 
 #include "components/dates.h"
 #include "components/text_format.h"
@@ -23,7 +24,10 @@ CollectionPtr COrvFpxExport::BuildTree() const {
     auto measurement = Collection::Create();
     root->CreateNode("Measurements")->AddNode(measurement, "");
     measurement->SetItem("FileName", Variant(path_.filename().string()));
-    measurement->SetItem("FilePath", Variant(path_.string()));
+    // The full path: a relative one means nothing to the program that reads the exchange file.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path_, ec).lexically_normal();
+    measurement->SetItem("FilePath", Variant(ec ? path_.string() : full.string()));
     measurement->SetItem("ApplicationName", Variant("Tarvik Measurement"));
     measurement->SetItem("SystemType", Variant("ORV"));
     measurement->SetItem("SystemFrequency", Variant(FpxFrequencyText(s.systemFreq)));

@@ -106,13 +106,8 @@ bool COrvExporter::Export(const fs::path& measurementPath) {
 }
 
 bool COrvExporter::WriteFile(const ExportOptions& options) {
-    ExportFile file;
-    if (!file.Create(target_)) {
-        lastError_ = Format("Unable to create file: %s", target_.string());
-        return false;
-    }
+    // The FPX tree is saved by path, replacing an old file only once the new one is whole.
     if (options.format == 2) {
-        file.Close();
         COrvFpxExport fpx(data_, target_);
         if (!fpx.Write(target_)) {
             lastError_ = Format("Unable to create file: %s", target_.string());
@@ -120,6 +115,11 @@ bool COrvExporter::WriteFile(const ExportOptions& options) {
         }
         written_ = true;
         return true;
+    }
+    ExportFile file;
+    if (!file.Create(target_)) {
+        lastError_ = Format("Unable to create file: %s", target_.string());
+        return false;
     }
     if (options.format == 1) {
         COrvXmlExport xml(data_);

@@ -1,18 +1,22 @@
 #include "export/orv_exporter_file.h"
 
 namespace tarvik {
+namespace {
+constexpr std::size_t kChunk = 64 * 1024;
+}
 
 bool ExportFile::Create(const std::filesystem::path& path) {
-    file_.reset(std::fopen(path.c_str(), "wb"));
+    pending_.clear();
     failed_ = false;
-    return file_ != nullptr;
+    return file_.Open(path);
 }
 
 void ExportFile::Write(std::string_view text) {
-    if (!file_ || text.empty())
+    if (!file_.IsOpen() || text.empty())
         return;
-    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
-        failed_ = true;
+    pending_.append(text);
+    if (pending_.size() >= kChunk)
+        Flush();
 }
 
 void ExportFile::Line(std::string_view text) {
@@ -20,11 +24,21 @@ void ExportFile::Line(std::string_view text) {
     Write(text);
 }
 
+void ExportFile::Flush() {
+    if (!failed_ && !file_.Write(pending_))
+        failed_ = true;
+    pending_.clear();
+}
+
 bool ExportFile::Close() {
-    if (!file_)
+    if (!file_.IsOpen())
         return false;
-    const bool closed = std::fclose(file_.release()) == 0;
-    return closed && !failed_;
+    Flush();
+    if (failed_) {
+        file_.Discard();
+        return false;
+    }
+    return file_.Commit();
 }
 
 }  // namespace tarvik

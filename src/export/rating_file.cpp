@@ -1,9 +1,15 @@
 #include "export/rating_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 
+#include "components/text_encoding.h"
 #include "components/text_format.h"
 
 namespace tarvik {
@@ -28,9 +34,15 @@ void HandleLine(const std::string& line, RatingTable& table) {
         return;
     }
     if (tokens.size() >= 3 && tokens[0] == "STATION" && tokens[1] == "NAME") {
-        for (std::size_t i = 2; i < tokens.size(); ++i)
-            table.station += " " + tokens[i];
-        table.station.erase(std::remove(table.station.begin(), table.station.end(), '"'),
+        // What is already in the station text has no quotes left: only the new part is
+        // cleaned, so that many station lines cost what they hold, not its square.
+        const std::size_t from = table.station.size();
+        for (std::size_t i = 2; i < tokens.size(); ++i) {
+            table.station += ' ';
+            table.station += tokens[i];
+        }
+        table.station.erase(std::remove(table.station.begin() + static_cast<std::ptrdiff_t>(from),
+                                        table.station.end(), '"'),
                             table.station.end());
     }
 }
@@ -59,9 +71,21 @@ bool IsRatingNumberToken(const std::string& token) {
 }
 
 bool ReadRatingFile(const std::filesystem::path& path, RatingTable& table) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Opened without waiting (a FIFO would block until a writer comes) and refused unless it
+    // is a regular file: a device or a pipe may never end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
     table = RatingTable{};
 
     // One pass over 1024-byte chunks; a line is collected up to the line buffer's size and a
@@ -89,6 +113,8 @@ bool ReadRatingFile(const std::filesystem::path& path, RatingTable& table) {
             line.clear();
         }
     }
+    // Rating files are 8-bit text.
+    table.station = StoredTextToUtf8(table.station);
     return true;
 }
 

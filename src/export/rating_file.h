@@ -20,9 +20,10 @@ struct RatingTable {
     int skipped_long_lines = 0;     // lines longer than the line buffer, left out
 };
 
-// Reads the file; false when it cannot be opened (the table is then untouched). A read error
-// ends the file there, keeping what was read. Lines end at CR LF or a bare LF; a last line
-// without a line end is not read.
+// Reads the file; false when it cannot be opened or is not a regular file (the table is then
+// untouched). A read error ends the file there, keeping what was read. Lines end at CR LF or a
+// bare LF; a last line without a line end is not read. The station text is returned as UTF-8
+// (8-bit text read as Windows-1252).
 bool ReadRatingFile(const std::filesystem::path& path, RatingTable& table);
 
 // Splits a line into tokens at blanks, "=", "#", "/" and tabs; no empty tokens.

@@ -82,5 +82,26 @@ TEST(RatingFile, MissingFileLeavesTheTableAlone) {
     EXPECT_EQ(t.station, "kept");
 }
 
+TEST(RatingFile, ManyStationLinesAppendEveryNameWithoutQuotes) {
+    std::string bytes;
+    constexpr int kLines = 100000;
+    for (int i = 0; i < kLines; ++i)
+        bytes += "STATION NAME \"N" + std::to_string(i % 10) + "\"\r\n";
+    bytes += "1 2\r\n";
+    const RatingTable t = Read(bytes);
+    EXPECT_EQ(t.station.size(), std::string("Station Name:").size() + 3u * kLines);
+    EXPECT_EQ(t.station.find('"'), std::string::npos);
+    EXPECT_EQ(t.station.substr(0, 22), "Station Name: N0 N1 N2");
+    EXPECT_EQ(t.stage.size(), 1u);
+}
+
+TEST(RatingFile, OnlyRegularFilesAreRead) {
+    RatingTable t;
+    t.station = "kept";
+    EXPECT_FALSE(ReadRatingFile("/dev/zero", t));
+    EXPECT_FALSE(ReadRatingFile(test::TestDir(), t));
+    EXPECT_EQ(t.station, "kept");
+}
+
 }  // namespace
 }  // namespace tarvik

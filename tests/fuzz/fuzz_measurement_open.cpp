@@ -1,8 +1,10 @@
 // Opens arbitrary bytes as a measurement file. Whatever the bytes, opening either succeeds or
 // raises exactly one message and returns false; it never crashes, hangs or runs out of memory.
 // Seed corpus: tests/data/measurement_seeds/ (measurement files written by this program).
-// libgsf itself leaks a directory entry of some malformed files, so run with -detect_leaks=0,
-// and with -close_fd_mask=2 to keep its warnings out of the output.
+// libgsf itself leaks a directory entry of some malformed files until the process ends, which
+// the leak checker would report as a crash of every run: leak detection is off for this target
+// (ASAN_OPTIONS=detect_leaks=0, built in below; scripts/fuzz.sh sets it as well). libgsf's own
+// warnings go to the debug log, which is off unless TARVIK_DEBUG is set.
 #include <unistd.h>
 
 #include <cstddef>
@@ -29,6 +31,11 @@ const std::string& ScratchPath() {
 }
 
 }  // namespace
+
+// The address sanitizer's defaults for this program; ASAN_OPTIONS still overrides them.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = ScratchPath();

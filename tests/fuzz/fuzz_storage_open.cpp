@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a compound file and reads everything in it. Any failure must be a
-// StorageError; a crash, a hang or an unbounded allocation is a finding. libgsf logs a warning
-// for each broken table it meets: run with -close_fd_mask=2 to keep the output readable.
+// StorageError; a crash, a hang or an unbounded allocation is a finding. libgsf's warnings about
+// broken tables go to the debug log (off unless TARVIK_DEBUG is set). Leak detection is off, as
+// for the measurement target: libgsf keeps a directory entry of some malformed files.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,11 @@ void Walk(const tarvik::StorageReader& storage, int depth) {
 }
 
 }  // namespace
+
+// The address sanitizer's defaults for this program; ASAN_OPTIONS still overrides them.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

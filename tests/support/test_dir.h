@@ -5,7 +5,8 @@
 
 namespace tarvik::test {
 
-// The test process's private folder; also its working folder, HOME and XDG folders live inside.
+// The current test's private folder (one per test, inside one per process); also its
+// working folder, HOME and XDG folders live inside.
 const std::filesystem::path& TestDir();
 
 // A path inside TestDir().

@@ -1,5 +1,7 @@
-// Test entry: every test process gets a fresh private folder, made its working folder and its
-// HOME and XDG folders, so tests can run in parallel without touching the user's files.
+// Test entry: every test process gets a fresh private folder, and every test a fresh folder of
+// its own inside it, made its working folder and its HOME and XDG folders, so tests can run in
+// parallel and one after another in one process without touching the user's files or seeing
+// what an earlier test left.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,14 +9,42 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "support/test_dir.h"
 
 namespace tarvik::test {
 namespace {
-std::filesystem::path g_dir;  // set once in main, before any test runs
+std::filesystem::path g_dir;  // the current test's folder, set between tests
+
+// Makes `dir` the folder of what runs next: working folder, HOME, XDG folders and TMPDIR.
+void EnterFolder(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir / "home/.config");
+    std::filesystem::create_directories(dir / "home/.local/share");
+    std::filesystem::current_path(dir);
+    setenv("HOME", (dir / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
+    setenv("TMPDIR", dir.c_str(), 1);
+    g_dir = dir;
 }
+
+class FolderPerTest : public ::testing::EmptyTestEventListener {
+  public:
+    explicit FolderPerTest(std::filesystem::path root) : root_(std::move(root)) {}
+    void OnTestStart(const ::testing::TestInfo&) override {
+        EnterFolder(root_ / ("t" + std::to_string(++count_)));
+    }
+
+  private:
+    std::filesystem::path root_;
+    int count_ = 0;
+};
+
+}  // namespace
 
 const std::filesystem::path& TestDir() {
     return g_dir;
@@ -53,14 +83,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(tmpl);
-    tarvik::test::g_dir = dir;
-    std::filesystem::create_directories(dir / "home/.config");
-    std::filesystem::create_directories(dir / "home/.local/share");
-    std::filesystem::current_path(dir);
-    setenv("HOME", (dir / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
-    setenv("TMPDIR", dir.c_str(), 1);
+    tarvik::test::EnterFolder(dir);
+    // gtest takes ownership of its listeners.
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        std::make_unique<tarvik::test::FolderPerTest>(dir).release());
 
     const int rc = RUN_ALL_TESTS();
 

@@ -2,7 +2,10 @@
 // processes. The file is the small export measurement (tests/support/export_measurement.h)
 // saved through the measurement file.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "data/measurement_file.h"
@@ -16,9 +19,13 @@ namespace {
 
 const std::string kCli = test::BuiltProgram("tools/tarvik-cli/tarvik-cli").string();
 
-// Saves the measurement as `name` in the test folder and returns its path.
-std::string SaveMeasurementFile(const std::string& name) {
+// Saves the measurement as `name` in the test folder and returns its path; `edit` may change
+// the settings tree first.
+std::string SaveMeasurementFile(const std::string& name,
+                                const std::function<void(Collection&)>& edit = {}) {
     auto data = test::MakeExportMeasurement();
+    if (edit)
+        edit(*data->SettingsTree());
     // Opening a file recomputes the processed tables from the raw ones.
     data->RawProfiles().CopyFrom(data->Profiles());
     for (int p = 0; p < data->ProfileCount(); ++p)
@@ -104,6 +111,26 @@ TEST(CliExport, WritesBesideOrIntoDirAndKeepsExistingFiles) {
     EXPECT_EQ(tree.Item("FpxVersion").As<std::string>(), "1.0");
 }
 
+TEST(CliInfo, ADamagedFileGivesOneMessageAndLibraryWarningsOnlyInTheDebugLog) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    // A DIFAT sector count of 0xFC000000 in the header sends libgsf past its last block.
+    std::string bytes = test::ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 512u);
+    bytes[0x4B] = static_cast<char>(0xFC);
+    test::WriteFileBytes(path, bytes);
+
+    const auto quiet = test::RunProcess({kCli, "info", path});
+    EXPECT_EQ(quiet.exit_code, 1);
+    EXPECT_EQ(quiet.err, "Error opening '" + path + "', error code :-2147286775\n");
+
+    ::setenv("TARVIK_DEBUG", "1", 1);
+    const auto debug = test::RunProcess({kCli, "info", path});
+    ::unsetenv("TARVIK_DEBUG");
+    EXPECT_EQ(debug.exit_code, 1);
+    EXPECT_EQ(debug.err.rfind("tarvik debug: libgsf:msole critical: ", 0), 0u) << debug.err;
+    EXPECT_NE(debug.err.find("\nError opening '" + path + "'"), std::string::npos);
+}
+
 TEST(CliExport, ErrorsAndUsage) {
     const std::string path = SaveMeasurementFile("river.tds");
     const auto refused =
@@ -111,10 +138,12 @@ TEST(CliExport, ErrorsAndUsage) {
     EXPECT_EQ(refused.exit_code, 2);
     EXPECT_EQ(refused.err, "XML format is only available for the Discharge Measurement Report.\n");
     EXPECT_EQ(test::RunProcess({kCli, "export", path, "--type", "fpx"}).exit_code, 2);
-    const auto noDir =
-        test::RunProcess({kCli, "export", path, "--dir", test::TestPath("no/such/dir").string()});
+    // A folder that cannot be made (a file is in the way).
+    test::WriteFileBytes(test::TestPath("afile"), "x");
+    const auto noDir = test::RunProcess(
+        {kCli, "export", path, "--dir", (test::TestPath("afile") / "sub").string()});
     EXPECT_EQ(noDir.exit_code, 1);
-    EXPECT_NE(noDir.err.find("Unable to create file: "), std::string::npos);
+    EXPECT_EQ(noDir.err, "Invalid export directory.\n");
     EXPECT_EQ(test::RunProcess({kCli, "export", test::TestPath("none.tds").string()}).exit_code, 1);
 }
 
@@ -170,6 +199,106 @@ TEST(CliReprocess, SetsSettingsAndSaves) {
         2);
     EXPECT_EQ(test::RunProcess({kCli, "reprocess", test::TestPath("none.tds").string()}).exit_code,
               1);
+}
+
+TEST(CliExport, MakesTheFolderAndWritesTheFullFpxPath) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    // A relative folder that does not exist yet (the test runs in its own folder).
+    const auto r =
+        test::RunProcess({kCli, "export", path, "--format", "fpx", "--dir", "exports/today"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto fpx = test::TestPath("exports/today/river.fpx");
+    Collection tree;
+    ASSERT_TRUE(tree.ReadFromFile(fpx));
+    const auto measurement = tree.At("Measurements")->Items().at(0).node;
+    ASSERT_TRUE(measurement);
+    EXPECT_EQ(measurement->Item("FilePath").As<std::string>(), fpx.string());
+}
+
+// Runs the command with a file-size limit: the process dies (SIGXFSZ) as soon as it writes
+// past `bytes` in any file, that is in the middle of writing its export.
+test::ProcessResult RunWithFileSizeLimit(int kilobytes, std::vector<std::string> argv) {
+    argv.insert(
+        argv.begin(),
+        {"/bin/bash", "-c", "ulimit -f " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\""});
+    return test::RunProcess(argv);
+}
+
+TEST(CliExport, AnExportKilledWhileWritingLeavesTheOldFileAndItsLeftoverGoesNextTime) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    struct Case {
+        std::vector<std::string> options;
+        std::string file;
+    };
+    const Case cases[] = {{{"--type", "raw"}, "river.raw"}, {{"--format", "fpx"}, "river.fpx"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> argv = {kCli, "export", path, "--overwrite", "always"};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        const auto target = test::TestPath(c.file);
+        test::WriteFileBytes(target, "the old export");
+
+        const auto killed = RunWithFileSizeLimit(1, argv);
+        ASSERT_EQ(killed.exit_code, -1) << "the export was expected to die while writing";
+        EXPECT_EQ(test::ReadFileBytes(target), "the old export");
+
+        const auto again = test::RunProcess(argv);
+        ASSERT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_GT(test::ReadFileBytes(target).size(), 1024u);
+        for (const auto& entry : std::filesystem::directory_iterator(test::TestDir())) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+                << entry.path();
+        }
+    }
+}
+
+TEST(CliJson, EightBitTextFromTheFieldComesOutAsUtf8) {
+    // "Rõuge jõgi, Äksi" as a Windows program stores it: one byte per letter.
+    const std::string path = SaveMeasurementFile("river.tds", [](Collection& settings) {
+        settings.CreateNode("SiteInformation")
+            ->SetItem("SiteName", Variant(std::string("R\xF5uge j\xF5gi, \xC4ksi \x80")));
+    });
+    for (const char* command : {"info", "report"}) {
+        SCOPED_TRACE(command);
+        const auto r = test::RunProcess({kCli, command, path, "--json"});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        const std::string name = std::string(command) == "info"
+                                     ? j["settings"]["SiteInformation"]["SiteName"]
+                                     : j["User"]["SiteName"];
+        EXPECT_EQ(name, "R\u00F5uge j\u00F5gi, \u00C4ksi \u20AC");
+    }
+}
+
+TEST(CliReprocess, RefusesUnknownKeysAndValuesTheProgramCannotUse) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    const std::string before = test::ReadFileBytes(path);
+    const char* refused[] = {
+        "Processing/SnrThreshold=abc", "Processing/SnrThreshold=1e999",
+        "Processing/SnrThreshold=nan", "Processing/SnrThreshold=-1",
+        "Processing/SnrThresold=5",    "Processing/StartEdge=2",
+        "Processing/StartEdge=0.5",    "Processing/ProfileExtrapolation/DiscardPercent=101",
+        "Standard/UnitSystem=",        "Nowhere/SnrThreshold=5",
+    };
+    for (const char* set : refused) {
+        SCOPED_TRACE(set);
+        const auto r = test::RunProcess({kCli, "reprocess", path, "--set", set});
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(test::ReadFileBytes(path), before);
+    }
+    const auto unknown =
+        test::RunProcess({kCli, "reprocess", path, "--set", "Processing/SnrThresold=5"});
+    EXPECT_EQ(unknown.err.rfind("Unknown setting: Processing/SnrThresold\n", 0), 0u);
+
+    // Known keys whatever their case; each stored in its own type.
+    const auto ok =
+        test::RunProcess({kCli, "reprocess", path, "--set", "processing/snrthreshold=4.5", "--set",
+                          "SiteInformation/MeasurementNumber=7"});
+    ASSERT_EQ(ok.exit_code, 0) << ok.err;
+    const auto info = nlohmann::json::parse(test::RunProcess({kCli, "info", path, "--json"}).out);
+    EXPECT_EQ(info["settings"]["Processing"]["SnrThreshold"], 4.5);
+    EXPECT_EQ(info["settings"]["SiteInformation"]["MeasurementNumber"], 7);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // tarvik-cli settings and rating, run as real processes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "components/collection.h"
@@ -67,6 +71,47 @@ TEST(CliRating, PrintsStationAndRowsInMetricUnits) {
     const auto missing = test::RunProcess({kCli, "rating", test::TestPath("no.txt").string()});
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_NE(missing.err.find("Unable to open file: "), std::string::npos);
+}
+
+TEST(CliRating, RefusesWhatIsNoRatingFile) {
+    const auto fifo = test::TestPath("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(test::TestPath("folder"));
+    test::WriteFileBytes(test::TestPath("empty.txt"), "");
+    test::WriteFileBytes(test::TestPath("words.txt"), "STATION NAME Demo\r\nno numbers here\r\n");
+    std::string noise;
+    for (int i = 0; i < 5000; ++i)
+        noise.push_back(static_cast<char>((i * 7919 + 13) % 251));
+    test::WriteFileBytes(test::TestPath("noise.bin"), noise);
+
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {fifo.string(), "Unable to open file: "},
+        {"/dev/zero", "Unable to open file: "},
+        {test::TestPath("folder").string(), "Unable to open file: "},
+        {test::TestPath("empty.txt").string(), "No rating data in file: "},
+        {test::TestPath("words.txt").string(), "No rating data in file: "},
+        {test::TestPath("noise.bin").string(), "No rating data in file: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto r = test::RunProcess({kCli, "rating", c.path}, std::chrono::seconds(20));
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, c.message + c.path + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CliRating, EightBitStationNameComesOutAsUtf8) {
+    const auto path = test::TestPath("rating.txt");
+    test::WriteFileBytes(path, "STATION NAME \"J\xF5geva \xFCle\"\r\n1 2\r\n");
+    const auto r = test::RunProcess({kCli, "rating", path.string(), "--json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["station"], "Station Name: J\u00F5geva \u00FCle");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // tarvik-cli export FILE.tds: the program's export command with an "Export" node built from
 // the options.
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <system_error>
 
 #include "commands.h"
 #include "export/orv_exporter.h"
@@ -54,6 +56,14 @@ void AddExportCommand(CLI::App& app, int& status) {
         node->SetItem("Data", Variant(static_cast<std::uint8_t>(type)));
         node->SetItem("Format", Variant(static_cast<std::uint8_t>(format)));
         if (!a->dir.empty()) {
+            // As the export dialog does with its fixed folder: made when missing.
+            std::error_code ec;
+            std::filesystem::create_directories(a->dir, ec);
+            if (ec || !std::filesystem::is_directory(a->dir, ec)) {
+                std::cerr << "Invalid export directory.\n";
+                status = 1;
+                return;
+            }
             node->SetItem("ExportDirOption", Variant(std::uint8_t{1}));
             node->SetItem("DefaultExportDir", Variant(a->dir));
         }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "commands.h"
+#include "json_settings.h"
 #include "measurement_summary.h"
 #include "open_measurement.h"
 #include "processing/document_processing.h"
@@ -24,7 +25,7 @@ void AddInfoCommand(CLI::App& app, int& status) {
         Collection uncertainty;
         ComputeUncertainty(m.session->Data(), uncertainty);
         if (*json)
-            std::cout << InfoJson(m.session->Data(), uncertainty).dump(2) << "\n";
+            std::cout << JsonText(InfoJson(m.session->Data(), uncertainty), 2) << "\n";
         else
             std::cout << InfoText(m.session->Data(), uncertainty);
         status = 0;

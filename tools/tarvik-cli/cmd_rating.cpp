@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "components/text_format.h"
 #include "export/rating_file.h"
+#include "json_settings.h"
 
 namespace tarvik::cli {
 
@@ -22,6 +23,12 @@ void AddRatingCommand(CLI::App& app, int& status) {
             status = 1;
             return;
         }
+        // A folder, a measurement file or any other file without a data line is no rating.
+        if (table.stage.empty()) {
+            std::cerr << "No rating data in file: " << *file << "\n";
+            status = 1;
+            return;
+        }
         if (*json) {
             nlohmann::ordered_json j;
             j["station"] = table.station;
@@ -30,7 +37,7 @@ void AddRatingCommand(CLI::App& app, int& status) {
                 rows.push_back({table.stage[i], table.discharge[i]});
             }
             j["rows"] = std::move(rows);
-            std::cout << j.dump() << "\n";
+            std::cout << JsonText(j, -1) << "\n";
         } else {
             std::cout << table.station << "\n";
             std::cout << Format("%12s %14s\n", "Stage (m)", "Q (m3/s)");

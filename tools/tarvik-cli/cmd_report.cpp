@@ -6,6 +6,7 @@
 #include "app/program_folders.h"
 #include "commands.h"
 #include "export/report_tree.h"
+#include "json_settings.h"
 #include "measurement_summary.h"
 #include "open_measurement.h"
 #include "processing/document_processing.h"
@@ -41,7 +42,7 @@ void AddReportCommand(CLI::App& app, int& status) {
         Collection tree;
         BuildReportTree(session.Data(), tree, context);
         if (*json)
-            std::cout << ReportJson(tree).dump(2) << "\n";
+            std::cout << JsonText(ReportJson(tree), 2) << "\n";
         else
             std::cout << ReportText(tree);
         status = 0;

@@ -1,12 +1,13 @@
 // tarvik-cli reprocess FILE.tds [--set NODE/KEY=VALUE]... [-o OUT.tds]: changes processing
-// settings, reprocesses and saves (in place through the file's own safe save, or to OUT).
+// settings, reprocesses and saves (in place through the file's own safe save, or to OUT). Only
+// the settings the program knows are taken, each as its type and within its range.
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "commands.h"
-#include "components/text_format.h"
+#include "known_settings.h"
 #include "open_measurement.h"
 
 namespace tarvik::cli {
@@ -17,6 +18,7 @@ struct SettingChange {
     std::string node;  // nested nodes joined by "/", empty for the tree itself
     std::string key;
     std::string text;
+    Variant value;  // the text read as the setting's type
 };
 
 std::optional<SettingChange> ParseChange(const std::string& arg) {
@@ -34,24 +36,30 @@ std::optional<SettingChange> ParseChange(const std::string& arg) {
     return c;
 }
 
-// Applies one change; an existing value keeps its type. Returns an error text or nothing.
+// Checks one change against the settings the program knows; the value to store, or an error.
+std::optional<std::string> Check(SettingChange& c) {
+    const KnownSetting* known = FindKnownSetting(c.node, c.key);
+    if (!known) {
+        const std::string name = c.node.empty() ? c.key : c.node + "/" + c.key;
+        return "Unknown setting: " + name + "\nKnown settings: " + KnownSettingNames();
+    }
+    std::string error;
+    auto value = ParseKnownSetting(*known, c.text, error);
+    if (!value)
+        return error;
+    c.node = known->node;
+    c.key = known->key;
+    c.value = std::move(*value);
+    return std::nullopt;
+}
+
+// Applies one checked change.
 std::optional<std::string> Apply(COrvSystem& system, const SettingChange& c) {
     const CollectionPtr node = system.SettingsNode(c.node);
     const int i = node->Find(c.key);
     if (i >= 0 && node->IsNode(i))
         return "Not a value: " + c.key;
-    if (i >= 0 && !node->Items()[static_cast<std::size_t>(i)].value.IsEmpty()) {
-        const VarType type = node->Items()[static_cast<std::size_t>(i)].value.Type();
-        const auto value = Variant::FromText(type, c.text);
-        if (!value)
-            return "Invalid value for " + c.key + ": " + c.text;
-        node->SetItem(c.key, *value);
-        return std::nullopt;
-    }
-    if (const auto number = ParseNumber(c.text))
-        node->SetItem(c.key, Variant(*number));
-    else
-        node->SetItem(c.key, Variant(c.text));
+    node->SetItem(c.key, c.value);
     return std::nullopt;
 }
 
@@ -77,6 +85,11 @@ void AddReprocessCommand(CLI::App& app, int& status) {
                 return;
             }
             changes.push_back(*c);
+            if (const auto error = Check(changes.back())) {
+                std::cerr << *error << "\n";
+                status = 2;
+                return;
+            }
         }
         OpenedMeasurement m = OpenMeasurementFile(*file);
         if (!m.session) {

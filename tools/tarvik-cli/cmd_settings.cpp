@@ -40,7 +40,7 @@ void AddSettingsCommand(CLI::App& app, int& status) {
             return;
         }
         if (*json) {
-            std::cout << TreeJsonTyped(*tree).dump(2) << "\n";
+            std::cout << JsonText(TreeJsonTyped(*tree), 2) << "\n";
         } else {
             PrintTree(*tree, 0);
         }

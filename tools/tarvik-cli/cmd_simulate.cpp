@@ -16,6 +16,7 @@
 #include "app/scripted_user_interface.h"
 #include "commands.h"
 #include "components/text_format.h"
+#include "json_settings.h"
 #include "simulator_process.h"
 
 namespace tarvik::cli {
@@ -152,7 +153,7 @@ int Run(const SimulateOptions& o) {
         j["uncertaintyISO"] = r.uncertaintyIso;
         j["uncertaintyIVE"] = r.uncertaintyIve;
         j["seconds"] = seconds;
-        std::cout << j.dump() << "\n";
+        std::cout << JsonText(j) << "\n";
     } else {
         std::cout << "River:                 " << river.name << "\n"
                   << "File:                  " << r.file << "\n"

@@ -4,6 +4,10 @@
 
 namespace tarvik::cli {
 
+std::string JsonText(const nlohmann::ordered_json& json, int indent) {
+    return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 nlohmann::ordered_json ValueJson(const Variant& value) {
     switch (value.Type()) {
         case VarType::Empty:

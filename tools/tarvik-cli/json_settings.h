@@ -1,10 +1,15 @@
 #pragma once
 // Settings trees as JSON for the command-line tool.
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "components/collection.h"
 
 namespace tarvik::cli {
+
+// The JSON text to print: always valid UTF-8. Texts read from files are UTF-8 already; a byte
+// that still is not (a path given on the command line) prints as U+FFFD.
+std::string JsonText(const nlohmann::ordered_json& json, int indent = -1);
 
 // The value as JSON: numbers, booleans and texts as themselves, empty as null.
 nlohmann::ordered_json ValueJson(const Variant& value);

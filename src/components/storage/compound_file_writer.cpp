@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "components/atomic_file.h"
 #include "components/storage/gsf_library.h"
 #include "components/storage/storage_name.h"
 
@@ -37,7 +38,8 @@ struct WriterNode {
 struct WriterState {
     std::filesystem::path target;
     std::filesystem::path temp;
-    std::FILE* file = nullptr;
+    AtomicFile atomic;          // the temporary, renamed over the target on commit
+    std::FILE* file = nullptr;  // libgsf's stream on a duplicate of the temporary's descriptor
     OutputPtr sink;
     std::deque<WriterNode> nodes;  // nodes.front() is the root; a deque keeps addresses stable
     std::deque<StorageWriter> storages;
@@ -60,26 +62,6 @@ namespace {
 
 std::string ErrnoText(int error_number) {
     return std::strerror(error_number);
-}
-
-// Makes a rename durable.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Keeps the permissions of a file we replace; a new file gets the usual 0666 & ~umask.
-mode_t ModeForTarget(const std::filesystem::path& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -161,8 +143,7 @@ void WriterState::Discard() noexcept {
         std::fclose(file);
         file = nullptr;
     }
-    if (!temp.empty())
-        ::unlink(temp.c_str());
+    atomic.Discard();
 }
 
 }  // namespace storage_detail
@@ -241,38 +222,25 @@ CompoundFileWriter::~CompoundFileWriter() = default;
 CompoundFileWriter CompoundFileWriter::Create(const std::filesystem::path& path) {
     storage_detail::InitGsfLibrary();
     auto state = std::make_unique<WriterState>();
-    std::error_code ec;
-    // Replace what a link points at, not the link.
-    state->target =
-        std::filesystem::is_symlink(path, ec) ? std::filesystem::canonical(path, ec) : path;
-    if (ec || state->target.empty())
-        state->target = path;
-    struct stat st {};
-    if (::stat(state->target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        state->phase = Phase::Discarded;
-        throw StorageError(StorageStatus::AccessDenied,
-                           "cannot create " + path.string() + ": not a regular file");
-    }
-
-    // The temporary lives beside the target so that the final rename stays on one file system.
-    const std::filesystem::path folder = state->target.parent_path();
-    const std::string stem = state->target.filename().string().substr(0, 200);
-    std::string tmpl = (folder / ("." + stem + ".tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
+    std::string error;
+    if (!state->atomic.Open(path, &error)) {
         const int err = errno;
         state->phase = Phase::Discarded;
-        throw StorageError(
-            StorageStatusFromErrno(err, StorageStatus::WriteFault),
-            "cannot create " + path.string() + ": " + storage_detail::ErrnoText(err));
+        throw StorageError(StorageStatusFromErrno(err, StorageStatus::WriteFault),
+                           error.empty() ? "cannot create " + path.string() : error);
     }
-    state->temp = tmpl;
-    state->file = ::fdopen(fd, "w+b");
+    state->target = state->atomic.target();
+    state->temp = state->atomic.temporary();
+    const int fd = ::dup(state->atomic.fd());
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    state->file = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
     if (state->file == nullptr) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         state->Fail(StorageStatus::WriteFault, "cannot create " + path.string());
     }
-    state->sink.reset(gsf_output_stdio_new_FILE(tmpl.c_str(), state->file, TRUE));
+    state->sink.reset(gsf_output_stdio_new_FILE(state->temp.c_str(), state->file, TRUE));
     if (!state->sink)
         state->Fail(StorageStatus::WriteFault, "cannot create " + path.string());
     GsfOutfile* root = gsf_outfile_msole_new_full(state->sink.get(), kSectorSize, kMiniSectorSize);
@@ -320,20 +288,16 @@ void CompoundFileWriter::Commit() {
     };
     if (std::fflush(s.file) != 0)
         fail_errno("write");
-    if (::fsync(::fileno(s.file)) != 0)
-        fail_errno("flush");
-    ::fchmod(::fileno(s.file), storage_detail::ModeForTarget(s.target));
     const int closed_file = std::fclose(s.file);
     s.file = nullptr;
     if (closed_file != 0)
         fail_errno("close");
-    if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
+    std::string error;
+    if (!s.atomic.Commit(&error)) {
         const int err = errno;
-        s.Fail(StorageStatusFromErrno(err, StorageStatus::WriteFault),
-               "cannot replace " + s.target.string() + ": " + storage_detail::ErrnoText(err));
+        s.Fail(StorageStatusFromErrno(err, StorageStatus::WriteFault), error);
     }
     s.phase = Phase::Committed;
-    storage_detail::SyncFolder(s.target.parent_path());
     // The nodes and the sink are finished; release them now rather than with the writer.
     for (auto it = s.nodes.rbegin(); it != s.nodes.rend(); ++it)
         it->output.reset();

@@ -1,0 +1,33 @@
+#pragma once
+// The keys of a measurement's "Settings" tree that reprocess may change: each with its node,
+// its stored type and, for numbers, the range the program can work with. A misspelt key, a
+// text where a number belongs or a number out of range is refused rather than stored, so a
+// reprocessed file never carries a setting the processing would misread.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "components/variant.h"
+
+namespace tarvik::cli {
+
+struct KnownSetting {
+    std::string_view node;  // nested nodes joined by "/"
+    std::string_view key;
+    VarType type;
+    double min = 0.0;  // numbers only, inclusive
+    double max = 0.0;
+};
+
+// The setting of that node and key (names match without regard to case), or nullptr.
+const KnownSetting* FindKnownSetting(std::string_view node, std::string_view key);
+
+// The text as the setting's value: the whole text must read as its type, a number must be
+// finite and within the range. On refusal returns nothing and sets `error`.
+std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::string_view text,
+                                         std::string& error);
+
+// "Processing/SnrThreshold, ..." for the refusal message.
+std::string KnownSettingNames();
+
+}  // namespace tarvik::cli
