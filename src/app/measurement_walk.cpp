@@ -108,6 +108,11 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
             return Fail(r, Format("Unable to move the instrument to %.3f m", x));
         EnterStation(app, plan, x, 0.0);
         const auto deadline = std::chrono::steady_clock::now() + plan.stationTimeout;
+        // A failed start leaves the timer running with nothing to collect.
+        const bool started = !app.Window().TimerRunning() || app.Communicator().Collecting();
+        const std::string not_started = started ? std::string() : app.Communicator().LastError();
+        if (!started)
+            EndStationWithWhatArrived(app);
         bool silent = false;
         while (app.Window().TimerRunning()) {
             if (std::chrono::steady_clock::now() > deadline) {
@@ -121,6 +126,11 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
         if (app.Window().Stage() != 3)
             return Fail(r, StageError(app, 3, "Collection"));
         app.StationPanel().Fill();
+        if (!started) {
+            return StopWithWhatArrived(
+                app, std::move(r),
+                Format("Unable to start data collection at %.3f m: %s", x, not_started.c_str()));
+        }
         if (silent || app.Communicator().LinkLost()) {
             const std::string why =
                 silent ? Format(

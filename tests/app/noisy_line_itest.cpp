@@ -102,8 +102,10 @@ Outcome MeasureThroughNoise(std::uint64_t seed, double rate) {
             for (int s = 1; speed != nullptr && s + 1 < data.StationCount(); ++s) {
                 const double x = data.Stations()[static_cast<std::size_t>(s)].location;
                 const double truth = TrueVelocity(sim, x);
-                ASSERT_TRUE(speed->IsValid(static_cast<std::size_t>(s))) << "seed " << seed;
-                EXPECT_NEAR(speed->Value(static_cast<std::size_t>(s)), truth, 0.1 + 0.15 * truth)
+                const auto row = static_cast<std::size_t>(s);
+                EXPECT_TRUE(speed->IsValid(row)) << "seed " << seed << " at " << x << " m";
+                EXPECT_NEAR(speed->IsValid(row) ? speed->Value(row) : 0.0, truth,
+                            0.1 + 0.15 * truth)
                     << "seed " << seed << " at " << x << " m";
             }
         } else {
@@ -119,17 +121,25 @@ Outcome MeasureThroughNoise(std::uint64_t seed, double rate) {
 }
 
 TEST(NoisyLine, NoRunReportsAZeroOrInventedMeasurement) {
-    int succeeded = 0;
+    // One byte in 500 damaged breaks most connections (each structure read is some 100
+    // bytes); one in 6,700 leaves most runs whole and damages a record or an exchange in some.
+    const struct {
+        double rate;
+        std::uint64_t runs;
+    } lines[] = {{0.002, 4}, {0.00015, 8}};
     long damaged = 0;
-    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
-        const Outcome o = MeasureThroughNoise(seed, 0.002);
-        damaged += o.damaged;
-        succeeded += o.ok ? 1 : 0;
-        std::cout << "seed " << seed << ": " << (o.ok ? "measured" : o.error) << " (" << o.damaged
-                  << " bytes damaged)\n";
+    for (const auto& line : lines) {
+        int measured = 0;
+        for (std::uint64_t seed = 1; seed <= line.runs; ++seed) {
+            const Outcome o = MeasureThroughNoise(seed, line.rate);
+            damaged += o.damaged;
+            measured += o.ok ? 1 : 0;
+            std::cout << "rate " << line.rate << ", seed " << seed << ": "
+                      << (o.ok ? "measured" : o.error) << " (" << o.damaged << " bytes damaged)\n";
+        }
+        std::cout << measured << " of " << line.runs << " runs measured\n";
     }
     EXPECT_GT(damaged, 0) << "the line damaged nothing";
-    std::cout << succeeded << " of 5 runs measured\n";
 }
 
 }  // namespace

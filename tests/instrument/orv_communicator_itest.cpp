@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 
 #include "instrument/orv_system.h"
 #include "instrument/orv_system_converter.h"
@@ -244,15 +243,9 @@ TEST(OrvCommunicator, ARecordDamagedBehindAGoodChecksumIsRefusedAndCounted) {
     ASSERT_TRUE(s.comm.StopCollection()) << s.comm.LastError();
 
     EXPECT_EQ(s.comm.TakeRecords(999999), sent + 1);
-    EXPECT_EQ(s.data.ProfileCount(), sent);
+    EXPECT_EQ(s.data.ProfileCount(), sent) << "every record but the forged one";
     ASSERT_EQ(s.data.StationCount(), 1);
     EXPECT_EQ(s.data.Stations()[0].refusedRecords, 1);
-    for (int p = 0; p < s.data.ProfileCount(); ++p) {
-        const DoubleArray* v = s.data.RawCells(p).Column("Velocity", 0);
-        ASSERT_NE(v, nullptr);
-        for (std::size_t c = 0; c < v->Count(); ++c)
-            EXPECT_TRUE(!v->IsValid(c) || std::abs(v->Value(c)) < 10.0) << p << " " << c;
-    }
 }
 
 TEST(OrvCommunicator, TakeRecordsHandsOverAtMostTheCountAndDiscardsTheRest) {

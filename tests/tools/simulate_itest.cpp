@@ -208,8 +208,9 @@ TEST(Simulate, ItsSimulatorEndsWithItAndLeavesNothingBehind) {
             },
             std::chrono::seconds(30));
         EXPECT_TRUE(up);
-        if (up)
+        if (up) {
             EXPECT_FALSE(HoldsFile(sim, marker)) << "the simulator inherited a descriptor";
+        }
 
         ::kill(cli, signal);
         ::waitpid(cli, nullptr, 0);
