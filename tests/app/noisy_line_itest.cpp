@@ -123,8 +123,9 @@ Outcome MeasureThroughNoise(std::uint64_t seed, double rate) {
 TEST(NoisyLine, NoRunReportsAZeroOrInventedMeasurement) {
     // One byte in 500 damaged breaks most connections (each structure read is some 100
     // bytes); one in 1,250 breaks some connections and some setup writes and leaves a few runs
-    // whole (seed 3 there once measured zero cells after a failed connection); one in 6,700
-    // leaves most runs whole and damages a record or an exchange in some.
+    // whole (with seed 3 a connection fails after the structures were read in part, the case
+    // that must not go on to measure); one in 6,700 leaves most runs whole and damages a
+    // record or an exchange in some.
     const struct {
         double rate;
         std::uint64_t runs;
