@@ -180,7 +180,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             break;
         case CommandId::Connect:
             communicator_.SetStatusIndicator(indicator_);
-            if (DoDisconnect()) window_.ConnectFlow();
+            result = DoDisconnect() && window_.ConnectFlow();
             break;
         case CommandId::UpdateConnection:
             communicator_.SetStatusIndicator(indicator_);

@@ -149,7 +149,7 @@ bool MainWindowModel::ApplyConnection() {
     return true;
 }
 
-void MainWindowModel::ConnectFlow() {
+bool MainWindowModel::ConnectFlow() {
     auto node = app_.Settings()->CreateNode("Communications")->CreateNode("ORV");
     if (app_.Communicator().Connect(nullptr, node)) {
         app_.Ui().RefreshMenu();
@@ -157,8 +157,16 @@ void MainWindowModel::ConnectFlow() {
         ApplyConnection();
         SetTabs(1, 1);
         ShowHtmlPage("Connection.htm");
-        return;
+        return true;
     }
+    ConnectFailed();
+    return false;
+}
+
+void MainWindowModel::ConnectFailed() {
+    // The port may be open with a configuration read in part: leaving it open would count as
+    // connected and let a measurement start on that configuration.
+    app_.ClosePort();
     const std::string error = app_.Communicator().LastError();
     if (!error.empty()) app_.Ui().MessageBox(error, "Error finding system");
 }

@@ -42,14 +42,16 @@ public:
     // One tick of the 100 ms collection timer while it runs.
     void TimerTick();
 
-    // After Connect / UpdateConnection.
-    void ConnectFlow();
+    // After Connect / UpdateConnection. ConnectFlow tells whether the instrument was found and
+    // its whole configuration read; on failure the port is closed.
+    bool ConnectFlow();
     void UpdateConnectionFlow();
     // The window close request: asks to save changes, then quits.
     void Close();
 
 private:
     bool ApplyConnection();
+    void ConnectFailed();
 
     Application& app_;
     int stage_ = 0;

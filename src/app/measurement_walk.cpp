@@ -1,5 +1,6 @@
 #include "app/measurement_walk.h"
 
+#include <filesystem>
 #include <thread>
 
 #include "app/application.h"
@@ -36,13 +37,47 @@ void EnterStation(Application& app, const WalkPlan& plan, double location, doubl
     panel.Enter();
 }
 
+// Ends the collecting station as the collection timer does when the configured profiles are
+// in, so the operator can accept what arrived.
+void EndStationWithWhatArrived(Application& app) {
+    COrvProcessedData& data = app.Data();
+    app.Window().StopCollectionTimer();
+    data.SetSelectedStation(data.LatestStation());
+    data.ProcessProfiles(0, data.ProfileCount());
+    app.Execute("ShowResultsPage 3");
+    app.Execute("StopStation");
+}
+
+// Keeps the partial station, as the operator would accept it, then stops: nothing more can be
+// collected without the instrument. A station that received nothing is dropped instead.
+WalkResult StopWithWhatArrived(Application& app, WalkResult r, const std::string& why) {
+    COrvProcessedData& data = app.Data();
+    const int latest = data.LatestStation();
+    const bool empty =
+        latest < 0 || data.Stations()[static_cast<std::size_t>(latest)].startProfile == kNoProfile;
+    if (empty)
+        app.Execute("RepeatStation");
+    else
+        app.StationPanel().Enter();  // Accept: saves the file
+    r.file = app.WorkSession().RecordingFileName().value_or("");
+    r.stations = data.StationCount();
+    std::string message = why;
+    if (empty)
+        message += " No data arrived there.";
+    std::error_code ec;
+    if (!r.file.empty() && std::filesystem::exists(r.file, ec))
+        message += Format(" The stations measured so far are saved in %s.", r.file.c_str());
+    return Fail(std::move(r), std::move(message));
+}
+
 }  // namespace
 
 WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
                            const std::function<bool(double)>& moveTo) {
     WalkResult r;
-    app.Execute("Connect");
-    if (!app.IsConnected()) {
+    // What Connect returned, not whether a port is open: a configuration read in part leaves
+    // nothing fit to measure with.
+    if (!app.ExecuteWithResult("Connect").result) {
         return Fail(r, "Unable to connect: " + app.Communicator().LastError());
     }
     // Metric display throughout: the plan's values are metres.
@@ -73,10 +108,17 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
             return Fail(r, Format("Unable to move the instrument to %.3f m", x));
         EnterStation(app, plan, x, 0.0);
         const auto deadline = std::chrono::steady_clock::now() + plan.stationTimeout;
+        // A failed start leaves the timer running with nothing to collect.
+        const bool started = !app.Window().TimerRunning() || app.Communicator().Collecting();
+        const std::string not_started = started ? std::string() : app.Communicator().LastError();
+        if (!started)
+            EndStationWithWhatArrived(app);
+        bool silent = false;
         while (app.Window().TimerRunning()) {
             if (std::chrono::steady_clock::now() > deadline) {
-                app.StationPanel().Fill();
-                return Fail(r, Format("No data at %.3f m: collection did not complete.", x));
+                silent = true;
+                EndStationWithWhatArrived(app);
+                break;
             }
             std::this_thread::sleep_for(plan.tick);
             app.Window().TimerTick();
@@ -84,15 +126,20 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
         if (app.Window().Stage() != 3)
             return Fail(r, StageError(app, 3, "Collection"));
         app.StationPanel().Fill();
-        if (app.Communicator().LinkLost()) {
-            // Keep what arrived, as the operator would accept it, then stop: nothing more can
-            // be collected without the instrument.
-            app.StationPanel().Enter();
-            r.file = app.WorkSession().RecordingFileName().value_or("");
-            r.stations = app.Data().StationCount();
-            return Fail(r, Format("The link to the instrument was lost at %.3f m (%s). The "
-                                  "stations measured so far are saved in %s.",
-                                  x, app.Communicator().LastError().c_str(), r.file.c_str()));
+        if (!started) {
+            return StopWithWhatArrived(
+                app, std::move(r),
+                Format("Unable to start data collection at %.3f m: %s", x, not_started.c_str()));
+        }
+        if (silent || app.Communicator().LinkLost()) {
+            const std::string why =
+                silent ? Format(
+                             "The instrument fell silent at %.3f m: no complete station "
+                             "within %.0f s.",
+                             x, std::chrono::duration<double>(plan.stationTimeout).count())
+                       : Format("The link to the instrument was lost at %.3f m (%s).", x,
+                                app.Communicator().LastError().c_str());
+            return StopWithWhatArrived(app, std::move(r), why);
         }
         if (i + 1 < plan.locations.size()) {
             app.StationPanel().Enter();  // Accept

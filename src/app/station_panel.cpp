@@ -186,6 +186,11 @@ void StationPanelModel::BuildView() {
         ((connected && stage != 1 && stage != 4) || (!connected && sel != 0 && sel != count - 1));
     if (show_voltage)
         v.voltage = Format("Voltage: %.2f V", volts);
+    if (sel >= 0 && sel < count) {
+        const int refused = data.Stations()[static_cast<std::size_t>(sel)].refusedRecords;
+        if (refused > 0)
+            v.refused = Format("Records refused: %d", refused);
+    }
     view_ = v;
 }
 

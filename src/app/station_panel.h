@@ -39,6 +39,8 @@ struct StationPanelView {
         iceThicknessLabel, iceDepthLabel, slushDepthLabel;
     std::string meanSpeedLabel, depthLabel, dischargeLabel, totalLabel, percentLabel;
     std::string meanSpeed, depth, discharge, total, percent, voltage;
+    // "Records refused: N" for a station whose damaged records were refused; empty otherwise.
+    std::string refused;
 };
 
 class StationPanelModel {

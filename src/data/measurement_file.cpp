@@ -158,6 +158,8 @@ bool CMeasurementFile::BuildSession(DataSession& session) {
         item->SetItem("StartProfile", Variant(s.startProfile));
         item->SetItem("EndProfile", Variant(s.endProfile));
         item->SetItem("Location", Variant(s.location));
+        if (s.refusedRecords > 0)  // absent in files without refused records, as before
+            item->SetItem("RefusedRecords", Variant(s.refusedRecords));
         params->AddNode(item);
     }
     session.SetSourceIdentification();
@@ -270,7 +272,8 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
                 continue;
             data_.Stations().push_back({item.node->Read<std::int32_t>("StartProfile", 0),
                                         item.node->Read<std::int32_t>("EndProfile", 0),
-                                        item.node->Read<double>("Location", 0.0)});
+                                        item.node->Read<double>("Location", 0.0),
+                                        item.node->Read<std::int32_t>("RefusedRecords", 0)});
         }
 
         const CollectionPtr orv = ChildNode(session.Root(), "OrvSystemSettings");

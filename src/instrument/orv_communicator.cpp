@@ -17,6 +17,8 @@ constexpr int kStructureTimeoutMs = 3000;
 constexpr int kQueryTimeoutMs = 4000;
 constexpr int kStartTimeoutMs = 3000;
 constexpr int kOkTimeoutMs = 20000;
+constexpr const char* kSetupNotRead =
+    "The instrument's configuration was not read whole: connect again before writing a setup.";
 
 // Pulse-coherent cell-size limits by frequency code, metres.
 constexpr double kCoherentMinCell[8] = {0.01, 0.02, 0.1, 0.2, 0.5, 0.04, 0.5, 0.5};
@@ -105,6 +107,7 @@ bool COrvCommunicator::WakeUp(bool use_indicator) {
 }
 
 bool COrvCommunicator::Connect(OwnerWindow* owner, CollectionPtr node) {
+    configuration_read_ = false;
     if (!link_) {
         SetError("Unable to open serial connection.");
         return false;
@@ -224,6 +227,7 @@ bool COrvCommunicator::ReadConfiguration(const std::string& model) {
         return false;
     }
     std::copy(user.begin(), user.end(), user_.begin());
+    configuration_read_ = true;
     return true;
 }
 
@@ -264,6 +268,12 @@ bool COrvCommunicator::QueryCellLimits(double& min_cm, double& max_cm, int& max_
 bool COrvCommunicator::WriteSetup(OwnerWindow* owner) {
     if (!link_ || !data_ || !system_ || !converter_)
         return false;
+    if (!configuration_read_) {
+        // The trees hold zeros or a part of the setup: writing them would reconfigure the
+        // instrument with nonsense.
+        SetError(kSetupNotRead);
+        return false;
+    }
     if (indicator_ && owner) {
         indicator_->SetOptionA(0);
         indicator_->SetOptionB(0);
@@ -330,6 +340,7 @@ bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
     if (data_) {
         data_->ReadParameters();
         length = data_->RecordSize();
+        plausibility_.Start(data_->Configuration(), system_ ? system_->SystemFreq() : -1);
     }
     {
         std::lock_guard lock(record_lock_);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "instrument/manual_reset_event.h"
 #include "instrument/orv_system.h"
 #include "instrument/orv_system_converter.h"
+#include "instrument/record_plausibility.h"
 
 namespace tarvik {
 
@@ -57,6 +59,9 @@ class COrvCommunicator {
     std::int64_t ElapsedMicroseconds() const;
 
     bool Collecting() const { return collecting_; }
+    // Set once Connect has read the whole configuration; cleared when a connection starts.
+    // WriteSetup refuses without it, so a half-read setup never reaches the instrument.
+    bool ConfigurationRead() const { return configuration_read_; }
     // Set when the line went away (cable pulled, instrument gone) while collecting; the worker
     // has ended then and StopCollection reports the instrument as not answering.
     bool LinkLost() const { return link_lost_.load(); }
@@ -82,6 +87,8 @@ class COrvCommunicator {
     // The worker thread's body and its record hand-over.
     void CollectRecords(std::shared_ptr<IByteReader> reader, std::size_t length);
     void AppendRecord(const std::uint8_t* record);
+    // One framed record to the data document, or counted as refused (main thread).
+    void HandOver(std::span<const std::uint8_t> record);
 
     std::unique_ptr<ILink> link_;
     std::shared_ptr<IStatusIndicator> indicator_;
@@ -97,6 +104,7 @@ class COrvCommunicator {
     bool clock_started_ = false;
     std::array<std::uint8_t, 256> user_{};
     bool collecting_ = false;
+    bool configuration_read_ = false;
 
     // Record array, guarded by the record lock.
     mutable std::mutex record_lock_;
@@ -104,6 +112,7 @@ class COrvCommunicator {
     std::size_t record_count_ = 0;
     std::size_t record_capacity_ = 0;
     std::vector<std::uint8_t> records_;
+    RecordPlausibility plausibility_;  // main thread: TakeRecords and StartCollection
 
     std::thread worker_;
     ManualResetEvent stop_event_;

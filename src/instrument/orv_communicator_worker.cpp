@@ -70,7 +70,7 @@ int COrvCommunicator::TakeRecords(int max) {
         std::min<std::size_t>(record_count_, max > 0 ? static_cast<std::size_t>(max) : 0);
     if (data_) {
         for (std::size_t i = 0; i < n; ++i) {
-            data_->AppendSample(
+            HandOver(
                 std::span<const std::uint8_t>(records_.data() + i * element_size_, element_size_));
         }
     }
@@ -80,6 +80,15 @@ int COrvCommunicator::TakeRecords(int max) {
     if (data_)
         element_size_ = data_->RecordSize();
     return static_cast<int>(n);
+}
+
+void COrvCommunicator::HandOver(std::span<const std::uint8_t> record) {
+    // Records of another length (the configuration changed) are AppendSample's to drop.
+    if (record.size() == data_->RecordSize() && !plausibility_.Accept(record)) {
+        data_->CountRefusedRecord();
+        return;
+    }
+    data_->AppendSample(record);
 }
 
 }  // namespace tarvik

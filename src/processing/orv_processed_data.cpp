@@ -234,6 +234,12 @@ void COrvProcessedData::StartStation() {
     samplesCounted_ = 0;
 }
 
+void COrvProcessedData::CountRefusedRecord() {
+    const int latest = LatestStation();
+    if (latest >= 0)
+        ++stations_[Index(latest)].refusedRecords;
+}
+
 int COrvProcessedData::SamplesLeft() const {
     return std::max(config_.profilesPerBurst - samplesCounted_, 0);
 }
@@ -255,8 +261,10 @@ void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
     const int k = AppendProfileRow(cellRows);
     const int latest = LatestStation();
     if (latest >= 0) {
-        stations_[Index(latest)] = {ProfileCount() - samplesCounted_, ProfileCount() - 1,
-                                    inputs_.profileLocation};
+        StationEntry& station = stations_[Index(latest)];
+        station.startProfile = ProfileCount() - samplesCounted_;
+        station.endProfile = ProfileCount() - 1;
+        station.location = inputs_.profileLocation;
     }
     if (static_cast<std::size_t>(StationCount()) > stationTable_.Rows())
         EnsureStationRows(StationCount(), cellRows);

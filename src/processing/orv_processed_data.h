@@ -28,6 +28,8 @@ struct StationEntry {
     std::int32_t startProfile = kNoProfile;
     std::int32_t endProfile = kNoProfile;
     double location = 0.0;  // m along the section
+    // Records that came whole but held impossible values or an out-of-sequence profile number.
+    std::int32_t refusedRecords = 0;
     bool operator==(const StationEntry&) const = default;
 };
 
@@ -134,6 +136,8 @@ class COrvProcessedData {
     // A profile without instrument data (an edge or a manual entry), a station of its own.
     void AppendEdgeProfile();
     void StartStation();
+    // Counts a record refused before it reached AppendSample against the latest station.
+    void CountRefusedRecord();
     std::size_t RecordSize() const { return config_.RecordSize(); }
     int SamplesLeft() const;
     int SamplesCounted() const { return samplesCounted_; }

@@ -119,6 +119,25 @@ TEST(OrvCommunicator, CellLimitRepliesOfTheWrongShapeFail) {
     EXPECT_DOUBLE_EQ(s.system.MaxCellSizeInCm(), 350.0);
 }
 
+TEST(OrvCommunicator, ASetupNotReadWholeIsNeverWritten) {
+    SimProcess sim({"--cs-reply=Cell Size out of range: 0.02 to 4.00"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_FALSE(s.Connect());
+    ASSERT_EQ(s.comm.LastError(), "Unable to get cell limits.");
+    Bytes held(256);
+    ASSERT_TRUE(s.comm.Link()->ReadStructure("USER", held, 3000));
+
+    EXPECT_FALSE(s.comm.WriteSetup(nullptr));
+    EXPECT_EQ(s.comm.LastError(),
+              "The instrument's configuration was not read whole: connect "
+              "again before writing a setup.");
+    Bytes after(256);
+    ASSERT_TRUE(s.comm.Link()->ReadStructure("USER", after, 3000));
+    EXPECT_EQ(after, held);
+    EXPECT_NE(after[18], 0) << "the instrument keeps its cells";
+}
+
 TEST(OrvCommunicator, PulseCoherentModeUsesTheTableAndRefusesLisst) {
     {
         // A cell-size reply the query would refuse: the table is used instead.
@@ -205,6 +224,28 @@ TEST(OrvCommunicator, CollectsExactlyTheRecordsSentAndStops) {
     EXPECT_EQ(static_cast<std::size_t>(n), framed.size());
     EXPECT_EQ(s.data.ProfileCount(), n);
     EXPECT_EQ(s.comm.WaitingRecords(), 0u);
+}
+
+TEST(OrvCommunicator, ARecordDamagedBehindAGoodChecksumIsRefusedAndCounted) {
+    SimProcess sim({"--speed=50"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    s.data.StartStation();
+    ASSERT_TRUE(s.comm.StartCollection(nullptr)) << s.comm.LastError();
+    ASSERT_TRUE(WaitUntil([&] { return s.comm.WaitingRecords() >= 1; }, 30s));
+    ASSERT_EQ(sim.Control("forge"), "OK");
+    ASSERT_TRUE(WaitUntil([&] { return s.comm.WaitingRecords() >= 4; }, 30s));
+    ASSERT_EQ(sim.Control("pause"), "OK");
+    const long sent = sim.RecordsSent();  // the forged record is not among them
+    ASSERT_TRUE(WaitUntil(
+        [&] { return s.comm.WaitingRecords() == static_cast<std::size_t>(sent) + 1; }, 10s));
+    ASSERT_TRUE(s.comm.StopCollection()) << s.comm.LastError();
+
+    EXPECT_EQ(s.comm.TakeRecords(999999), sent + 1);
+    EXPECT_EQ(s.data.ProfileCount(), sent) << "every record but the forged one";
+    ASSERT_EQ(s.data.StationCount(), 1);
+    EXPECT_EQ(s.data.Stations()[0].refusedRecords, 1);
 }
 
 TEST(OrvCommunicator, TakeRecordsHandsOverAtMostTheCountAndDiscardsTheRest) {

@@ -41,7 +41,12 @@ SimProcess::SimProcess(std::vector<std::string> args) {
     const std::string path_file = TestPath("sim" + std::to_string(n) + ".path").string();
     control_ = TestPath("sim" + std::to_string(n) + ".sock").string();
     std::vector<std::string> argv = {std::string(TARVIK_BINARY_DIR) + "/tools/orv-sim/orv-sim",
-                                     "--path-file", path_file, "--control", control_};
+                                     "--path-file",
+                                     path_file,
+                                     "--control",
+                                     control_,
+                                     "--parent",
+                                     std::to_string(::getpid())};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (std::string& a : argv)
@@ -51,6 +56,8 @@ SimProcess::SimProcess(std::vector<std::string> args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // A test process holds other simulators' lines, files and the runner's pipes.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ) != 0)
         pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);

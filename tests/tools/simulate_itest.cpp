@@ -1,12 +1,25 @@
 // A whole measurement against the instrument simulator through tarvik-cli simulate, then the
 // file reopened and exported, all as real processes on a real pseudo-terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "support/run_process.h"
+#include "support/sim_process.h"
 #include "support/test_dir.h"
+
+extern char** environ;
 
 namespace tarvik {
 namespace {
@@ -82,6 +95,139 @@ TEST(Simulate, SaysWhyWhenTheRiverIsUnusable) {
         {kCli, "simulate", "--river", test::TestPath("bad.json").string(), "--stations", "2"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("river"), std::string::npos);
+}
+
+// The child of `parent` whose command name is `name`; -1 when there is none.
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (comm) state ppid ...
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && line.substr(open + 1, close - open - 1) == name)
+            return static_cast<pid_t>(std::stol(line));
+    }
+    return -1;
+}
+
+// The value after `option` on the process's command line; empty when absent.
+std::string OptionOf(pid_t pid, const std::string& option) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+    std::vector<std::string> args;
+    for (std::string a; std::getline(in, a, '\0');)
+        args.push_back(a);
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == option)
+            return args[i + 1];
+    }
+    return {};
+}
+
+// Whether the process refers to the file through any of its descriptors.
+bool HoldsFile(pid_t pid, const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const auto& fd :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        if (std::filesystem::read_symlink(fd.path(), ec) == file)
+            return true;
+    }
+    return false;
+}
+
+// Reads the pipe until every writer has closed it; false when that does not happen in time.
+bool ReadsToEnd(int fd, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    char buf[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0)
+            continue;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// Killed in the middle of a measurement, the command-line tool takes its simulator with it:
+// nothing is left running, holding its standard error open or keeping its working folder.
+TEST(Simulate, ItsSimulatorEndsWithItAndLeavesNothingBehind) {
+    // Orphans come to this process, which can then tell when they end.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const int signal : {SIGKILL, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        // A descriptor of ours that the tool inherits; its simulator has no use for it.
+        const auto marker = test::TestPath("marker");
+        test::WriteFileBytes(marker, "x");
+        const int inherited = ::open(marker.c_str(), O_RDONLY);
+        ASSERT_GE(inherited, 0);
+        int err[2];
+        ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        std::vector<std::string> argv = {
+            kCli, "simulate", "--stations", "5",  "--profiles",
+            "50", "--speed",  "1",          "-o", test::TestPath("killed.tds").string()};
+        std::vector<char*> raw;
+        for (auto& a : argv)
+            raw.push_back(a.data());
+        raw.push_back(nullptr);
+        pid_t cli = -1;
+        const int rc = ::posix_spawn(&cli, raw[0], &actions, nullptr, raw.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(err[1]);
+        ::close(inherited);
+        ASSERT_EQ(rc, 0);
+
+        pid_t sim = -1;
+        std::filesystem::path folder;
+        const bool up = test::WaitUntil(
+            [&] {
+                sim = ChildNamed(cli, "orv-sim");
+                folder = sim > 0 ? OptionOf(sim, "--work-folder") : "";
+                return sim > 0 && !folder.empty() &&
+                       std::filesystem::exists(folder / "orv-sim.paths");
+            },
+            std::chrono::seconds(30));
+        EXPECT_TRUE(up);
+        if (up) {
+            EXPECT_FALSE(HoldsFile(sim, marker)) << "the simulator inherited a descriptor";
+        }
+
+        ::kill(cli, signal);
+        ::waitpid(cli, nullptr, 0);
+        const bool ended =
+            sim > 0 && test::WaitUntil([&] { return ::waitpid(sim, nullptr, WNOHANG) == sim; },
+                                       std::chrono::seconds(10));
+        EXPECT_TRUE(ended) << "the simulator outlived the tool";
+        if (!ended && sim > 0) {
+            ::kill(sim, SIGKILL);
+            ::waitpid(sim, nullptr, 0);
+        }
+        EXPECT_TRUE(ReadsToEnd(err[0], std::chrono::seconds(10)))
+            << "the tool's standard error is still held open";
+        ::close(err[0]);
+        EXPECT_FALSE(folder.empty() || std::filesystem::exists(folder))
+            << "the working folder " << folder << " is left behind";
+    }
 }
 
 }  // namespace

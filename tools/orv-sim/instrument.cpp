@@ -341,7 +341,16 @@ void Instrument::SendReplayChunk(SteadyClock::time_point /*now*/) {
 void Instrument::SendRecord(SteadyClock::time_point now) {
     const sim::Setup setup = sim::ReadSetup(structures_);
     auto record = composer_.Compose(setup, x_, Now(), ++record_number_);
-    if (corrupt_next_) {
+    const std::size_t values = static_cast<std::size_t>(setup.beams * setup.cells);
+    if (forge_next_ && values > 0 && record.size() >= 4 * values + 2) {
+        forge_next_ = false;
+        const std::size_t at = record.size() - 2 - 4 * values;  // beam 1, cell 1 velocity
+        record[at] = 32760 & 0xFF;
+        record[at + 1] = 32760 >> 8;
+        const std::uint16_t sum = tarvik::InstrumentChecksum(record.data(), record.size() - 2);
+        record[record.size() - 2] = static_cast<std::uint8_t>(sum & 0xFF);
+        record[record.size() - 1] = static_cast<std::uint8_t>(sum >> 8);
+    } else if (corrupt_next_) {
         corrupt_next_ = false;
         record[record.size() - 2] = static_cast<std::uint8_t>(record[record.size() - 2] + 1);
     } else {

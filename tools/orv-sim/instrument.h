@@ -42,6 +42,9 @@ class Instrument {
     void Move(double x) { x_ = x; }
     double Position() const { return x_; }
     void CorruptNextRecord() { corrupt_next_ = true; }
+    // The next record carries an impossible first cell velocity (32.760 m/s) under a checksum
+    // that agrees: damage the checksum cannot see.
+    void ForgeNextRecord() { forge_next_ = true; }
     // Holds the record stream (the dialogue goes on); records due meanwhile are not sent.
     void Pause(bool paused) { paused_ = paused; }
     std::uint64_t RecordsSent() const { return records_sent_; }
@@ -74,6 +77,7 @@ class Instrument {
     std::string out_;
     double x_ = 0.0;
     bool corrupt_next_ = false;
+    bool forge_next_ = false;
     bool paused_ = false;
     std::uint64_t records_sent_ = 0;
     std::uint32_t record_number_ = 0;

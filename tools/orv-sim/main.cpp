@@ -1,5 +1,7 @@
 // orv-sim: plays an Orv-family profiler on a pseudo-terminal, measuring a simulated river.
 // See docs/simulator.md.
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "instrument.h"
 #include "river_file.h"
@@ -31,6 +34,48 @@ void WritePathFile(const std::string& path, const std::string& text) {
     }
     std::filesystem::rename(temporary, path);
 }
+
+// Termination signals wait for the event loop (which reads them from a signalfd), so every
+// ending passes through the clean-up below, even one that arrives during start-up.
+void HoldTerminationSignals() {
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGTERM);
+    sigaddset(&mask, SIGHUP);
+    ::sigprocmask(SIG_BLOCK, &mask, nullptr);
+}
+
+// Asks for SIGTERM when the launcher ends; false when it has ended already (this process was
+// handed to another parent before the request took effect).
+bool FollowParent(pid_t parent) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+        return false;
+    return ::getppid() == parent;
+}
+
+// A folder the launcher handed over with the simulator's files in it (path file, control
+// socket). Only the simulator outlives every way its launcher can end, so it removes them
+// and the folder when it ends; a folder holding anything else is left alone.
+class OwnedFolder {
+  public:
+    OwnedFolder(std::filesystem::path folder, std::vector<std::filesystem::path> files)
+        : folder_(std::move(folder)), files_(std::move(files)) {}
+    ~OwnedFolder() {
+        if (folder_.empty())
+            return;
+        std::error_code ec;
+        for (const auto& f : files_)
+            std::filesystem::remove(f, ec);
+        std::filesystem::remove(folder_, ec);  // only when empty
+    }
+    OwnedFolder(const OwnedFolder&) = delete;
+    OwnedFolder& operator=(const OwnedFolder&) = delete;
+
+  private:
+    std::filesystem::path folder_;
+    std::vector<std::filesystem::path> files_;
+};
 
 }  // namespace
 
@@ -98,7 +143,26 @@ int main(int argc, char** argv) {
     app.add_option("--sent-log", behaviour.sent_log,
                    "Append every intact record sent to this file");
     app.add_option("--replay", behaviour.replay, "Play a capture file back after Start");
+    pid_t parent = 0;
+    app.add_option("--parent", parent, "End when this process (the launcher, our parent) ends")
+        ->check(CLI::PositiveNumber);
+    std::string work_folder;
+    app.add_option("--work-folder", work_folder,
+                   "Remove the path file, the control socket and then this folder (when empty) "
+                   "on exit");
+    HoldTerminationSignals();
     CLI11_PARSE(app, argc, argv);
+    std::vector<std::filesystem::path> own_files;
+    if (!work_folder.empty()) {
+        own_files.push_back(control_path);
+        if (!path_file.empty()) {
+            own_files.push_back(path_file);
+            own_files.push_back(path_file + ".tmp");
+        }
+    }
+    const OwnedFolder owned(work_folder, std::move(own_files));
+    if (parent > 0 && !FollowParent(parent))
+        return 0;
     o.bottom_track_installed = !no_bottom_track;
     if (no_model) o.model.clear();
     if (o.serial_number.size() > 10)

@@ -134,6 +134,10 @@ std::string Simulator::Control(const std::string& line) {
         instrument_.CorruptNextRecord();
         return "OK";
     }
+    if (command == "forge" && args.empty()) {
+        instrument_.ForgeNextRecord();
+        return "OK";
+    }
     if (command == "stall" && args.size() == 1 && number(0) && *number(0) >= 0 &&
         *number(0) <= 3600) {
         stall_until_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(

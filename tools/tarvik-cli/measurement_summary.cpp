@@ -28,6 +28,17 @@ Json UncertaintyJson(const Collection& uncertainty) {
     return out;
 }
 
+// One line naming the stations whose damaged records were refused; nothing when none were.
+std::string RefusedRecordsText(const COrvProcessedData& data) {
+    std::string list;
+    for (int i = 0; i < data.StationCount(); ++i) {
+        const int n = data.Stations()[static_cast<std::size_t>(i)].refusedRecords;
+        if (n > 0)
+            list += Format("%s#%d: %d", list.empty() ? "" : ", ", i + 1, n);
+    }
+    return list.empty() ? std::string() : "Records refused (damaged on the line): " + list + "\n";
+}
+
 std::string Percent(double v) {
     return Format("%.1f %%", v * 100.0);
 }
@@ -82,6 +93,7 @@ std::string InfoText(const COrvProcessedData& data, const Collection& uncertaint
     }
     out += Format("Totals: width %.2f %s, area %.2f %s, discharge %.3f %s\n", width, location.unit,
                   area.Sum(), area.unit, discharge.Sum(), discharge.unit);
+    out += RefusedRecordsText(data);
 
     for (const char* name : {"UncertaintyISO", "UncertaintyNN"}) {
         const int i = uncertainty.Find(name);
@@ -120,6 +132,8 @@ Json InfoJson(const COrvProcessedData& data, const Collection& uncertainty) {
                 station[name] = Cell(e.data, row);
             }
         }
+        if (i < data.StationCount())
+            station["RefusedRecords"] = data.Stations()[row].refusedRecords;
         stations.push_back(std::move(station));
     }
     out["stations"] = std::move(stations);

@@ -49,11 +49,19 @@ bool SimulatorProcess::Start(const std::filesystem::path& program, std::vector<s
     argv.push_back(path_file.string());
     argv.push_back("--control");
     argv.push_back((workDir / "orv-sim.sock").string());
+    // It ends with this process however this one ends, and then removes the folder: once this
+    // process is killed nobody else is left to do it.
+    argv.push_back("--parent");
+    argv.push_back(std::to_string(getpid()));
+    argv.push_back("--work-folder");
+    argv.push_back(workDir.string());
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // Standard error stays shared for its messages; nothing else of ours goes with it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);

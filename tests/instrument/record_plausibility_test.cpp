@@ -1,0 +1,120 @@
+// Records that pass the checksum but hold what the instrument cannot have measured.
+#include "instrument/record_plausibility.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "processing/sample_record.h"
+
+namespace tarvik {
+namespace {
+
+RecordConfiguration Shape() {
+    RecordConfiguration c;
+    c.beams = 3;
+    c.cells = 4;
+    c.bottomTrackMode = 2;  // shallow-water block and bottom track
+    c.softwareVersion = 90;
+    return c;
+}
+
+constexpr int k1500kHz = 1;  // absolute range 25 m
+
+SampleRecord Plain(std::uint32_t number) {
+    SampleRecord r;
+    r.statusWord = number;
+    r.month = 6;
+    r.day = 14;
+    r.hour = 10;
+    r.heading = 1800;
+    r.temperature = 1200;
+    r.btStatus = 1;
+    r.btDepth = {150, 150, 150, 0};
+    r.btVelocity = {3, -2, 1, 32767};
+    r.swVelocity = {400, 9999, -380, 0};
+    r.velocity = {{500, 480, 32767, -20}, {10, 12, 14, 16}, {-500, -480, 32767, 20}};
+    return r;
+}
+
+TEST(RecordPlausibility, RefusesValuesTheInstrumentCannotMeasure) {
+    struct Case {
+        const char* what;
+        std::function<void(SampleRecord&)> change;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"as sent", [](SampleRecord&) {}, true},
+        {"cell velocity 32.760 m/s", [](SampleRecord& r) { r.velocity[1][2] = 32760; }, false},
+        {"cell velocity -10.001 m/s", [](SampleRecord& r) { r.velocity[2][3] = -10001; }, false},
+        {"cell velocity 10.000 m/s", [](SampleRecord& r) { r.velocity[0][0] = 10000; }, true},
+        {"bottom velocity 20 m/s", [](SampleRecord& r) { r.btVelocity[0] = 20000; }, false},
+        {"bottom 25.01 m away at 1500 kHz", [](SampleRecord& r) { r.btDepth[2] = 2501; }, false},
+        {"bottom 25.00 m away at 1500 kHz", [](SampleRecord& r) { r.btDepth[2] = 2500; }, true},
+        {"shallow-water velocity -12 m/s", [](SampleRecord& r) { r.swVelocity[0] = -12000; },
+         false},
+        {"heading 360.0", [](SampleRecord& r) { r.heading = 3600; }, false},
+        {"pitch 95 degrees", [](SampleRecord& r) { r.pitch = 950; }, false},
+        {"water at 80 C", [](SampleRecord& r) { r.temperature = 8000; }, false},
+        {"month 13", [](SampleRecord& r) { r.month = 13; }, false},
+        {"minute 60", [](SampleRecord& r) { r.minute = 60; }, false},
+    };
+    for (const Case& c : cases) {
+        SampleRecord r = Plain(1);
+        c.change(r);
+        const auto bytes = EncodeSampleRecord(r, Shape());
+        RecordPlausibility check;
+        check.Start(Shape(), k1500kHz);
+        EXPECT_EQ(check.Accept(bytes), c.accepted) << c.what;
+    }
+}
+
+TEST(RecordPlausibility, ProfileNumbersMustFollowEachOther) {
+    RecordPlausibility check;
+    check.Start(Shape(), k1500kHz);
+    const auto take = [&](std::uint32_t n) {
+        return check.Accept(EncodeSampleRecord(Plain(n), Shape()));
+    };
+    EXPECT_TRUE(take(1));
+    EXPECT_TRUE(take(2));
+    EXPECT_FALSE(take(2)) << "the same profile again";
+    EXPECT_FALSE(take(1)) << "an earlier profile";
+    EXPECT_TRUE(take(5)) << "two records lost on the line";
+    EXPECT_FALSE(take(5 + 0x10000)) << "a flipped bit in the number's third byte";
+    EXPECT_TRUE(take(6)) << "the sequence goes on from the last one taken";
+    EXPECT_TRUE(take(6 + 1 + kMaxProfilesLost)) << "as many lost as allowed";
+
+    // More lost than allowed: refused, until the next one shows the instrument moved on.
+    EXPECT_FALSE(take(100));
+    EXPECT_TRUE(take(101));
+    EXPECT_TRUE(take(102));
+
+    // A new collection counts from 1 again.
+    check.Start(Shape(), k1500kHz);
+    EXPECT_TRUE(take(1));
+    EXPECT_FALSE(take(50));
+    EXPECT_FALSE(take(60)) << "not the successor of the stray one";
+    EXPECT_TRUE(take(2));
+}
+
+TEST(RecordPlausibility, ARecordRefusedForItsValuesLeavesTheSequenceAlone) {
+    RecordPlausibility check;
+    check.Start(Shape(), k1500kHz);
+    SampleRecord bad = Plain(40);
+    bad.velocity[0][0] = 32760;
+    EXPECT_FALSE(check.Accept(EncodeSampleRecord(bad, Shape())));
+    EXPECT_TRUE(check.Accept(EncodeSampleRecord(Plain(1), Shape())));
+    EXPECT_FALSE(check.Accept(EncodeSampleRecord(Plain(41), Shape())))
+        << "40 was never a stray: it was refused for its values";
+}
+
+TEST(RecordPlausibility, AnUnknownFrequencyLeavesTheRangeOpen) {
+    RecordPlausibility check;
+    check.Start(Shape(), 9);
+    SampleRecord r = Plain(1);
+    r.btDepth = {60000, 60000, 60000, 0};
+    EXPECT_TRUE(check.Accept(EncodeSampleRecord(r, Shape())));
+}
+
+}  // namespace
+}  // namespace tarvik
