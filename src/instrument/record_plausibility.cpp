@@ -21,11 +21,6 @@ std::int16_t S16(const std::uint8_t* p) {
     return static_cast<std::int16_t>(U16(p));
 }
 
-std::uint32_t U32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 bool Within(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
@@ -34,13 +29,10 @@ bool VelocityOk(std::int16_t v) {
     return v == kMissingVelocityRaw || std::abs(v) <= kMaxPlausibleVelocityMm;
 }
 
-// The clock, attitude and water temperature of the header.
+// The attitude and water temperature of the header.
 bool HeaderOk(const std::uint8_t* h) {
-    return Within(U16(h + L::kYear), 1990, 2100) && Within(h[L::kMonth], 1, 12) &&
-           Within(h[L::kDay], 1, 31) && h[L::kHour] <= 23 && h[L::kMinute] <= 59 &&
-           h[L::kSecond] <= 59 && Within(S16(h + L::kHeading), 0, 3599) &&
-           Within(S16(h + L::kPitch), -900, 900) && Within(S16(h + L::kRoll), -900, 900) &&
-           Within(S16(h + L::kTemperature), -1000, 5000);
+    return Within(S16(h + L::kHeading), 0, 3600) && Within(S16(h + L::kPitch), -900, 900) &&
+           Within(S16(h + L::kRoll), -900, 900) && Within(S16(h + L::kTemperature), -1000, 5000);
 }
 
 }  // namespace
@@ -49,11 +41,9 @@ void RecordPlausibility::Start(const RecordConfiguration& config, int frequencyC
     config_ = config;
     max_range_cm_ = static_cast<int>(
         std::lround(OrvFrequencyLimitsOf(frequencyCode).absoluteMaxRangeM * 100.0));
-    expected_ = 1;
-    stray_.reset();
 }
 
-bool RecordPlausibility::InRange(std::span<const std::uint8_t> record) const {
+bool RecordPlausibility::Accept(std::span<const std::uint8_t> record) const {
     if (record.size() != config_.RecordSize() || record.size() < L::kHeaderSize + 2)
         return false;
     const std::uint8_t* r = record.data();
@@ -87,21 +77,6 @@ bool RecordPlausibility::InRange(std::span<const std::uint8_t> record) const {
             return false;
     }
     return true;
-}
-
-bool RecordPlausibility::InSequence(std::uint32_t number) {
-    const bool follows = number >= expected_ && number - expected_ <= kMaxProfilesLost;
-    if (follows || (stray_ && number == *stray_ + 1)) {
-        expected_ = number + 1;
-        stray_.reset();
-        return true;
-    }
-    stray_ = number;
-    return false;
-}
-
-bool RecordPlausibility::Accept(std::span<const std::uint8_t> record) {
-    return InRange(record) && InSequence(U32(record.data() + L::kStatusWord));
 }
 
 }  // namespace tarvik

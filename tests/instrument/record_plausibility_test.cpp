@@ -53,11 +53,19 @@ TEST(RecordPlausibility, RefusesValuesTheInstrumentCannotMeasure) {
         {"bottom 25.00 m away at 1500 kHz", [](SampleRecord& r) { r.btDepth[2] = 2500; }, true},
         {"shallow-water velocity -12 m/s", [](SampleRecord& r) { r.swVelocity[0] = -12000; },
          false},
-        {"heading 360.0", [](SampleRecord& r) { r.heading = 3600; }, false},
+        {"heading 360.0", [](SampleRecord& r) { r.heading = 3600; }, true},
+        {"heading 360.1", [](SampleRecord& r) { r.heading = 3601; }, false},
         {"pitch 95 degrees", [](SampleRecord& r) { r.pitch = 950; }, false},
         {"water at 80 C", [](SampleRecord& r) { r.temperature = 8000; }, false},
-        {"month 13", [](SampleRecord& r) { r.month = 13; }, false},
-        {"minute 60", [](SampleRecord& r) { r.minute = 60; }, false},
+        // The clock and the word the host replaces are not the record's measurement.
+        {"a clock never set",
+         [](SampleRecord& r) {
+             r.year = 0;
+             r.month = 0;
+             r.day = 0;
+         },
+         true},
+        {"any status word", [](SampleRecord& r) { r.statusWord = 0xDEADBEEF; }, true},
     };
     for (const Case& c : cases) {
         SampleRecord r = Plain(1);
@@ -67,45 +75,6 @@ TEST(RecordPlausibility, RefusesValuesTheInstrumentCannotMeasure) {
         check.Start(Shape(), k1500kHz);
         EXPECT_EQ(check.Accept(bytes), c.accepted) << c.what;
     }
-}
-
-TEST(RecordPlausibility, ProfileNumbersMustFollowEachOther) {
-    RecordPlausibility check;
-    check.Start(Shape(), k1500kHz);
-    const auto take = [&](std::uint32_t n) {
-        return check.Accept(EncodeSampleRecord(Plain(n), Shape()));
-    };
-    EXPECT_TRUE(take(1));
-    EXPECT_TRUE(take(2));
-    EXPECT_FALSE(take(2)) << "the same profile again";
-    EXPECT_FALSE(take(1)) << "an earlier profile";
-    EXPECT_TRUE(take(5)) << "two records lost on the line";
-    EXPECT_FALSE(take(5 + 0x10000)) << "a flipped bit in the number's third byte";
-    EXPECT_TRUE(take(6)) << "the sequence goes on from the last one taken";
-    EXPECT_TRUE(take(6 + 1 + kMaxProfilesLost)) << "as many lost as allowed";
-
-    // More lost than allowed: refused, until the next one shows the instrument moved on.
-    EXPECT_FALSE(take(100));
-    EXPECT_TRUE(take(101));
-    EXPECT_TRUE(take(102));
-
-    // A new collection counts from 1 again.
-    check.Start(Shape(), k1500kHz);
-    EXPECT_TRUE(take(1));
-    EXPECT_FALSE(take(50));
-    EXPECT_FALSE(take(60)) << "not the successor of the stray one";
-    EXPECT_TRUE(take(2));
-}
-
-TEST(RecordPlausibility, ARecordRefusedForItsValuesLeavesTheSequenceAlone) {
-    RecordPlausibility check;
-    check.Start(Shape(), k1500kHz);
-    SampleRecord bad = Plain(40);
-    bad.velocity[0][0] = 32760;
-    EXPECT_FALSE(check.Accept(EncodeSampleRecord(bad, Shape())));
-    EXPECT_TRUE(check.Accept(EncodeSampleRecord(Plain(1), Shape())));
-    EXPECT_FALSE(check.Accept(EncodeSampleRecord(Plain(41), Shape())))
-        << "40 was never a stray: it was refused for its values";
 }
 
 TEST(RecordPlausibility, AnUnknownFrequencyLeavesTheRangeOpen) {
