@@ -155,30 +155,10 @@ void BM_DocumentReprocessAll(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentReprocessAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// n profiles, the latest station holding 40 of them; each iteration processes the last
-// profile as a sample appended to it.
-void BM_DocumentAppendOneSample(benchmark::State& state) {
-    const int total = static_cast<int>(state.range(0));
-    const std::vector<int> sizes = GrowingStationSizes(total, 40, 60);
-    SyntheticOptions o = Shape();
-    o.stations = static_cast<int>(sizes.size());
-    SyntheticMeasurement m(o);
-    m.CollectStations(sizes);
-    auto d = MakeDocument(m);
-    d->ReprocessAll();
-    for (auto _ : state) {
-        ProcessAppendedSample(*d);
-        benchmark::ClobberMemory();
-    }
-    state.counters["profiles"] = d->ProfileCount();
-    state.counters["stations"] = static_cast<double>(sizes.size());
-}
-BENCHMARK(BM_DocumentAppendOneSample)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
-
-// As above, with the journal a real measurement has: the station panel writes its ten inputs
-// over every profile of every station it accepts.
-void BM_DocumentAppendWithJournal(benchmark::State& state) {
-    const int total = static_cast<int>(state.range(0));
+// n profiles, the latest station holding 40 of them, processed whole; with `journal`, the
+// station panel's ten inputs written over every profile of every earlier station, as a real
+// measurement holds them.
+std::unique_ptr<COrvProcessedData> GrowingDocument(int total, bool journal) {
     const std::vector<int> sizes = GrowingStationSizes(total, 40, 60);
     SyntheticOptions o = Shape();
     o.stations = static_cast<int>(sizes.size());
@@ -188,19 +168,34 @@ void BM_DocumentAppendWithJournal(benchmark::State& state) {
     static constexpr const char* kInputs[] = {
         "ProfileLocation", "UserWaterDepth", "GageHeight1", "GageHeight2", "VelCorrFactor",
         "SensorDepth",     "IceThickness",   "IceDepth",    "SlushDepth",  "SurfaceType"};
-    for (int i = 0; i + 1 < d->StationCount(); ++i) {
+    for (int i = 0; journal && i + 1 < d->StationCount(); ++i) {
         const StationEntry& e = d->Stations()[static_cast<std::size_t>(i)];
         const int n = e.endProfile - e.startProfile + 1;
         for (const char* field : kInputs)
             d->SetStationValue(field, field[0] == 'P' ? e.location : 0.0, e.startProfile, n);
     }
     d->ReprocessAll();
+    return d;
+}
+
+// Each iteration processes the last profile as a sample appended to the latest station.
+void AppendOneSample(benchmark::State& state, bool journal) {
+    auto d = GrowingDocument(static_cast<int>(state.range(0)), journal);
     for (auto _ : state) {
         ProcessAppendedSample(*d);
         benchmark::ClobberMemory();
     }
     state.counters["profiles"] = d->ProfileCount();
-    state.counters["stations"] = static_cast<double>(sizes.size());
+    state.counters["stations"] = d->StationCount();
+}
+
+void BM_DocumentAppendOneSample(benchmark::State& state) {
+    AppendOneSample(state, false);
+}
+BENCHMARK(BM_DocumentAppendOneSample)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_DocumentAppendWithJournal(benchmark::State& state) {
+    AppendOneSample(state, true);
 }
 BENCHMARK(BM_DocumentAppendWithJournal)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 #include "support/app_workflow_fixture.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"
+#include "support/walk_plans.h"
 
 namespace tarvik::test {
 namespace {
@@ -18,16 +19,7 @@ namespace {
 class MeasurementWalk : public AppWorkflowTest {};
 
 TEST_F(MeasurementWalk, PulledCableKeepsWhatArrivedAndSaysWhy) {
-    WalkPlan plan;
-    plan.siteName = "Demo Creek";
-    plan.azimuth = 90.0;
-    plan.endLocation = 20.0;
-    plan.locations = {5.0, 10.0, 15.0};
-    plan.profiles = 40;
-    plan.sensorDepth = 0.05;
-    plan.outputFile = TestPath("pulled.tds").string();
-    plan.tick = std::chrono::milliseconds(20);
-    plan.stationTimeout = std::chrono::seconds(60);
+    const WalkPlan plan = DemoCreekPlan("pulled.tds", 40);
 
     std::jthread cable;
     int moves = 0;
@@ -68,23 +60,8 @@ TEST_F(MeasurementWalk, PulledCableKeepsWhatArrivedAndSaysWhy) {
     EXPECT_LT(profiles(2), 40);
 }
 
-// The plan of the tests below: Demo Creek, verticals at 5, 10 and 15 m.
-WalkPlan DemoPlan(const std::string& file, int profiles) {
-    WalkPlan plan;
-    plan.siteName = "Demo Creek";
-    plan.azimuth = 90.0;
-    plan.endLocation = 20.0;
-    plan.locations = {5.0, 10.0, 15.0};
-    plan.profiles = profiles;
-    plan.sensorDepth = 0.05;
-    plan.outputFile = TestPath(file).string();
-    plan.tick = std::chrono::milliseconds(20);
-    plan.stationTimeout = std::chrono::seconds(60);
-    return plan;
-}
-
 TEST_F(MeasurementWalk, ASilentInstrumentKeepsWhatArrivedAndSaysSo) {
-    WalkPlan plan = DemoPlan("silent.tds", 40);
+    WalkPlan plan = DemoCreekPlan("silent.tds", 40);
     plan.stationTimeout = std::chrono::seconds(12);  // the first vertical takes about 8 s
     std::jthread silence;
     int moves = 0;
@@ -125,15 +102,10 @@ TEST(MeasurementWalkConnect, AConfigurationReadInPartStopsTheWalk) {
     ui.SetDefaultAnswer(MessageAnswer::Yes);
     Application app(ui, Application::Options{});
     app.Initialise();
-    auto d = app.Settings()
-                 ->CreateNode("Communications")
-                 ->CreateNode("ORV")
-                 ->CreateNode("ConnectSerialDialog");
-    d->SetItem("Port", Variant(sim.Device()));
-    d->SetItem("BaudRate", Variant(std::int32_t{9600}));
+    UseInstrumentPort(app, sim.Device());
 
     int moves = 0;
-    const WalkResult r = WalkMeasurement(app, DemoPlan("never.tds", 2), [&](double) {
+    const WalkResult r = WalkMeasurement(app, DemoCreekPlan("never.tds", 2), [&](double) {
         ++moves;
         return true;
     });
@@ -150,7 +122,7 @@ TEST(MeasurementWalkConnect, AConfigurationReadInPartStopsTheWalk) {
 }
 
 TEST_F(MeasurementWalk, ARefusedRecordIsCountedWithItsStationAndShownByInfo) {
-    WalkPlan plan = DemoPlan("forged.tds", 3);
+    WalkPlan plan = DemoCreekPlan("forged.tds", 3);
     plan.locations = {10.0};
     int moves = 0;
     const WalkResult r = WalkMeasurement(app_, plan, [&](double x) {

@@ -16,6 +16,7 @@
 #include "support/noisy_line.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
+#include "support/walk_plans.h"
 
 namespace tarvik::test {
 namespace {
@@ -70,21 +71,9 @@ Outcome MeasureThroughNoise(std::uint64_t seed, double rate) {
         ui.SetDefaultAnswer(MessageAnswer::Yes);
         Application app(ui, Application::Options{});
         app.Initialise();
-        auto d = app.Settings()
-                     ->CreateNode("Communications")
-                     ->CreateNode("ORV")
-                     ->CreateNode("ConnectSerialDialog");
-        d->SetItem("Port", Variant(line.Device()));
+        UseInstrumentPort(app, line.Device());
 
-        WalkPlan plan;
-        plan.siteName = "Demo Creek";
-        plan.azimuth = 90.0;
-        plan.endLocation = 20.0;
-        plan.locations = {5.0, 10.0, 15.0};
-        plan.profiles = 3;
-        plan.sensorDepth = 0.05;
-        plan.outputFile = TestPath("noisy" + std::to_string(seed) + ".tds").string();
-        plan.tick = std::chrono::milliseconds(20);
+        WalkPlan plan = DemoCreekPlan("noisy" + std::to_string(seed) + ".tds", 3);
         plan.stationTimeout = std::chrono::seconds(8);
         const WalkResult r = WalkMeasurement(app, plan, [&](double x) {
             return sim.Control("move " + std::to_string(x)).rfind("OK", 0) == 0;

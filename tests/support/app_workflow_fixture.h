@@ -13,6 +13,7 @@
 #include "app/scripted_user_interface.h"
 #include "data/work_session.h"
 #include "support/sim_process.h"
+#include "support/walk_plans.h"
 
 namespace tarvik::test {
 
@@ -21,12 +22,7 @@ class AppWorkflowTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(sim_.Started());
         app_.Initialise();
-        auto d = app_.Settings()
-                     ->CreateNode("Communications")
-                     ->CreateNode("ORV")
-                     ->CreateNode("ConnectSerialDialog");
-        d->SetItem("Port", Variant(sim_.Device()));
-        d->SetItem("BaudRate", Variant(std::int32_t{9600}));
+        UseInstrumentPort(app_, sim_.Device());
         cookie_ = app_.Data().Events().Advise([this](int code, std::int32_t, std::int32_t) {
             events_.push_back(code);
             return 0;

@@ -38,11 +38,7 @@ void WritePathFile(const std::string& path, const std::string& text) {
 // Termination signals wait for the event loop (which reads them from a signalfd), so every
 // ending passes through the clean-up below, even one that arrives during start-up.
 void HoldTerminationSignals() {
-    sigset_t mask;
-    sigemptyset(&mask);
-    sigaddset(&mask, SIGINT);
-    sigaddset(&mask, SIGTERM);
-    sigaddset(&mask, SIGHUP);
+    const sigset_t mask = orvsim::TerminationSignals();
     ::sigprocmask(SIG_BLOCK, &mask, nullptr);
 }
 
@@ -164,7 +160,8 @@ int main(int argc, char** argv) {
     if (parent > 0 && !FollowParent(parent))
         return 0;
     o.bottom_track_installed = !no_bottom_track;
-    if (no_model) o.model.clear();
+    if (no_model)
+        o.model.clear();
     if (o.serial_number.size() > 10)
         o.serial_number.resize(10);
 

@@ -18,6 +18,15 @@
 
 namespace orvsim {
 
+sigset_t TerminationSignals() {
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGTERM);
+    sigaddset(&mask, SIGHUP);
+    return mask;
+}
+
 using tarvik::Format;
 using Clock = std::chrono::steady_clock;
 
@@ -88,11 +97,7 @@ void Simulator::Open(const std::string& control_path) {
     if (::listen(listener_.get(), 8) != 0)
         Fail("cannot listen on " + control_path);
 
-    sigset_t mask;
-    sigemptyset(&mask);
-    sigaddset(&mask, SIGINT);
-    sigaddset(&mask, SIGTERM);
-    sigaddset(&mask, SIGHUP);
+    const sigset_t mask = TerminationSignals();
     ::sigprocmask(SIG_BLOCK, &mask, nullptr);
     signals_ = FileDescriptor(::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK));
     ::signal(SIGPIPE, SIG_IGN);

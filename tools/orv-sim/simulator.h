@@ -2,6 +2,7 @@
 // The simulator's event loop: the pseudo-terminal the program talks to, the control socket,
 // and the instrument between them.
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -10,6 +11,10 @@
 #include "instrument.h"
 
 namespace orvsim {
+
+// The signals that end the simulator: held blocked from start-up and read from a signalfd by
+// the event loop, so that every ending passes through its clean-up.
+sigset_t TerminationSignals();
 
 class FileDescriptor {
   public:
