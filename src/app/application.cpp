@@ -1,12 +1,15 @@
 #include "app/application.h"
 
 #include <ctime>
+#include <exception>
+#include <vector>
 
-#include "app/communicator_session_link.h"
 #include "app/command_table.h"
+#include "app/communicator_session_link.h"
 #include "app/program_settings.h"
 #include "app/recent_files.h"
 #include "app/station_workflow.h"
+#include "components/component_error.h"
 #include "components/text_format.h"
 #include "export/orv_exporter.h"
 #include "instrument/recording_status_indicator.h"
@@ -19,15 +22,15 @@ Application::Application(IUserInterface& ui, Options options)
       window_(*this),
       information_(*this),
       station_panel_(*this) {
-    indicator_ = options_.indicator ? options_.indicator
-                                    : std::make_shared<RecordingStatusIndicator>();
+    indicator_ =
+        options_.indicator ? options_.indicator : std::make_shared<RecordingStatusIndicator>();
     WorkSessionUi session_ui;
     session_ui.askYesNo = [this](const std::string& text, const std::string& caption) {
         return ui_.MessageBox(text, caption, MessageButtons::YesNo) == MessageAnswer::Yes;
     };
     session_ui.waitCursor = [this](bool on) { ui_.SetWaitCursor(on); };
-    session_ = std::make_unique<CWorkSession>(
-        [this](const RaisedError& e) { OnFileError(e); }, std::move(session_ui));
+    session_ = std::make_unique<CWorkSession>([this](const RaisedError& e) { OnFileError(e); },
+                                              std::move(session_ui));
     session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_);
     session_->SetLink(session_link_.get());
     // Every file this program writes says which version wrote it, whichever save it is.
@@ -56,7 +59,8 @@ void Application::Initialise() {
 }
 
 bool Application::Shutdown() {
-    if (communicator_.Collecting()) communicator_.StopCollection();
+    if (communicator_.Collecting())
+        communicator_.StopCollection();
     session_->CloseFile(settings_);
     return SaveProgramSettings(*settings_);
 }
@@ -67,7 +71,48 @@ void Application::RegisterCommands() {
     }
 }
 
-Variant Application::Execute(std::string_view text) { return commander_.Execute(text); }
+CommandRun Application::Run(std::string_view text) noexcept {
+    CommandRun run;
+    run.value = Variant(std::int16_t{0});
+    try {
+        ui_.Clear();
+        const std::vector<std::string> parts = Commander::Split(text);
+        const std::string name = parts.empty() ? std::string() : parts.front();
+        if (!commander_.IsRegistered(name)) {
+            // As for a number outside the table: the same text, told to the user as well.
+            run.status = CommandStatus::InvalidCommand;
+            run.message = "Invalid command:" + name;
+            ui_.MessageBox(run.message, "ERROR");
+            return run;
+        }
+        CommandOutcome out = commander_.ExecuteWithResult(text);
+        run.value = std::move(out.value);
+        run.result = out.result;
+        run.status = out.result && !ui_.ErrorShown() ? CommandStatus::Done : CommandStatus::Failed;
+        run.message = ui_.Text();
+        return run;
+    } catch (const ComponentError& e) {
+        run.status = CommandStatus::ComponentFailure;
+        run.message = e.what();
+    } catch (const std::exception& e) {
+        run.status = CommandStatus::Error;
+        run.message = e.what();
+    } catch (...) {
+        run.status = CommandStatus::Error;
+        run.message = "Unknown error";
+    }
+    // The handler stopped before its menu reload; the menu must still show the state left.
+    try {
+        ui_.RefreshMenu();
+    } catch (...) {
+    }
+    run.result = false;
+    return run;
+}
+
+Variant Application::Execute(std::string_view text) {
+    return commander_.Execute(text);
+}
 
 CommandOutcome Application::ExecuteWithResult(std::string_view text) {
     return commander_.ExecuteWithResult(text);
@@ -81,15 +126,19 @@ void Application::SetSettings(CollectionPtr settings) {
 
 bool Application::ShowHelp() const {
     const int i = settings_->Find("Display");
-    if (i < 0 || !settings_->IsNode(i)) return true;
+    if (i < 0 || !settings_->IsNode(i))
+        return true;
     return settings_->At(i)->GetItemValue("ShowHelp", Variant(std::int16_t{1})).ToInt32() != 0;
 }
 
 void Application::SetShowHelp(bool show) {
-    settings_->CreateNode("Display")->SetItem("ShowHelp", Variant(static_cast<std::int16_t>(show ? 1 : 0)));
+    settings_->CreateNode("Display")->SetItem("ShowHelp",
+                                              Variant(static_cast<std::int16_t>(show ? 1 : 0)));
 }
 
-std::string Application::VersionDate() const { return Format("%s (Build %s)", "Jul  2 2007", "32"); }
+std::string Application::VersionDate() const {
+    return Format("%s (Build %s)", "Jul  2 2007", "32");
+}
 
 std::uint8_t Application::TabCount() const {
     return static_cast<std::uint8_t>(window_.Tabs().labels.size());
@@ -108,7 +157,9 @@ bool Application::IsDataFileLoaded() const {
     return !IsConnected() && session_->Data().StationCount() > 0;
 }
 
-bool Application::IsDataPresent() const { return session_->Data().ProfileCount() > 0; }
+bool Application::IsDataPresent() const {
+    return session_->Data().ProfileCount() > 0;
+}
 
 std::filesystem::path Application::OutputFolder() const {
     const std::string f = settings_->CreateNode("Measurement")
@@ -128,7 +179,8 @@ bool Application::SetReportLanguage(const std::string& language) {
 
 std::string Application::StationNoun() const {
     const int i = settings_->Find("Display");
-    if (i < 0 || !settings_->IsNode(i)) return "Location";
+    if (i < 0 || !settings_->IsNode(i))
+        return "Location";
     return settings_->At(i)->GetItemValue("LocationName", Variant("Location")).ToText();
 }
 
@@ -150,12 +202,16 @@ void Application::ResultsEscape() {
     }
 }
 
-void Application::NotifyViews(int code) { Data().Events().OnSampleDataEvent(code, 0, 0); }
+void Application::NotifyViews(int code) {
+    Data().Events().OnSampleDataEvent(code, 0, 0);
+}
 
 void Application::ClosePort() {
     ILink* link = communicator_.Link();
-    if (link == nullptr || link->Port() == nullptr) return;
-    if (communicator_.Collecting()) communicator_.StopCollection();
+    if (link == nullptr || link->Port() == nullptr)
+        return;
+    if (communicator_.Collecting())
+        communicator_.StopCollection();
     link->Port()->Close();
     link->SetPort(nullptr);
 }
@@ -344,9 +400,10 @@ bool Application::DoOpenFile(const std::string& given) {
     WaitCursor wait(ui_);
     std::string path = given;
     if (path.empty()) {
-        auto chosen =
-            ui_.ChooseFile("Select data file", "Tarvik Files (*.tds)|*.tds||", OpenFolder(*settings_));
-        if (!chosen || chosen->empty()) return false;
+        auto chosen = ui_.ChooseFile("Select data file", "Tarvik Files (*.tds)|*.tds||",
+                                     OpenFolder(*settings_));
+        if (!chosen || chosen->empty())
+            return false;
         path = chosen->string();
     }
     // Only once a file is chosen: a cancelled choice leaves a measurement going on.
@@ -369,7 +426,8 @@ void Application::DoSaveFile() {
     WaitCursor wait(ui_);
     const std::string& name = session_->SaveFileName();
     // Nothing to save under no name: nothing was opened or started.
-    if (name.empty()) return;
+    if (name.empty())
+        return;
     session_->File().SaveMeasurement(name, false);
 }
 
@@ -401,7 +459,8 @@ bool Application::DoDisconnect() {
 
 void Application::DoStartMeasurement() {
     ILink* link = communicator_.Link();
-    if (link == nullptr || link->Port() == nullptr || !link->Port()->IsOpen()) return;
+    if (link == nullptr || link->Port() == nullptr || !link->Port()->IsOpen())
+        return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -413,8 +472,10 @@ void Application::DoStartMeasurement() {
     data.BuildFieldTables(0, static_cast<std::size_t>(std::max(System().NumberOfCells(), 0)),
                           System().NumberOfBeams(), System().BottomTrack());
     auto fields = settings_->CreateNode("Fields");
-    if (fields->IsNode("Samples")) data.ProfileFields().ApplyFieldSettings(*fields->At("Samples"));
-    if (fields->IsNode("Profiles")) data.CellFields().ApplyFieldSettings(*fields->At("Profiles"));
+    if (fields->IsNode("Samples"))
+        data.ProfileFields().ApplyFieldSettings(*fields->At("Samples"));
+    if (fields->IsNode("Profiles"))
+        data.CellFields().ApplyFieldSettings(*fields->At("Profiles"));
     NotifyViews(kEventDataSet);
 
     window_.SetTabs(2, 2);
@@ -427,34 +488,37 @@ bool Application::DoStartStation() {
     // for STOP (and its RepeatStation) to remove, never an accepted station.
     Data().StartStation();
     const bool ok = session_->StartDataCollection();
-    if (!ok) ui_.MessageBox(communicator_.LastError(), "Error starting data collection.");
+    if (!ok)
+        ui_.MessageBox(communicator_.LastError(), "Error starting data collection.");
     window_.StartCollectionTimer();
     return ok;
 }
 
 bool Application::DoStopStation() {
     const bool ok = session_->StopDataCollection();
-    if (!ok) ui_.MessageBox(communicator_.LastError(), "Error stopping data collection.");
+    if (!ok)
+        ui_.MessageBox(communicator_.LastError(), "Error stopping data collection.");
     window_.StopCollectionTimer();
     return ok;
 }
 
 void Application::DoExportData() {
-    if (!ui_.RunDialog(kDialogExport)) return;
+    if (!ui_.RunDialog(kDialogExport))
+        return;
     WaitCursor wait(ui_);
-    COrvExporter exporter(
-        Data(), settings_->CreateNode("Export"),
-        [this](const std::string& caption, const std::string& text) {
-            return ui_.MessageBox(text, caption, MessageButtons::YesNo, MessageIcon::Warning) ==
-                   MessageAnswer::Yes;
-        });
+    COrvExporter exporter(Data(), settings_->CreateNode("Export"),
+                          [this](const std::string& caption, const std::string& text) {
+                              return ui_.MessageBox(text, caption, MessageButtons::YesNo,
+                                                    MessageIcon::Warning) == MessageAnswer::Yes;
+                          });
     if (!exporter.Export(session_->SaveFileName())) {
         ui_.MessageBox(exporter.LastError(), "Export", MessageButtons::Ok, MessageIcon::Error);
     }
 }
 
 void Application::DoSetupDialog(int dialog) {
-    if (window_.CurrentTab() != 1) return;
+    if (window_.CurrentTab() != 1)
+        return;
     if (ui_.RunDialog(dialog) && !communicator_.WriteSetup(nullptr)) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
@@ -462,7 +526,8 @@ void Application::DoSetupDialog(int dialog) {
 }
 
 void Application::DoApplicationSettings() {
-    if (!ui_.RunDialog(kDialogProgramSettings)) return;
+    if (!ui_.RunDialog(kDialogProgramSettings))
+        return;
     System().SetUnitSystem(settings_->CreateNode("Display")
                                ->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
                                .As<std::uint8_t>());
@@ -485,10 +550,10 @@ void Application::DoProcessingDialog(int dialog) {
 }
 
 void Application::DoViewReport() {
-    const std::string path = settings_->CreateNode("Report")
-                                 ->GetItemValue("ReportPath",
-                                                Variant((folders_.reports / "Report.htm").string()))
-                                 .ToText();
+    const std::string path =
+        settings_->CreateNode("Report")
+            ->GetItemValue("ReportPath", Variant((folders_.reports / "Report.htm").string()))
+            .ToText();
     if (!ui_.ShowReport(path)) {
         ui_.MessageBox(
             "Unable to display report.\nPlease check the path for your Report in the Program "
@@ -506,7 +571,8 @@ void Application::DoQuickStartGuide() {
 }
 
 void Application::DoSetSystemTime() {
-    if (window_.CurrentTab() != 1) return;
+    if (window_.CurrentTab() != 1)
+        return;
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
@@ -533,7 +599,9 @@ void Application::DoShowAllSettings() {
     ui_.ShowSettingsTree("AllSettings", fields);
 }
 
-void Application::DoHelpAbout() { ui_.ShowHtmlDialog(folders_.dialogs / "About.htm"); }
+void Application::DoHelpAbout() {
+    ui_.ShowHtmlDialog(folders_.dialogs / "About.htm");
+}
 
 bool Application::DoConnectGps() {
     const CollectionPtr node = settings_->CreateNode("Communications")->CreateNode("GPS");

@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_run.h"
 #include "app/information_panel.h"
 #include "app/main_window_model.h"
+#include "app/message_trail.h"
 #include "app/program_folders.h"
 #include "app/station_panel.h"
 #include "app/user_interface.h"
 #include "components/commander.h"
+#include "components/program_version.h"
 #include "data/work_session.h"
 #include "instrument/gps_communicator.h"
 #include "instrument/orv_communicator.h"
@@ -21,7 +24,7 @@ namespace tarvik {
 
 class CommunicatorSessionLink;
 
-inline constexpr const char* kVersionString = "1.20";
+inline constexpr const char* kVersionString = kProgramVersion;
 inline constexpr const char* kProgramName = "Tarvik";
 
 // Dialog templates the commands run through IUserInterface::RunDialog.
@@ -40,7 +43,7 @@ enum DialogId : int {
 };
 
 class Application : public ICommandHandler {
-public:
+  public:
     struct Options {
         std::filesystem::path base_folder;  // the program's data folder; current folder if empty
         std::filesystem::path home;         // the user's home folder; $HOME if empty
@@ -62,7 +65,11 @@ public:
     // --- commands ---
     void CommandHandler(int number, const std::string& name, const Collection& params,
                         const ObjectCollection* context, Variant& value, bool& result) override;
-    // Runs a command text through the commander.
+    // The one entry for menus, accelerators, pages and automation: runs a command text and
+    // never throws. An outside component's failure (or anything else thrown) inside the handler
+    // ends that command only; the Application stays usable.
+    CommandRun Run(std::string_view text) noexcept;
+    // Runs a command text through the commander; a failure inside propagates (core callers).
     Variant Execute(std::string_view text);
     CommandOutcome ExecuteWithResult(std::string_view text);
 
@@ -113,7 +120,7 @@ public:
     void ClosePort();
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
-private:
+  private:
     friend class StationWorkflow;
     void RegisterCommands();
     void OnFileError(const RaisedError& error);
@@ -121,8 +128,6 @@ private:
     bool DoOpenFile(const std::string& path);
     void DoSaveFile();
     bool DoDisconnect();
-    void DoConnect();
-    void DoUpdateConnection();
     void DoStartMeasurement();
     bool DoStartStation();
     bool DoStopStation();
@@ -139,7 +144,8 @@ private:
     bool DoConnectGps();
     bool GpsOpen();
 
-    IUserInterface& ui_;
+    // The window layer's interface, through a trail of what each command tells the user.
+    MessageTrail ui_;
     Options options_;
     ProgramFolders folders_;
     std::filesystem::path output_folder_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "components/collection.h"
+#include "components/program_version.h"
 #include "processing/orv_processed_data.h"
 
 namespace tarvik {
@@ -23,7 +24,7 @@ struct ReportContext {
 };
 
 // The program's own version, as the report names it.
-inline constexpr const char* kReportProgramVersion = "1.20";
+inline constexpr const char* kReportProgramVersion = kProgramVersion;
 
 // Fills root with the report tree of the measurement.
 void BuildReportTree(const COrvProcessedData& data, Collection& root, const ReportContext& context);

@@ -192,7 +192,6 @@ class COrvProcessedData {
     std::vector<CColumnTable*> TablesOf(TableKind kind);
     std::unique_ptr<CColumnTable> NewCellTable(std::size_t rows);
     void AddColumnsOf(TableKind kind, const CField& field, std::size_t rows);
-    void ConvertLastSample(const struct ProfileSample& sample);
 
     CollectionPtr system_ = Collection::Create();
     CollectionPtr settings_ = Collection::Create();

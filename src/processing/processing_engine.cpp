@@ -758,27 +758,6 @@ void UpdateStations(ProcessingStore& store, const ProcessingParams& p) {
     StationSteps(pass);
 }
 
-void AverageStations(ProcessingStore& store, const ProcessingParams& p) {
-    Pass pass(store, p);
-    pass.LoadStations();
-    StationCellMeans means(pass.cells.size());
-    const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
-    for (int s = 0; s < n; ++s) {
-        AverageStationRow(pass, s);
-        AverageStationCells(pass, s, means);
-    }
-}
-
-void EvaluateStations(ProcessingStore& store, const ProcessingParams& p) {
-    Pass pass(store, p);
-    pass.LoadStations();
-    std::vector<ColumnRef> stationCells(pass.cells.size());
-    const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
-    for (int s = 0; s < n; ++s)
-        EvaluateStation(pass, s, stationCells);
-    StationDischarges(pass);
-}
-
 UncertaintyPair EstimateUncertainty(ProcessingStore& store, const ProcessingParams& p) {
     Pass pass(store, p);
     pass.LoadStations();

@@ -22,12 +22,6 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p);
 // recopying raw values, then the station steps.
 void UpdateStations(ProcessingStore& store, const ProcessingParams& p);
 
-// Station means of the processed profiles and cells, for every station.
-void AverageStations(ProcessingStore& store, const ProcessingParams& p);
-
-// Station velocity records, the station row results and the discharges of every station.
-void EvaluateStations(ProcessingStore& store, const ProcessingParams& p);
-
 // The two uncertainty estimates, written into target ("UncertaintyISO", "UncertaintyNN").
 void ComputeUncertainty(ProcessingStore& store, const ProcessingParams& p, Collection& target);
 struct UncertaintyPair {

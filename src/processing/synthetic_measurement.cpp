@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "components/dates.h"
+#include "components/program_version.h"
 
 namespace tarvik {
 
@@ -34,7 +35,7 @@ ProcessingParams MakeParams(const SyntheticOptions& o) {
     p.velocityReference = 1;
     p.transectAzimuth = 80.0;
     p.ratedDischarge = 60.0;
-    p.applicationVersion = "1.20";
+    p.applicationVersion = kProgramVersion;
     p.shallowWater.maxSwVelocity = AmbiguityVelocity(p);
     return p;
 }

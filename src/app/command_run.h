@@ -1,0 +1,28 @@
+#pragma once
+// What the one command entry hands back: the command's result value and success flag, how it
+// ended and, when it did not succeed, why. Menus, accelerators, page scripts and the automation
+// service read this instead of catching anything.
+#include <string>
+
+#include "components/variant.h"
+
+namespace tarvik {
+
+enum class CommandStatus {
+    Done,              // the handler ran and reported success
+    Failed,            // the handler reported failure, or reported an error to the user
+    InvalidCommand,    // an empty text or a name the command table does not hold
+    ComponentFailure,  // an outside component failed inside the handler
+    Error,             // anything else thrown inside the handler
+};
+
+struct CommandRun {
+    Variant value;        // the command's result value (a 16-bit 0 when it set none)
+    bool result = false;  // the handler's success flag
+    CommandStatus status = CommandStatus::Done;
+    // Failed: the reasons reported during the command (the file's or the link's error, then
+    // the texts shown), one a line; Done: the texts shown, if any; otherwise the error's text.
+    std::string message;
+};
+
+}  // namespace tarvik

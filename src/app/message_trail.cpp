@@ -1,0 +1,33 @@
+#include "app/message_trail.h"
+
+#include "app/text_case.h"
+
+namespace tarvik {
+
+void MessageTrail::Clear() {
+    shown_.clear();
+    error_shown_ = false;
+}
+
+std::string MessageTrail::Text() const {
+    std::string text;
+    for (const std::string& s : shown_) {
+        if (!text.empty())
+            text += '\n';
+        text += s;
+    }
+    return text;
+}
+
+MessageAnswer MessageTrail::MessageBox(const std::string& text, const std::string& caption,
+                                       MessageButtons buttons, MessageIcon icon) {
+    if (buttons == MessageButtons::Ok) {
+        if (!text.empty() && (shown_.empty() || shown_.back() != text))
+            shown_.push_back(text);
+        if (icon == MessageIcon::Error || LowerCase(caption).rfind("error", 0) == 0)
+            error_shown_ = true;
+    }
+    return ui_.MessageBox(text, caption, buttons, icon);
+}
+
+}  // namespace tarvik

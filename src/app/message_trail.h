@@ -1,0 +1,63 @@
+#pragma once
+// A user interface that passes every call on and remembers what the current command told the
+// user in message boxes, so the command entry can hand the reasons back to its caller (an
+// automation client sees no message box).
+#include <string>
+#include <vector>
+
+#include "app/user_interface.h"
+
+namespace tarvik {
+
+class MessageTrail : public IUserInterface {
+  public:
+    explicit MessageTrail(IUserInterface& ui) : ui_(ui) {}
+
+    // Forgets what earlier commands showed.
+    void Clear();
+    // The texts of the message boxes with an OK button shown since Clear, one a line (a text
+    // repeated at once is kept once). Questions are not reasons.
+    std::string Text() const;
+    // True when one of those boxes reported an error: an error icon or an "Error..." caption.
+    bool ErrorShown() const { return error_shown_; }
+
+    MessageAnswer MessageBox(const std::string& text, const std::string& caption,
+                             MessageButtons buttons = MessageButtons::Ok,
+                             MessageIcon icon = MessageIcon::None) override;
+    void ShowHtmlPage(const std::string& fileName) override { ui_.ShowHtmlPage(fileName); }
+    void ShowDataPage() override { ui_.ShowDataPage(); }
+    void ShowResultsPage(int stage) override { ui_.ShowResultsPage(stage); }
+    void SetTabs(const std::vector<std::string>& labels, int selected) override {
+        ui_.SetTabs(labels, selected);
+    }
+    void SetTitle(const std::string& title) override { ui_.SetTitle(title); }
+    void RefreshMenu() override { ui_.RefreshMenu(); }
+    bool RunDialog(int id) override { return ui_.RunDialog(id); }
+    std::optional<std::filesystem::path> ChooseFile(const std::string& title,
+                                                    const std::string& filter,
+                                                    const std::filesystem::path& start) override {
+        return ui_.ChooseFile(title, filter, start);
+    }
+    std::optional<std::filesystem::path> ChooseFolder(const std::string& title) override {
+        return ui_.ChooseFolder(title);
+    }
+    void SetWaitCursor(bool on) override { ui_.SetWaitCursor(on); }
+    void StartCollectionTimer() override { ui_.StartCollectionTimer(); }
+    void StopCollectionTimer() override { ui_.StopCollectionTimer(); }
+    void ShowSettingsTree(const std::string& title, const Collection& tree) override {
+        ui_.ShowSettingsTree(title, tree);
+    }
+    void ShowHtmlDialog(const std::filesystem::path& page) override { ui_.ShowHtmlDialog(page); }
+    void PrintVisiblePage() override { ui_.PrintVisiblePage(); }
+    void Quit() override { ui_.Quit(); }
+    bool ShowReport(const std::filesystem::path& page) override { return ui_.ShowReport(page); }
+    bool OpenDocument(const std::filesystem::path& path) override { return ui_.OpenDocument(path); }
+    OwnerWindow* MainWindow() override { return ui_.MainWindow(); }
+
+  private:
+    IUserInterface& ui_;
+    std::vector<std::string> shown_;
+    bool error_shown_ = false;
+};
+
+}  // namespace tarvik
