@@ -12,7 +12,9 @@
 namespace tarvik {
 void InformationPanelModel::Fill() {
     COrvSystem& s = app_.System();
-    auto text = [&](const char* key) { return s.SettingsAs<std::string>("SiteInformation", key, ""); };
+    auto text = [&](const char* key) {
+        return s.SettingsAs<std::string>("SiteInformation", key, "");
+    };
     const double f = s.IsMetric() ? 1.0 : kFeetPerMetre;
     values_.siteName = text("SiteName");
     values_.siteNumber = text("SiteNumber");
@@ -24,8 +26,8 @@ void InformationPanelModel::Fill() {
     values_.measurementNumber =
         Format("%d", s.SettingsAs<std::int16_t>("SiteInformation", "MeasurementNumber", 1));
     values_.startEdge = s.StartEdge();
-    values_.ratedDischarge =
-        Format("%.2f", s.SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0) * f * f * f);
+    values_.ratedDischarge = Format(
+        "%.2f", s.SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0) * f * f * f);
     values_.azimuth =
         Format("%.2f", s.SettingsAs<double>("SiteInformation", "TransectAzimuthInDegrees", 0.0));
     values_.quality = s.SettingsAs<std::int16_t>("SiteInformation", "MeasurementQuality", 0);
@@ -90,7 +92,9 @@ bool InformationPanelModel::Apply() {
     }
     COrvSystem& s = app_.System();
     const double g = s.IsMetric() ? 1.0 : 1.0 / kFeetPerMetre;
-    auto set = [&](const char* key, Variant v) { s.SetSettingsValue("SiteInformation", key, std::move(v)); };
+    auto set = [&](const char* key, Variant v) {
+        s.SetSettingsValue("SiteInformation", key, std::move(v));
+    };
     set("SiteName", Variant(values_.siteName));
     set("SiteNumber", Variant(values_.siteNumber));
     set("SiteLocation", Variant(values_.siteLocation));
@@ -105,12 +109,14 @@ bool InformationPanelModel::Apply() {
         Variant(RoundHalfAwayFromZero(NumberOrZero(values_.ratedDischarge) * g * g * g, 4)));
     set("MeasurementQuality", Variant(static_cast<std::int16_t>(values_.quality)));
     set("SiteComments", Variant(values_.comments));
-    if (!connected) app_.Data().SetChanged(true);
+    if (!connected)
+        app_.Data().SetChanged(true);
     return true;
 }
 
 void InformationPanelModel::Enter() {
-    if (!Apply()) return;
+    if (!Apply())
+        return;
     app_.Data().ReprocessAll();
     if (!app_.IsConnected()) {
         app_.NotifyViews(kEventDataSet);

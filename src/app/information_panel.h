@@ -27,7 +27,7 @@ struct InformationView {
 };
 
 class InformationPanelModel {
-public:
+  public:
     explicit InformationPanelModel(Application& app) : app_(app) {}
 
     void Fill();
@@ -42,7 +42,7 @@ public:
     // Go back (Escape).
     void GoBack();
 
-private:
+  private:
     void SetButtons();
 
     Application& app_;

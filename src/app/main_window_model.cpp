@@ -15,14 +15,16 @@ void MainWindowModel::SetTabs(int selected, int highest) {
 
 void MainWindowModel::UpdateTitle() {
     const CWorkSession& s = app_.WorkSession();
-    const bool start = page_ == VisiblePage::Html && html_page_.find("Start.htm") != std::string::npos;
+    const bool start =
+        page_ == VisiblePage::Html && html_page_.find("Start.htm") != std::string::npos;
     title_ = MainWindowTitle(app_.IsConnected(), s.RecordingFileName().value_or(""),
                              s.OpenedFileName(), start);
     app_.Ui().SetTitle(title_);
 }
 
 void MainWindowModel::ShowHtmlPage(const std::string& fileName) {
-    if (!fileName.empty()) html_page_ = fileName;
+    if (!fileName.empty())
+        html_page_ = fileName;
     page_ = VisiblePage::Html;
     app_.Ui().ShowHtmlPage(fileName);
     UpdateTitle();
@@ -92,7 +94,8 @@ void MainWindowModel::TabClicked(int index) {
         default:
             return;
     }
-    if (target >= 2) tabs_.selected = index;
+    if (target >= 2)
+        tabs_.selected = index;
 }
 
 void MainWindowModel::StartCollectionTimer() {
@@ -107,7 +110,8 @@ void MainWindowModel::StopCollectionTimer() {
 }
 
 void MainWindowModel::TimerTick() {
-    if (!timer_running_) return;
+    if (!timer_running_)
+        return;
     COrvSystem& system = app_.System();
     COrvProcessedData& data = app_.Data();
     const double averaging = static_cast<double>(system.ProfilesPerBurst()) *
@@ -141,9 +145,10 @@ void MainWindowModel::TimerTick() {
 }
 
 bool MainWindowModel::ApplyConnection() {
-    const std::uint8_t units =
-        app_.Settings()->CreateNode("Display")->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
-            .As<std::uint8_t>();
+    const std::uint8_t units = app_.Settings()
+                                   ->CreateNode("Display")
+                                   ->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
+                                   .As<std::uint8_t>();
     app_.System().SetUnitSystem(units);
     NormaliseTiming(app_.System());
     return true;
@@ -168,7 +173,8 @@ void MainWindowModel::ConnectFailed() {
     // connected and let a measurement start on that configuration.
     app_.ClosePort();
     const std::string error = app_.Communicator().LastError();
-    if (!error.empty()) app_.Ui().MessageBox(error, "Error finding system");
+    if (!error.empty())
+        app_.Ui().MessageBox(error, "Error finding system");
 }
 
 void MainWindowModel::UpdateConnectionFlow() {
@@ -188,7 +194,8 @@ void MainWindowModel::UpdateConnectionFlow() {
         return;
     }
     const std::string error = app_.Communicator().LastError();
-    if (!error.empty()) app_.Ui().MessageBox(error, "Error finding system");
+    if (!error.empty())
+        app_.Ui().MessageBox(error, "Error finding system");
 }
 
 void MainWindowModel::Close() {

@@ -13,7 +13,7 @@ class Application;
 enum class VisiblePage { Html, Data, Results };
 
 class MainWindowModel {
-public:
+  public:
     explicit MainWindowModel(Application& app) : app_(app) {}
 
     int Stage() const { return stage_; }
@@ -49,7 +49,7 @@ public:
     // The window close request: asks to save changes, then quits.
     void Close();
 
-private:
+  private:
     bool ApplyConnection();
     void ConnectFailed();
 

@@ -44,7 +44,7 @@ struct StationPanelView {
 };
 
 class StationPanelModel {
-public:
+  public:
     explicit StationPanelModel(Application& app) : app_(app) {}
 
     // Refreshes inputs and view from the measurement (every refresh of the page).
@@ -68,7 +68,7 @@ public:
     // Whether the selected station is an edge (a new one at stages 1 and 4).
     bool SelectedIsEdge() const;
 
-private:
+  private:
     void BuildView();
     bool Connected() const;
 

@@ -28,7 +28,8 @@ void StationWorkflow::OkNewStation() {
     COrvProcessedData& data = app_.Data();
     MainWindowModel& window = app_.Window();
     const int stage = window.Stage();
-    if (stage != 4 && stage != 6) data.SetSelectedStation(data.LatestStation() + 1);
+    if (stage != 4 && stage != 6)
+        data.SetSelectedStation(data.LatestStation() + 1);
     switch (stage) {
         case 0:
         case 1:
@@ -143,7 +144,8 @@ void StationWorkflow::EndSection() {
 
 int StationWorkflow::SelectableMaximum() const {
     const int count = app_.Data().StationCount();
-    if (!app_.IsConnected()) return count - 1;
+    if (!app_.IsConnected())
+        return count - 1;
     switch (app_.Window().Stage()) {
         case 1:
             return 0;

@@ -19,7 +19,9 @@ extern char** environ;
 namespace tarvik::cli {
 namespace {
 
-bool Exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+bool Exited(pid_t pid, int& status) {
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
 
 }  // namespace
 
@@ -28,14 +30,18 @@ std::filesystem::path FindSimulator() {
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const auto beside = self.parent_path().parent_path() / "orv-sim" / "orv-sim";
-        if (std::filesystem::exists(beside, ec)) return beside;
+        if (std::filesystem::exists(beside, ec))
+            return beside;
         const auto same = self.parent_path() / "orv-sim";
-        if (std::filesystem::exists(same, ec)) return same;
+        if (std::filesystem::exists(same, ec))
+            return same;
     }
     return "orv-sim";
 }
 
-SimulatorProcess::~SimulatorProcess() { Stop(); }
+SimulatorProcess::~SimulatorProcess() {
+    Stop();
+}
 
 bool SimulatorProcess::Start(const std::filesystem::path& program, std::vector<std::string> args,
                              const std::filesystem::path& workDir,
@@ -63,7 +69,8 @@ bool SimulatorProcess::Start(const std::filesystem::path& program, std::vector<s
     // Standard error stays shared for its messages; nothing else of ours goes with it.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::vector<char*> cargs;
-    for (auto& a : argv) cargs.push_back(a.data());
+    for (auto& a : argv)
+        cargs.push_back(a.data());
     cargs.push_back(nullptr);
     const int rc = program.has_parent_path()
                        ? posix_spawn(&pid_, cargs[0], &actions, nullptr, cargs.data(), environ)
@@ -101,9 +108,11 @@ bool SimulatorProcess::Start(const std::filesystem::path& program, std::vector<s
 
 std::optional<std::string> SimulatorProcess::Control(const std::string& command,
                                                      std::chrono::milliseconds limit) {
-    if (control_.empty()) return std::nullopt;
+    if (control_.empty())
+        return std::nullopt;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0)
+        return std::nullopt;
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (control_.size() >= sizeof addr.sun_path) {
@@ -126,21 +135,26 @@ std::optional<std::string> SimulatorProcess::Control(const std::string& command,
     while (reply.find('\n') == std::string::npos && reply.size() < 4096) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        if (left.count() <= 0)
+            break;
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            continue;
         const ssize_t n = recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         reply.append(buf, static_cast<std::size_t>(n));
     }
     close(fd);
     const auto end = reply.find('\n');
-    if (end == std::string::npos) return std::nullopt;
+    if (end == std::string::npos)
+        return std::nullopt;
     return reply.substr(0, end);
 }
 
 void SimulatorProcess::Stop() {
-    if (pid_ <= 0) return;
+    if (pid_ <= 0)
+        return;
     Control("quit", std::chrono::milliseconds(1000));
     int status = 0;
     for (int i = 0; i < 100; ++i) {
