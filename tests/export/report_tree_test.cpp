@@ -105,7 +105,7 @@ TEST(ReportTree, FullMeasurement) {
 TEST(ReportTree, WithoutStations) {
     auto data = test::MakeExportMeasurement(0);
     Collection root;
-    BuildReportTree(*data, root, ReportContext{"/lang", nullptr, "empty.tds", {}});
+    BuildReportTree(*data, root, ReportContext{"/lang", nullptr, "empty.tds", {}, {}});
     EXPECT_EQ(root.At("Records")->Count(), 0);
     auto d = root.At("Data");
     EXPECT_FALSE(d->Has("GageHeightStart"));
