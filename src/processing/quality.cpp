@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "components/text_format.h"
 #include "processing/document_processing.h"
@@ -35,9 +36,13 @@ class StationValues {
 
 // Angle in (-180, 180].
 double Wrap180(double degrees) {
-    double a = std::fmod(degrees, 360.0);
+    double a = degrees > -540.0 && degrees < 540.0 ? degrees : std::fmod(degrees, 360.0);
     if (a > 180.0)
         a -= 360.0;
+    if (a > 180.0)
+        a -= 360.0;
+    if (a <= -180.0)
+        a += 360.0;
     if (a <= -180.0)
         a += 360.0;
     return a;
@@ -73,28 +78,58 @@ std::optional<double> HeadingSpread(const COrvProcessedData& data, const Station
     return hi - lo;
 }
 
+// Sum and count of the valid values of rows begin .. end - 1. This loop reads every cell of the
+// measurement: branch-free, with four sums so that the additions need not wait on each other.
+std::pair<double, int> MaskedSum(const double* value, const std::uint8_t* mask, std::size_t begin,
+                                 std::size_t end) {
+    double s[4] = {0, 0, 0, 0};
+    int n = 0;
+    std::size_t r = begin;
+    for (; r + 4 <= end; r += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const bool valid = mask[r + k] != kMaskMissing;
+            s[k] += valid ? value[r + k] : 0.0;
+            n += valid ? 1 : 0;
+        }
+    }
+    for (; r < end; ++r) {
+        const bool valid = mask[r] != kMaskMissing;
+        s[0] += valid ? value[r] : 0.0;
+        n += valid ? 1 : 0;
+    }
+    return {(s[0] + s[1]) + (s[2] + s[3]), n};
+}
+
 // Coefficient of variation (%) of the sample velocities of a station: each sample's mean normal
 // speed over the station's valid regular cells, against their mean.
 std::optional<double> VelocityVariation(const COrvProcessedData& data, const StationEntry& s,
                                         int validCells, int firstRegularRow) {
     if (validCells < 1 || s.startProfile == kNoProfile || s.endProfile == kNoProfile)
         return std::nullopt;
+    const int first = std::max(0, s.startProfile);
     const int last = std::min(s.endProfile, data.CellTableCount() - 1);
+    if (first > last)
+        return std::nullopt;
+    // The column sits at the same place in every cell table made from one field list; looked
+    // up by name only where it does not.
+    const CColumnTable& firstTable = data.Cells(first);
+    const int at = firstTable.Find("CorrectedSpeed");
+    if (at < 0)
+        return std::nullopt;
+    const CField* field = firstTable.Entry(at).field;
     std::vector<double> samples;
-    for (int p = std::max(0, s.startProfile); p <= last; ++p) {
-        const DoubleArray* speed = data.Cells(p).Column("CorrectedSpeed");
+    samples.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int p = first; p <= last; ++p) {
+        const CColumnTable& table = data.Cells(p);
+        const DoubleArray* speed = at < table.ColumnCount() && table.Entry(at).field == field
+                                       ? &table.Entry(at).data
+                                       : table.Column("CorrectedSpeed");
         if (speed == nullptr)
             return std::nullopt;
-        double sum = 0;
-        int n = 0;
-        const auto end = std::min(static_cast<std::size_t>(firstRegularRow + validCells),
-                                  speed->Count());
-        for (auto r = static_cast<std::size_t>(firstRegularRow); r < end; ++r)
-            if (speed->IsValid(r) && std::isfinite(speed->Value(r))) {
-                sum += speed->Value(r);
-                ++n;
-            }
-        if (n > 0)
+        const auto begin = static_cast<std::size_t>(firstRegularRow);
+        const auto end = std::min(begin + static_cast<std::size_t>(validCells), speed->Count());
+        const auto [sum, n] = MaskedSum(speed->Data(), speed->Mask(), begin, end);
+        if (n > 0 && std::isfinite(sum))
             samples.push_back(sum / n);
     }
     if (samples.size() < 2)
