@@ -42,4 +42,10 @@ void WriteQualityLimits(Collection& qualityNode, const QualityLimits& limits) {
         qualityNode.SetItem(name, Variant(limits.*member));
 }
 
+void AddQualityDefaults(Collection& qualityNode) {
+    const QualityLimits defaults;
+    for (const auto& [name, member] : kKeys)
+        qualityNode.Value(name, Variant(defaults.*member));
+}
+
 }  // namespace tarvik

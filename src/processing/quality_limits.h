@@ -28,7 +28,11 @@ inline constexpr const char* kQualityNode = "Quality";
 // its default. Nothing is created.
 QualityLimits ReadQualityLimits(const Collection& programSettings);
 
-// Writes every limit into the node (the defaults into a fresh program settings tree).
+// Writes every limit into the node.
 void WriteQualityLimits(Collection& qualityNode, const QualityLimits& limits);
+
+// Adds each missing limit with its default (values present stay), so that the program settings
+// file shows them all.
+void AddQualityDefaults(Collection& qualityNode);
 
 }  // namespace tarvik

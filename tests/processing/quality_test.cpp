@@ -276,6 +276,14 @@ TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     EXPECT_EQ(ReadQualityLimits(written), l);
     EXPECT_EQ(written.At("Quality")->Count(), 12);
 
+    // Defaults fill the missing keys only.
+    Collection filled;
+    filled.CreateNode("Quality")->SetItem("MaxSpacingRatio", Variant(3.0));
+    AddQualityDefaults(*filled.At("Quality"));
+    EXPECT_EQ(filled.At("Quality")->Count(), 12);
+    EXPECT_EQ(ReadQualityLimits(filled).maxSpacingRatio, 3.0);
+    EXPECT_EQ(ReadQualityLimits(filled).minVerticals, 20.0);
+
     // The limits from the program settings reach the checks.
     Plan plan = CleanPlan();
     const auto d = Build(plan);
