@@ -55,8 +55,8 @@ std::optional<double> HeadingSpread(const COrvProcessedData& data, const Station
     if (heading == nullptr || s.startProfile == kNoProfile || s.endProfile == kNoProfile)
         return std::nullopt;
     const auto first = static_cast<std::size_t>(std::max(0, s.startProfile));
-    const auto last = std::min(static_cast<std::size_t>(std::max(0, s.endProfile)) + 1,
-                               heading->Count());
+    const auto last =
+        std::min(static_cast<std::size_t>(std::max(0, s.endProfile)) + 1, heading->Count());
     double sx = 0, sy = 0;
     int n = 0;
     for (std::size_t k = first; k < last; ++k)

@@ -16,7 +16,7 @@ class COrvProcessedData;
 enum class QualityLevel { Warning, Alert };
 
 struct QualityFinding {
-    std::optional<int> station;     // index in station order; none for the whole section
+    std::optional<int> station;      // index in station order; none for the whole section
     std::optional<double> location;  // the station's location, m
     std::string code;                // "NoVelocity", "FewCells", ...
     QualityLevel level = QualityLevel::Warning;

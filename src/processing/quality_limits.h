@@ -5,14 +5,14 @@
 namespace tarvik {
 
 struct QualityLimits {
-    double minValidCells = 2;                   // "MinValidCells"
-    double stationShareWarningInPercent = 5;    // "StationShareWarningInPercent"
-    double stationShareAlertInPercent = 10;     // "StationShareAlertInPercent"
-    double minVerticals = 20;                   // "MinVerticals"
-    double minWidthForVerticalsInM = 5;         // "MinWidthForVerticalsInM"
-    double maxDepthChangeInPercent = 50;        // "MaxDepthChangeInPercent"
-    double maxSpacingRatio = 2;                 // "MaxSpacingRatio"
-    double maxFlowAngleInDegrees = 20;          // "MaxFlowAngleInDegrees"
+    double minValidCells = 2;                     // "MinValidCells"
+    double stationShareWarningInPercent = 5;      // "StationShareWarningInPercent"
+    double stationShareAlertInPercent = 10;       // "StationShareAlertInPercent"
+    double minVerticals = 20;                     // "MinVerticals"
+    double minWidthForVerticalsInM = 5;           // "MinWidthForVerticalsInM"
+    double maxDepthChangeInPercent = 50;          // "MaxDepthChangeInPercent"
+    double maxSpacingRatio = 2;                   // "MaxSpacingRatio"
+    double maxFlowAngleInDegrees = 20;            // "MaxFlowAngleInDegrees"
     double maxStationExtrapolatedInPercent = 40;  // "MaxStationExtrapolatedInPercent"
     double maxSectionExtrapolatedInPercent = 25;  // "MaxSectionExtrapolatedInPercent"
     double maxHeadingSpreadInDegrees = 10;        // "MaxHeadingSpreadInDegrees"

@@ -18,7 +18,10 @@ TEST(ReportTree, FullMeasurement) {
     auto report = Collection::Create();
     report->SetItem("Language", Variant("Deutsch"));
     int uncertaintyCalls = 0;
-    ReportContext context{"/usr/share/tarvik/lang", report, "river.tds", [&](Collection& node) {
+    ReportContext context{"/usr/share/tarvik/lang",
+                          report,
+                          "river.tds",
+                          [&](Collection& node) {
                               ++uncertaintyCalls;
                               node.CreateNode("UncertaintyISO")->SetItem("Uncert-Total", 0.05);
                           },

@@ -155,10 +155,10 @@ TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
                  s = {0, 1500};
          },
          "StationShare", QualityLevel::Alert, 12.0},
-        {"too few verticals", [](Plan&, QualityLimits& l) { l.minVerticals = 24; },
-         "FewVerticals", QualityLevel::Warning, std::nullopt},
-        {"depth step", [](Plan& p, QualityLimits&) { p.verticals[22].depth = 1.6; },
-         "DepthChange", QualityLevel::Warning, 23.0},
+        {"too few verticals", [](Plan&, QualityLimits& l) { l.minVerticals = 24; }, "FewVerticals",
+         QualityLevel::Warning, std::nullopt},
+        {"depth step", [](Plan& p, QualityLimits&) { p.verticals[22].depth = 1.6; }, "DepthChange",
+         QualityLevel::Warning, 23.0},
         {"uneven spacing",
          [](Plan& p, QualityLimits&) {
              Vertical v = p.verticals[9];
@@ -187,12 +187,16 @@ TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
          [](Plan&, QualityLimits& l) { l.maxSectionExtrapolatedInPercent = 5; },
          "SectionExtrapolated", QualityLevel::Warning, std::nullopt},
         {"two stations at one location",
-         [](Plan& p, QualityLimits&) { p.verticals.insert(p.verticals.begin() + 2, p.verticals[2]); },
+         [](Plan& p, QualityLimits&) {
+             p.verticals.insert(p.verticals.begin() + 2, p.verticals[2]);
+         },
          "SameLocation", QualityLevel::Alert, 3.0},
         {"no end edge", [](Plan& p, QualityLimits&) { p.endEdge = false; }, "EdgeMissing",
          QualityLevel::Warning, 23.0},
         {"heading swinging",
-         [](Plan& p, QualityLimits&) { p.verticals[14].headings = {0, 150, 3550, 100}; },
+         [](Plan& p, QualityLimits&) {
+             p.verticals[14].headings = {0, 150, 3550, 100};
+         },
          "HeadingSpread", QualityLevel::Warning, 15.0},
         {"velocity varying",
          [](Plan& p, QualityLimits&) {

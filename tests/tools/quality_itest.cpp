@@ -24,10 +24,14 @@ const std::string kCli = test::BuiltProgram("tools/tarvik-cli/tarvik-cli").strin
 std::string Measure(const std::string& name, bool shallowWater, Json& result) {
     const auto file = test::TestPath(name).string();
     std::vector<std::string> args = {
-        kCli,    "simulate", "--river",   test::DataPath("rivers/parabolic_river.json").string(),
-        "--stations", "25",  "--profiles", "4",
-        "--speed",    "100", "--seed",     "5",
-        "-o",         file,  "--json"};
+        kCli,         "simulate",
+        "--river",    test::DataPath("rivers/parabolic_river.json").string(),
+        "--stations", "25",
+        "--profiles", "4",
+        "--speed",    "100",
+        "--seed",     "5",
+        "-o",         file,
+        "--json"};
     if (shallowWater)
         args.push_back("--shallow-water");
     const auto run = test::RunProcess(args, std::chrono::minutes(5));
@@ -136,7 +140,8 @@ TEST(QualityChecksCli, ExitsZeroWithoutAlerts) {
     const auto file = test::TestPath("middle.tds").string();
     const auto run = test::RunProcess(
         {kCli, "simulate", "--river", test::DataPath("rivers/parabolic_river.json").string(),
-         "--locations", "3,4,5,6,7,8,9,10,11,12,13,14,15,16,17", "--profiles", "4", "--speed", "100", "-o", file},
+         "--locations", "3,4,5,6,7,8,9,10,11,12,13,14,15,16,17", "--profiles", "4", "--speed",
+         "100", "-o", file},
         std::chrono::minutes(5));
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const Checked c = Check(file);

@@ -60,8 +60,8 @@ std::string ChecksText(const std::vector<QualityFinding>& findings) {
     for (const QualityFinding& f : findings) {
         const std::string station = f.station ? Format("%d", *f.station + 1) : "-";
         const std::string location = f.location ? Format("%.2f", *f.location) : "-";
-        out += Format("%-8s %4s %9s  %-20s %10.3f %10.3f  %s\n", QualityLevelName(f.level),
-                      station, location, f.code, f.value, f.limit, f.message);
+        out += Format("%-8s %4s %9s  %-20s %10.3f %10.3f  %s\n", QualityLevelName(f.level), station,
+                      location, f.code, f.value, f.limit, f.message);
     }
     return out;
 }
