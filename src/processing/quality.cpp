@@ -193,7 +193,17 @@ struct Checker {
     void Vertical(int j, double azimuth, int firstRegularRow) {
         const double x = Location(j);
         const double cells = validCells.Or(j, 0.0);
-        if (!meanSpeed[j] || cells < 0.5) {
+        // Ice on the bed leaves no water to measure: that, not the cells, is the finding.
+        const bool ice = surface.Or(j, 0.0) > 0.5;
+        const double effective =
+            depth.Or(j, 0.0) - std::max({iceDepth.Or(j, 0.0), slushDepth.Or(j, 0.0), 0.0});
+        if (ice && effective <= 0.0) {
+            Add(j, "IceToBed", QualityLevel::Alert,
+                Format("Vertical at %.2f m: the ice or slush reaches the bed (effective depth "
+                       "%.2f m).",
+                       x, effective),
+                effective, 0.0);
+        } else if (!meanSpeed[j] || cells < 0.5) {
             Add(j, "NoVelocity", QualityLevel::Alert,
                 Format("Vertical at %.2f m has no mean velocity: its discharge counts as 0. The "
                        "shallow-water ping or a smaller blanking distance would measure it.",
@@ -230,16 +240,6 @@ struct Checker {
                            "%.0f %%).",
                            x, share, limits.maxStationExtrapolatedInPercent),
                     share, limits.maxStationExtrapolatedInPercent);
-        }
-        if (surface.Or(j, 0.0) > 0.5) {
-            const double effective =
-                depth.Or(j, 0.0) - std::max({iceDepth.Or(j, 0.0), slushDepth.Or(j, 0.0), 0.0});
-            if (effective <= 0.0)
-                Add(j, "IceToBed", QualityLevel::Alert,
-                    Format("Vertical at %.2f m: the ice or slush reaches the bed (effective depth "
-                           "%.2f m).",
-                           x, effective),
-                    effective, 0.0);
         }
         const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
         if (const auto spread = HeadingSpread(data, s);

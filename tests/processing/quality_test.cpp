@@ -203,6 +203,13 @@ TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
              p.verticals[14].samples = {{0, 100}, {0, 900}, {0, 100}, {0, 900}};
          },
          "VelocityVariation", QualityLevel::Warning, 15.0},
+        // No water below the ice: no velocity either, but the ice is what the finding names.
+        {"ice reaching the bed",
+         [](Plan& p, QualityLimits&) {
+             p.verticals[10].surface = 1;
+             p.verticals[10].iceDepth = 4.2;
+         },
+         "IceToBed", QualityLevel::Alert, 11.0},
         {"far off the rating", [](Plan& p, QualityLimits&) { p.rated = 20.0; }, "RatedDischarge",
          QualityLevel::Alert, std::nullopt},
     };
@@ -225,19 +232,6 @@ TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
         EXPECT_FALSE(f.message.empty());
         EXPECT_EQ(HasAlert(findings), c.level == QualityLevel::Alert);
     }
-}
-
-TEST(QualityChecks, IceReachingTheBedIsAnAlert) {
-    Plan plan = CleanPlan();
-    plan.verticals[10].surface = 1;
-    plan.verticals[10].iceDepth = 4.2;
-    const auto findings = CheckQuality(*Build(plan), QualityLimits{});
-    const auto ice = std::find_if(findings.begin(), findings.end(),
-                                  [](const auto& f) { return f.code == "IceToBed"; });
-    ASSERT_NE(ice, findings.end()) << Describe(findings);
-    EXPECT_EQ(ice->level, QualityLevel::Alert);
-    EXPECT_EQ(ice->station, 11);
-    EXPECT_NEAR(ice->value, -0.2, 1e-9);
 }
 
 TEST(QualityChecks, OutOfOrderStations) {
