@@ -1,6 +1,7 @@
 // Processing speed on the data document itself: a generated measurement of 40 stations of 60
 // profiles (100 cells plus the shallow-water cell, 3 beams, bottom-track mode 2) reprocessed
-// whole against a plain copy of its raw tables, and one appended sample as it grows.
+// whole against a plain copy of its raw tables, one appended sample as it grows, and the
+// quality checks of the processed measurement (to be set against the whole reprocessing).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "processing/document_processing.h"
 #include "processing/orv_processed_data.h"
+#include "processing/quality.h"
 #include "processing/synthetic_measurement.h"
 
 namespace {
@@ -154,6 +156,25 @@ void BM_DocumentReprocessAll(benchmark::State& state) {
     state.counters["profiles"] = d->ProfileCount();
 }
 BENCHMARK(BM_DocumentReprocessAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The quality checks of the processed measurement, as a caller runs them after a pass; the
+// figure to compare with BM_DocumentReprocessAll (same document).
+void BM_DocumentQualityChecks(benchmark::State& state) {
+    SyntheticMeasurement m(Shape());
+    m.CollectAll();
+    auto d = MakeDocument(m);
+    d->ReprocessAll();
+    const Collection program;
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        const auto f = CheckQuality(*d, program);
+        findings = f.size();
+        benchmark::DoNotOptimize(f.data());
+    }
+    state.counters["profiles"] = d->ProfileCount();
+    state.counters["findings"] = static_cast<double>(findings);
+}
+BENCHMARK(BM_DocumentQualityChecks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // n profiles, the latest station holding 40 of them, processed whole; with `journal`, the
 // station panel's ten inputs written over every profile of every earlier station, as a real

@@ -5,6 +5,8 @@
 #include <memory>
 #include <system_error>
 
+#include "processing/quality_limits.h"
+
 namespace tarvik {
 
 LoadedSettings LoadProgramSettings(const ProgramFolders& folders) {
@@ -22,6 +24,7 @@ LoadedSettings LoadProgramSettings(const ProgramFolders& folders) {
                                         Variant((folders.reports / "Report.htm").string()));
     }
     s.CreateNode("Report")->Value("Language", Variant("English"));
+    AddQualityDefaults(*s.CreateNode(kQualityNode));
     s.SetItem("Version", Variant(std::int32_t{2}));
 
     // Failure to create the data folders is not an error: saving will say so.

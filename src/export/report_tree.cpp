@@ -28,6 +28,22 @@ void FillUser(Collection& user, const ExportSettings& s) {
     user.SetItem("Comments", Variant(s.siteComments));
 }
 
+// One node per finding, in order; locations in display units, messages as the checks wrote them.
+void FillChecks(Collection& checks, const std::vector<QualityFinding>& findings, double length) {
+    for (const QualityFinding& f : findings) {
+        auto c = Collection::Create();
+        checks.AddNode(c, "");
+        c->SetItem("Station", Variant(f.station ? Format("%d", *f.station + 1) : std::string()));
+        c->SetItem("Location",
+                   Variant(f.location ? Fixed(*f.location * length, 2) : std::string()));
+        c->SetItem("Code", Variant(f.code));
+        c->SetItem("Level", Variant(std::string(QualityLevelName(f.level))));
+        c->SetItem("Message", Variant(f.message));
+        c->SetItem("Value", Variant(f.value));
+        c->SetItem("Limit", Variant(f.limit));
+    }
+}
+
 }  // namespace
 
 void BuildReportTree(const COrvProcessedData& data, Collection& root,
@@ -85,6 +101,7 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
                      Variant(levels ? levels->Read<double>("WarningLevel", 1.0) : 1.0));
     quality->SetItem("DischargeThresholdAlert",
                      Variant(levels ? levels->Read<double>("AlertLevel", 10.0) : 10.0));
+    FillChecks(*quality->CreateNode("Checks"), context.findings, u.length);
 
     const auto unit = ExportUnit::Display;
     const StationSeries start = st.Column("ProfileStart", unit);

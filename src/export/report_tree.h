@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "components/collection.h"
 #include "components/program_version.h"
 #include "processing/orv_processed_data.h"
+#include "processing/quality.h"
 
 namespace tarvik {
 
@@ -21,6 +23,9 @@ struct ReportContext {
     // Fills the "Uncertainty" node ("UncertaintyISO", "UncertaintyNN") after the rest of the
     // tree; the processing pass provides it.
     std::function<void(Collection& uncertainty)> computeUncertainty;
+    // The measurement's quality findings (the caller computes them once per change): one
+    // unnamed node each in "Data"/"Quality"/"Checks".
+    std::vector<QualityFinding> findings;
 };
 
 // The program's own version, as the report names it.

@@ -18,10 +18,14 @@ TEST(ReportTree, FullMeasurement) {
     auto report = Collection::Create();
     report->SetItem("Language", Variant("Deutsch"));
     int uncertaintyCalls = 0;
-    ReportContext context{"/usr/share/tarvik/lang", report, "river.tds", [&](Collection& node) {
+    ReportContext context{"/usr/share/tarvik/lang",
+                          report,
+                          "river.tds",
+                          [&](Collection& node) {
                               ++uncertaintyCalls;
                               node.CreateNode("UncertaintyISO")->SetItem("Uncert-Total", 0.05);
-                          }};
+                          },
+                          {}};
     Collection root;
     BuildReportTree(*data, root, context);
 
@@ -105,7 +109,7 @@ TEST(ReportTree, FullMeasurement) {
 TEST(ReportTree, WithoutStations) {
     auto data = test::MakeExportMeasurement(0);
     Collection root;
-    BuildReportTree(*data, root, ReportContext{"/lang", nullptr, "empty.tds", {}});
+    BuildReportTree(*data, root, ReportContext{"/lang", nullptr, "empty.tds", {}, {}});
     EXPECT_EQ(root.At("Records")->Count(), 0);
     auto d = root.At("Data");
     EXPECT_FALSE(d->Has("GageHeightStart"));
@@ -117,6 +121,54 @@ TEST(ReportTree, WithoutStations) {
     for (const char* key : {"Width", "Area", "DischargeTotal", "WaterDepth", "CorrMeanSpeed"})
         EXPECT_EQ(Text(*totals, key), "0.00") << key;
     EXPECT_EQ(root.At("Uncertainty")->Count(), 0);
+}
+
+// The quality section: one node per finding, in the order found, locations in display units.
+TEST(ReportTree, QualityChecksSection) {
+    auto data = test::MakeExportMeasurement();
+    ReportContext context;
+    context.findings = CheckQuality(*data, QualityLimits{});
+    QualityFinding section;
+    section.code = "FewVerticals";
+    section.message = "3 verticals";
+    section.value = 3;
+    section.limit = 20;
+    context.findings.push_back(section);
+    QualityFinding vertical;
+    vertical.station = 1;
+    vertical.location = 2.5;
+    vertical.code = "NoVelocity";
+    vertical.level = QualityLevel::Alert;
+    vertical.message = "no velocity";
+    context.findings.push_back(vertical);
+    const int n = static_cast<int>(context.findings.size());
+
+    Collection root;
+    BuildReportTree(*data, root, context);
+    auto checks = root.At("Data")->At("Quality")->At("Checks");
+    ASSERT_EQ(checks->Count(), n);
+    auto s = checks->At(n - 2);
+    EXPECT_EQ(Text(*s, "Station"), "");
+    EXPECT_EQ(Text(*s, "Location"), "");
+    EXPECT_EQ(Text(*s, "Code"), "FewVerticals");
+    EXPECT_EQ(Text(*s, "Level"), "warning");
+    EXPECT_EQ(s->Item("Value"), Variant(3.0));
+    EXPECT_EQ(s->Item("Limit"), Variant(20.0));
+    auto v = checks->At(n - 1);
+    EXPECT_EQ(Text(*v, "Station"), "2");
+    EXPECT_EQ(Text(*v, "Location"), "2.50");
+    EXPECT_EQ(Text(*v, "Level"), "alert");
+    EXPECT_EQ(Text(*v, "Message"), "no velocity");
+
+    data->SetUnitSystem(0);
+    Collection english;
+    BuildReportTree(*data, english, context);
+    EXPECT_EQ(Text(*english.At("Data")->At("Quality")->At("Checks")->At(n - 1), "Location"),
+              "8.20");
+    // Without findings the section is there, empty.
+    Collection none;
+    BuildReportTree(*data, none, ReportContext{});
+    EXPECT_EQ(none.At("Data")->At("Quality")->At("Checks")->Count(), 0);
 }
 
 TEST(ReportTree, EffectiveDepthUnderIceAndSlush) {

@@ -1,4 +1,5 @@
-// tarvik-cli info FILE.tds [--json]: site information, station table, totals and uncertainty.
+// tarvik-cli info FILE.tds [--json]: site information, station table, totals, uncertainty and
+// the quality findings.
 #include <iostream>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "measurement_summary.h"
 #include "open_measurement.h"
 #include "processing/document_processing.h"
+#include "quality_output.h"
 
 namespace tarvik::cli {
 
@@ -15,8 +17,18 @@ void AddInfoCommand(CLI::App& app, int& status) {
     auto file = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     cmd->add_option("FILE", *file, "Measurement file (.tds)")->required();
+    auto sets = std::make_shared<std::vector<std::string>>();
     cmd->add_flag("--json", *json, "Print one JSON object");
-    cmd->callback([file, json, &status] {
+    cmd->add_option("--set", *sets,
+                    "A check limit in place of the program setting, e.g. Quality/MinVerticals=15")
+        ->take_all();
+    cmd->callback([file, json, sets, &status] {
+        const CollectionPtr program = UserProgramSettings();
+        if (const auto error = ApplyQualityOverrides(*program, *sets)) {
+            std::cerr << *error << "\n";
+            status = 2;
+            return;
+        }
         OpenedMeasurement m = OpenMeasurementFile(*file);
         if (!m.session) {
             status = 1;
@@ -24,10 +36,15 @@ void AddInfoCommand(CLI::App& app, int& status) {
         }
         Collection uncertainty;
         ComputeUncertainty(m.session->Data(), uncertainty);
-        if (*json)
-            std::cout << JsonText(InfoJson(m.session->Data(), uncertainty), 2) << "\n";
-        else
-            std::cout << InfoText(m.session->Data(), uncertainty);
+        const auto findings = CheckQuality(m.session->Data(), *program);
+        if (*json) {
+            auto out = InfoJson(m.session->Data(), uncertainty);
+            out["checks"] = ChecksJson(findings);
+            std::cout << JsonText(out, 2) << "\n";
+        } else {
+            std::cout << InfoText(m.session->Data(), uncertainty) << "\nChecks\n"
+                      << ChecksText(findings);
+        }
         status = 0;
     });
 }

@@ -10,6 +10,7 @@
 #include "measurement_summary.h"
 #include "open_measurement.h"
 #include "processing/document_processing.h"
+#include "quality_output.h"
 
 namespace tarvik::cli {
 
@@ -29,13 +30,13 @@ void AddReportCommand(CLI::App& app, int& status) {
         ReportContext context;
         context.languageFolder = CommonFilesFolder();
         context.fileName = std::filesystem::path(*file).filename().string();
-        // The report language is the user's program setting when there is one.
-        Collection program;
-        if (program.ReadFromUserFile("TarvikMeasurement", "AppSettings.conf")) {
-            const int i = program.Find("Report");
-            if (i >= 0 && program.IsNode(i))
-                context.reportSettings = program.At(i);
-        }
+        // The report language and the check limits are the user's program settings when
+        // there are some.
+        const CollectionPtr program = UserProgramSettings();
+        const int i = program->Find("Report");
+        if (i >= 0 && program->IsNode(i))
+            context.reportSettings = program->At(i);
+        context.findings = CheckQuality(session.Data(), *program);
         context.computeUncertainty = [&session](Collection& node) {
             ComputeUncertainty(session.Data(), node);
         };

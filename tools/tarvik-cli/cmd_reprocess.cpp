@@ -39,6 +39,9 @@ std::optional<SettingChange> ParseChange(const std::string& arg) {
 // Checks one change against the settings the program knows; the value to store, or an error.
 std::optional<std::string> Check(SettingChange& c) {
     const KnownSetting* known = FindKnownSetting(c.node, c.key);
+    if (known && IsProgramSetting(*known))
+        return std::string(known->node) + "/" + std::string(known->key) +
+               " is a program setting of the quality checks: give it to check or info with --set";
     if (!known) {
         const std::string name = c.node.empty() ? c.key : c.node + "/" + c.key;
         return "Unknown setting: " + name + "\nKnown settings: " + KnownSettingNames();

@@ -32,6 +32,7 @@ struct SimulateOptions {
     double speed = 50.0;
     std::string output;
     bool json = false;
+    bool shallowWater = false;
 };
 
 bool ParseLocations(const std::string& text, std::vector<double>& out) {
@@ -107,6 +108,10 @@ int Run(const SimulateOptions& o) {
                                      "--sensor-depth", FormatDoubleExact(plan.sensorDepth),
                                      "--profiles",     std::to_string(o.profiles),
                                      "--position",     FormatDoubleExact(plan.startLocation)};
+    if (o.shallowWater) {
+        args.push_back("--bottom-track-mode");
+        args.push_back("2");
+    }
     if (!o.river.empty()) {
         args.push_back("--river");
         args.push_back(std::filesystem::absolute(o.river).string());
@@ -191,6 +196,9 @@ void AddSimulateCommand(CLI::App& app, int& status) {
         ->check(CLI::Range(0.01, 1000.0));
     cmd->add_option("-o,--output", o->output, "Measurement file to write (.tds)");
     cmd->add_flag("--json", o->json, "Print one JSON object");
+    cmd->add_flag("--shallow-water", o->shallowWater,
+                  "Bottom tracking with the shallow-water ping (mode 2): a cell close to the "
+                  "transducer measures verticals too shallow for the regular cells");
     cmd->callback([o, &status] { status = Run(*o); });
 }
 

@@ -13,6 +13,8 @@ constexpr const char* kProcessing = "Processing";
 constexpr const char* kExtrapolation = "Processing/ProfileExtrapolation";
 constexpr const char* kShallowWater = "Processing/ShallowWater";
 constexpr const char* kSite = "SiteInformation";
+// The quality check limits belong to the program settings, not to a measurement.
+constexpr const char* kQuality = "Quality";
 
 // clang-format off
 constexpr KnownSetting kSettings[] = {
@@ -62,6 +64,18 @@ constexpr KnownSetting kSettings[] = {
     {kSite, "RatedDischargeInM3", VarType::Double, 0, 1e6},
     {kSite, "TransectAzimuthInDegrees", VarType::Double, 0, 360},
     {kSite, "MeasurementQuality", VarType::Int16, 0, 4},
+    {kQuality, "MinValidCells", VarType::Double, 0, 1000},
+    {kQuality, "StationShareWarningInPercent", VarType::Double, 0, 100},
+    {kQuality, "StationShareAlertInPercent", VarType::Double, 0, 100},
+    {kQuality, "MinVerticals", VarType::Double, 0, 1000},
+    {kQuality, "MinWidthForVerticalsInM", VarType::Double, 0, 100000},
+    {kQuality, "MaxDepthChangeInPercent", VarType::Double, 0, 100},
+    {kQuality, "MaxSpacingRatio", VarType::Double, 1, 1000},
+    {kQuality, "MaxFlowAngleInDegrees", VarType::Double, 0, 90},
+    {kQuality, "MaxStationExtrapolatedInPercent", VarType::Double, 0, 100},
+    {kQuality, "MaxSectionExtrapolatedInPercent", VarType::Double, 0, 100},
+    {kQuality, "MaxHeadingSpreadInDegrees", VarType::Double, 0, 360},
+    {kQuality, "MaxVelocityVariationInPercent", VarType::Double, 0, 100000},
 };
 // clang-format on
 
@@ -122,9 +136,15 @@ std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::strin
     }
 }
 
-std::string KnownSettingNames() {
+bool IsProgramSetting(const KnownSetting& setting) {
+    return SameName(setting.node, kQuality);
+}
+
+std::string KnownSettingNames(bool program) {
     std::string names;
     for (const KnownSetting& s : kSettings) {
+        if (IsProgramSetting(s) != program)
+            continue;
         if (!names.empty())
             names += ", ";
         names += Name(s);

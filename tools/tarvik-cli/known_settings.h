@@ -1,5 +1,6 @@
 #pragma once
-// The keys of a measurement's "Settings" tree that reprocess may change: each with its node,
+// The keys of a measurement's "Settings" tree that reprocess may change, and the program
+// settings the quality checks read: each with its node,
 // its stored type and, for numbers, the range the program can work with. A misspelt key, a
 // text where a number belongs or a number out of range is refused rather than stored, so a
 // reprocessed file never carries a setting the processing would misread.
@@ -27,7 +28,12 @@ const KnownSetting* FindKnownSetting(std::string_view node, std::string_view key
 std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::string_view text,
                                          std::string& error);
 
-// "Processing/SnrThreshold, ..." for the refusal message.
-std::string KnownSettingNames();
+// True for the keys of the program settings (the quality check limits, node "Quality"): the
+// checks take them, a measurement's "Settings" tree does not.
+bool IsProgramSetting(const KnownSetting& setting);
+
+// "Processing/SnrThreshold, ..." for the refusal message: the measurement's keys, or with
+// `program` the program settings' keys.
+std::string KnownSettingNames(bool program = false);
 
 }  // namespace tarvik::cli

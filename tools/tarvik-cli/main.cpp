@@ -1,5 +1,5 @@
 // tarvik-cli: the measurement program's work without a window.
-// Exit status: 0 success, 1 failure, 2 wrong usage.
+// Exit status: 0 success, 1 failure, 2 wrong usage, 3 (check) a quality finding is an alert.
 #include <CLI/CLI.hpp>
 
 #include <clocale>
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     tarvik::cli::AddSettingsCommand(app, status);
     tarvik::cli::AddRatingCommand(app, status);
     tarvik::cli::AddInfoCommand(app, status);
+    tarvik::cli::AddCheckCommand(app, status);
     tarvik::cli::AddExportCommand(app, status);
     tarvik::cli::AddReportCommand(app, status);
     tarvik::cli::AddReprocessCommand(app, status);

@@ -1,0 +1,417 @@
+#include "processing/quality.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "components/text_format.h"
+#include "processing/document_processing.h"
+#include "processing/orv_processed_data.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kSameLocationInM = 1e-6;
+
+// A station table column read by station index; absent columns and missing values give none.
+class StationValues {
+  public:
+    StationValues(const COrvProcessedData& data, std::string_view field)
+        : column_(data.StationTable().Column(field)) {}
+    std::optional<double> operator[](int station) const {
+        const auto i = static_cast<std::size_t>(station);
+        if (column_ == nullptr || i >= column_->Count() || !column_->IsValid(i) ||
+            !std::isfinite(column_->Value(i)))
+            return std::nullopt;
+        return column_->Value(i);
+    }
+    double Or(int station, double def) const { return (*this)[station].value_or(def); }
+
+  private:
+    const DoubleArray* column_;
+};
+
+// Angle in (-180, 180].
+double Wrap180(double degrees) {
+    double a = degrees > -540.0 && degrees < 540.0 ? degrees : std::fmod(degrees, 360.0);
+    if (a > 180.0)
+        a -= 360.0;
+    if (a > 180.0)
+        a -= 360.0;
+    if (a <= -180.0)
+        a += 360.0;
+    if (a <= -180.0)
+        a += 360.0;
+    return a;
+}
+
+// The largest minus the smallest heading of the station's profiles, measured from their circular
+// mean so that headings either side of north spread as little as they do.
+std::optional<double> HeadingSpread(const COrvProcessedData& data, const StationEntry& s) {
+    const DoubleArray* heading = data.Profiles().Column("Heading");
+    if (heading == nullptr || s.startProfile == kNoProfile || s.endProfile == kNoProfile)
+        return std::nullopt;
+    const auto first = static_cast<std::size_t>(std::max(0, s.startProfile));
+    const auto last =
+        std::min(static_cast<std::size_t>(std::max(0, s.endProfile)) + 1, heading->Count());
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (std::size_t k = first; k < last; ++k)
+        if (heading->IsValid(k)) {
+            sx += std::cos(heading->Value(k) * kDegree);
+            sy += std::sin(heading->Value(k) * kDegree);
+            ++n;
+        }
+    if (n < 2)
+        return std::nullopt;
+    const double mean = std::atan2(sy, sx) / kDegree;
+    double lo = 0, hi = 0;
+    for (std::size_t k = first; k < last; ++k)
+        if (heading->IsValid(k)) {
+            const double d = Wrap180(heading->Value(k) - mean);
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    return hi - lo;
+}
+
+// Sum and count of the valid values of rows begin .. end - 1. This loop reads every cell of the
+// measurement: branch-free, with four sums so that the additions need not wait on each other.
+std::pair<double, int> MaskedSum(const double* value, const std::uint8_t* mask, std::size_t begin,
+                                 std::size_t end) {
+    double s[4] = {0, 0, 0, 0};
+    int n = 0;
+    std::size_t r = begin;
+    for (; r + 4 <= end; r += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const bool valid = mask[r + k] != kMaskMissing;
+            s[k] += valid ? value[r + k] : 0.0;
+            n += valid ? 1 : 0;
+        }
+    }
+    for (; r < end; ++r) {
+        const bool valid = mask[r] != kMaskMissing;
+        s[0] += valid ? value[r] : 0.0;
+        n += valid ? 1 : 0;
+    }
+    return {(s[0] + s[1]) + (s[2] + s[3]), n};
+}
+
+// Coefficient of variation (%) of the sample velocities of a station: each sample's mean normal
+// speed over the station's valid regular cells, against their mean.
+std::optional<double> VelocityVariation(const COrvProcessedData& data, const StationEntry& s,
+                                        int validCells, int firstRegularRow) {
+    if (validCells < 1 || s.startProfile == kNoProfile || s.endProfile == kNoProfile)
+        return std::nullopt;
+    const int first = std::max(0, s.startProfile);
+    const int last = std::min(s.endProfile, data.CellTableCount() - 1);
+    if (first > last)
+        return std::nullopt;
+    // The column sits at the same place in every cell table made from one field list; looked
+    // up by name only where it does not.
+    const CColumnTable& firstTable = data.Cells(first);
+    const int at = firstTable.Find("CorrectedSpeed");
+    if (at < 0)
+        return std::nullopt;
+    const CField* field = firstTable.Entry(at).field;
+    std::vector<double> samples;
+    samples.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int p = first; p <= last; ++p) {
+        const CColumnTable& table = data.Cells(p);
+        const DoubleArray* speed = at < table.ColumnCount() && table.Entry(at).field == field
+                                       ? &table.Entry(at).data
+                                       : table.Column("CorrectedSpeed");
+        if (speed == nullptr)
+            return std::nullopt;
+        const auto begin = static_cast<std::size_t>(firstRegularRow);
+        const auto end = std::min(begin + static_cast<std::size_t>(validCells), speed->Count());
+        const auto [sum, n] = MaskedSum(speed->Data(), speed->Mask(), begin, end);
+        if (n > 0 && std::isfinite(sum))
+            samples.push_back(sum / n);
+    }
+    if (samples.size() < 2)
+        return std::nullopt;
+    double mean = 0;
+    for (double v : samples)
+        mean += v;
+    mean /= static_cast<double>(samples.size());
+    if (mean == 0.0)
+        return std::nullopt;
+    double ss = 0;
+    for (double v : samples)
+        ss += (v - mean) * (v - mean);
+    return std::sqrt(ss / static_cast<double>(samples.size() - 1)) / std::abs(mean) * 100.0;
+}
+
+struct Checker {
+    const COrvProcessedData& data;
+    const QualityLimits& limits;
+    std::vector<QualityFinding> out;
+
+    StationValues location{data, "ProfileLocation"};
+    StationValues isEdge{data, "IsEdge"};
+    StationValues depth{data, "WaterDepth"};
+    StationValues validCells{data, "TotalValidCells"};
+    StationValues regularCells{data, "ValidCells"};
+    StationValues meanSpeed{data, "CorrMeanSpeed"};
+    StationValues direction{data, "MeanPrfDirection"};
+    StationValues speed{data, "MeanPrfSpeed"};
+    StationValues discharge{data, "DischargeTotal"};
+    StationValues top{data, "DischargeTop"};
+    StationValues bottom{data, "DischargeBottom"};
+    StationValues start{data, "ProfileStart"};
+    StationValues end{data, "ProfileEnd"};
+    StationValues surface{data, "SurfaceType"};
+    StationValues iceDepth{data, "IceDepth"};
+    StationValues slushDepth{data, "SlushDepth"};
+
+    int Count() const {
+        return std::min(data.StationCount(), static_cast<int>(data.StationTable().Rows()));
+    }
+    bool Edge(int j) const { return isEdge.Or(j, 0.0) > 0.5; }
+    double Location(int j) const {
+        return location[j].value_or(data.Stations()[static_cast<std::size_t>(j)].location);
+    }
+
+    void Add(std::optional<int> station, const char* code, QualityLevel level, std::string message,
+             double value, double limit) {
+        QualityFinding f;
+        f.station = station;
+        if (station)
+            f.location = Location(*station);
+        f.code = code;
+        f.level = level;
+        f.message = std::move(message);
+        f.value = value;
+        f.limit = limit;
+        out.push_back(std::move(f));
+    }
+
+    void Vertical(int j, double azimuth, int firstRegularRow) {
+        const double x = Location(j);
+        const double cells = validCells.Or(j, 0.0);
+        // Ice on the bed leaves no water to measure: that, not the cells, is the finding.
+        const bool ice = surface.Or(j, 0.0) > 0.5;
+        const double effective =
+            depth.Or(j, 0.0) - std::max({iceDepth.Or(j, 0.0), slushDepth.Or(j, 0.0), 0.0});
+        if (ice && effective <= 0.0) {
+            Add(j, "IceToBed", QualityLevel::Alert,
+                Format("Vertical at %.2f m: the ice or slush reaches the bed (effective depth "
+                       "%.2f m).",
+                       x, effective),
+                effective, 0.0);
+        } else if (!meanSpeed[j] || cells < 0.5) {
+            Add(j, "NoVelocity", QualityLevel::Alert,
+                Format("Vertical at %.2f m has no mean velocity: its discharge counts as 0. The "
+                       "shallow-water ping or a smaller blanking distance would measure it.",
+                       x),
+                cells, 1.0);
+        } else if (cells < limits.minValidCells) {
+            Add(j, "FewCells", QualityLevel::Warning,
+                Format("Vertical at %.2f m has %.0f valid cell(s), fewer than %.0f. The "
+                       "shallow-water ping or a smaller blanking distance would measure more.",
+                       x, cells, limits.minValidCells),
+                cells, limits.minValidCells);
+        }
+        if (meanSpeed[j] && *meanSpeed[j] < 0.0)
+            Add(j, "ReverseFlow", QualityLevel::Warning,
+                Format("Vertical at %.2f m flows against the section normal (%.3f m/s).", x,
+                       *meanSpeed[j]),
+                *meanSpeed[j], 0.0);
+        if (direction[j] && speed.Or(j, 0.0) > 0.0) {
+            const double a = std::abs(Wrap180(*direction[j] - (azimuth - 90.0)));
+            const double angle = a > 90.0 ? 180.0 - a : a;
+            if (angle > limits.maxFlowAngleInDegrees)
+                Add(j, "FlowAngle", QualityLevel::Warning,
+                    Format("Vertical at %.2f m: the flow is %.1f deg off the section normal "
+                           "(limit %.1f deg).",
+                           x, angle, limits.maxFlowAngleInDegrees),
+                    angle, limits.maxFlowAngleInDegrees);
+        }
+        const double q = discharge.Or(j, 0.0);
+        if (q != 0.0) {
+            const double share = std::abs(top.Or(j, 0.0) + bottom.Or(j, 0.0)) / std::abs(q) * 100;
+            if (share > limits.maxStationExtrapolatedInPercent)
+                Add(j, "StationExtrapolated", QualityLevel::Warning,
+                    Format("Vertical at %.2f m: %.1f %% of its discharge is extrapolated (limit "
+                           "%.0f %%).",
+                           x, share, limits.maxStationExtrapolatedInPercent),
+                    share, limits.maxStationExtrapolatedInPercent);
+        }
+        const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
+        if (const auto spread = HeadingSpread(data, s);
+            spread && *spread > limits.maxHeadingSpreadInDegrees)
+            Add(j, "HeadingSpread", QualityLevel::Warning,
+                Format("Vertical at %.2f m: the heading spread %.1f deg during the vertical (limit "
+                       "%.1f deg); check the compass and the mounting.",
+                       x, *spread, limits.maxHeadingSpreadInDegrees),
+                *spread, limits.maxHeadingSpreadInDegrees);
+        const int regular = static_cast<int>(std::lround(regularCells.Or(j, 0.0)));
+        if (const auto cv = VelocityVariation(data, s, regular, firstRegularRow);
+            cv && *cv > limits.maxVelocityVariationInPercent)
+            Add(j, "VelocityVariation", QualityLevel::Warning,
+                Format("Vertical at %.2f m: the sample velocities vary by %.0f %% (limit %.0f "
+                       "%%); a longer vertical would steady the mean.",
+                       x, *cv, limits.maxVelocityVariationInPercent),
+                *cv, limits.maxVelocityVariationInPercent);
+    }
+
+    void Share(int j, double total) {
+        if (total == 0.0 || !discharge[j])
+            return;
+        const double share = std::abs(*discharge[j]) / std::abs(total) * 100.0;
+        const bool alert = share > limits.stationShareAlertInPercent;
+        if (!alert && share <= limits.stationShareWarningInPercent)
+            return;
+        const double limit =
+            alert ? limits.stationShareAlertInPercent : limits.stationShareWarningInPercent;
+        Add(j, "StationShare", alert ? QualityLevel::Alert : QualityLevel::Warning,
+            Format("Station at %.2f m carries %.1f %% of the discharge (limit %.0f %%); more "
+                   "verticals would share it.",
+                   Location(j), share, limit),
+            share, limit);
+    }
+
+    void Neighbours(int n) {
+        if (n < 2)
+            return;
+        const double direction = Location(n - 1) >= Location(0) ? 1.0 : -1.0;
+        for (int j = 1; j < n; ++j) {
+            const double step = (Location(j) - Location(j - 1)) * direction;
+            if (std::abs(step) <= kSameLocationInM)
+                Add(j, "SameLocation", QualityLevel::Alert,
+                    Format("Station at %.2f m has the location of the station before it.",
+                           Location(j)),
+                    Location(j), Location(j - 1));
+            else if (step < 0.0)
+                Add(j, "StationOrder", QualityLevel::Alert,
+                    Format("Station at %.2f m is out of order along the section (after %.2f m).",
+                           Location(j), Location(j - 1)),
+                    Location(j), Location(j - 1));
+        }
+        // Depth and panel width between neighbouring verticals.
+        int previous = -1;
+        for (int j = 0; j < n; ++j) {
+            if (Edge(j))
+                continue;
+            if (previous >= 0) {
+                const double a = depth.Or(previous, 0.0), b = depth.Or(j, 0.0);
+                const double deeper = std::max(a, b);
+                const double change = deeper > 0.0 ? std::abs(a - b) / deeper * 100.0 : 0.0;
+                if (change > limits.maxDepthChangeInPercent)
+                    Add(j, "DepthChange", QualityLevel::Warning,
+                        Format("Vertical at %.2f m: the depth changes by %.0f %% from the "
+                               "vertical before it (limit %.0f %%); a vertical between them "
+                               "would follow the bed.",
+                               Location(j), change, limits.maxDepthChangeInPercent),
+                        change, limits.maxDepthChangeInPercent);
+                const double wa = std::abs(end.Or(previous, 0.0) - start.Or(previous, 0.0));
+                const double wb = std::abs(end.Or(j, 0.0) - start.Or(j, 0.0));
+                const double narrower = std::min(wa, wb);
+                if (narrower > 0.0 && std::max(wa, wb) / narrower > limits.maxSpacingRatio)
+                    Add(j, "UnevenSpacing", QualityLevel::Warning,
+                        Format("Vertical at %.2f m: its panel is %.1f times as wide as the "
+                               "neighbouring one (limit %.1f).",
+                               Location(j), std::max(wa, wb) / narrower, limits.maxSpacingRatio),
+                        std::max(wa, wb) / narrower, limits.maxSpacingRatio);
+            }
+            previous = j;
+        }
+    }
+
+    void Edges(int n) {
+        if (!Edge(0))
+            Add(0, "EdgeMissing", QualityLevel::Warning,
+                Format("The section starts at %.2f m without an edge.", Location(0)), 0.0, 1.0);
+        if (n < 2 || !Edge(n - 1))
+            Add(n - 1, "EdgeMissing", QualityLevel::Warning,
+                Format("The section ends at %.2f m without an edge.", Location(n - 1)), 0.0, 1.0);
+    }
+
+    void Section(int n, int verticals, double total, double rated) {
+        const double width = std::abs(Location(n - 1) - Location(0));
+        if (width > limits.minWidthForVerticalsInM && verticals < limits.minVerticals)
+            Add(std::nullopt, "FewVerticals", QualityLevel::Warning,
+                Format("%d verticals across %.2f m; at least %.0f are recommended.", verticals,
+                       width, limits.minVerticals),
+                verticals, limits.minVerticals);
+        if (total != 0.0) {
+            double extrapolated = 0.0;
+            for (int j = 0; j < n; ++j)
+                extrapolated += top.Or(j, 0.0) + bottom.Or(j, 0.0);
+            const double share = std::abs(extrapolated) / std::abs(total) * 100.0;
+            if (share > limits.maxSectionExtrapolatedInPercent)
+                Add(std::nullopt, "SectionExtrapolated", QualityLevel::Warning,
+                    Format("%.1f %% of the section's discharge is extrapolated (limit %.0f %%).",
+                           share, limits.maxSectionExtrapolatedInPercent),
+                    share, limits.maxSectionExtrapolatedInPercent);
+        }
+        if (rated > 0.0) {
+            const CField* field = data.ProfileFields().Find("PercentDischarge");
+            const Collection* levels = field != nullptr ? field->Settings().get() : nullptr;
+            const double warning = levels ? levels->Read<double>("WarningLevel", 1.0) : 1.0;
+            const double alert = levels ? levels->Read<double>("AlertLevel", 10.0) : 10.0;
+            const double off = std::abs(total - rated) / rated * 100.0;
+            if (off > warning)
+                Add(std::nullopt, "RatedDischarge",
+                    off > alert ? QualityLevel::Alert : QualityLevel::Warning,
+                    Format("The measured discharge %.3f m3/s is %.1f %% off the rated %.3f m3/s "
+                           "(limit %.1f %%).",
+                           total, off, rated, off > alert ? alert : warning),
+                    off, off > alert ? alert : warning);
+        }
+    }
+
+    void Run() {
+        const int n = Count();
+        if (n == 0)
+            return;
+        const ProcessingParams p = ReadProcessingParams(data);
+        double total = 0.0;
+        int verticals = 0;
+        for (int j = 0; j < n; ++j) {
+            total += discharge.Or(j, 0.0);
+            verticals += Edge(j) ? 0 : 1;
+        }
+        const int firstRegularRow = p.ShallowWaterRow() ? 1 : 0;
+        for (int j = 0; j < n; ++j) {
+            if (!Edge(j))
+                Vertical(j, p.transectAzimuth, firstRegularRow);
+            Share(j, total);
+        }
+        Neighbours(n);
+        Edges(n);
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+            return a.station.value_or(1 << 30) < b.station.value_or(1 << 30);
+        });
+        Section(n, verticals, total, p.ratedDischarge);
+    }
+};
+
+}  // namespace
+
+const char* QualityLevelName(QualityLevel level) {
+    return level == QualityLevel::Alert ? "alert" : "warning";
+}
+
+std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,
+                                         const QualityLimits& limits) {
+    Checker c{data, limits, {}};
+    c.Run();
+    return std::move(c.out);
+}
+
+std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,
+                                         const Collection& programSettings) {
+    return CheckQuality(data, ReadQualityLimits(programSettings));
+}
+
+bool HasAlert(const std::vector<QualityFinding>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const QualityFinding& f) { return f.level == QualityLevel::Alert; });
+}
+
+}  // namespace tarvik

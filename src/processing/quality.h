@@ -1,0 +1,43 @@
+#pragma once
+// Measurement quality checks: what the crew must know before leaving the river, from the
+// processed measurement alone. Cheap enough to run after any processing pass; callers compute
+// the findings when they show them and keep them until the measurement changes.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/collection.h"
+#include "processing/quality_limits.h"
+
+namespace tarvik {
+
+class COrvProcessedData;
+
+enum class QualityLevel { Warning, Alert };
+
+struct QualityFinding {
+    std::optional<int> station;      // index in station order; none for the whole section
+    std::optional<double> location;  // the station's location, m
+    std::string code;                // "NoVelocity", "FewCells", ...
+    QualityLevel level = QualityLevel::Warning;
+    std::string message;
+    double value = 0.0;  // the checked quantity, in the unit of its limit
+    double limit = 0.0;
+
+    bool operator==(const QualityFinding&) const = default;
+};
+
+// "warning" or "alert".
+const char* QualityLevelName(QualityLevel level);
+
+// Every finding of the processed measurement: station findings in station order, then the
+// findings about the whole section. The limits are the program settings' "Quality" node; the
+// measured against rated discharge levels are the display levels of "PercentDischarge".
+std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,
+                                         const Collection& programSettings);
+std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,
+                                         const QualityLimits& limits);
+
+bool HasAlert(const std::vector<QualityFinding>& findings);
+
+}  // namespace tarvik

@@ -1,0 +1,294 @@
+#include "processing/quality.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <set>
+
+#include "support/orv_data_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using test::InstrumentShape;
+
+constexpr int kCells = 16;
+constexpr int kSamples = 4;
+
+struct Vertical {
+    double x = 0.0;
+    double depth = 4.0;
+    // (east, north) mm/s of each sample; the section's normal points north.
+    std::vector<std::array<int, 2>> samples =
+        std::vector<std::array<int, 2>>(kSamples, std::array<int, 2>{0, 500});
+    std::vector<int> headings = std::vector<int>(kSamples, 0);  // 0.1 degree
+    int measuredCells = kCells;  // the cells below carry no velocity and no signal
+    double surface = 0.0, iceDepth = 0.0, slushDepth = 0.0;
+};
+
+struct Plan {
+    std::vector<Vertical> verticals;
+    bool startEdge = true;
+    bool endEdge = true;
+    double edgeDepth = 0.5;
+    double rated = 0.0;
+};
+
+// Edges at 0 and 24 m, 23 verticals 1 m apart in 4 m of water flowing 0.5 m/s along the
+// normal: every vertical carries about 4.3 % of the discharge, about 12 % of it extrapolated.
+Plan CleanPlan() {
+    Plan p;
+    for (int i = 1; i <= 23; ++i) {
+        Vertical v;
+        v.x = i;
+        p.verticals.push_back(v);
+    }
+    return p;
+}
+
+std::unique_ptr<COrvProcessedData> Build(const Plan& plan) {
+    InstrumentShape shape;
+    shape.cells = kCells;
+    shape.profilesPerBurst = kSamples;
+    auto d = test::MakeDocument(shape);
+    auto setup = d->SystemTree()->CreateNode("Setup");
+    setup->SetItem("CellSizeInCm", Variant(std::int32_t{25}));
+    setup->SetItem("BlankingDistanceInCm", Variant(std::int16_t{20}));
+    auto site = d->SettingsTree()->CreateNode("SiteInformation");
+    site->SetItem("TransectAzimuthInDegrees", Variant(90.0));
+    site->SetItem("RatedDischargeInM3", Variant(plan.rated));
+    d->SettingsTree()
+        ->CreateNode("Processing")
+        ->CreateNode("ProfileExtrapolation")
+        ->SetItem("DiscardPercent", Variant(5.0));
+    d->ReadParameters();
+    const auto edge = [&](double x) {
+        d->Inputs() = StationInputs{};
+        d->Inputs().profileLocation = x;
+        d->Inputs().userWaterDepth = plan.edgeDepth;
+        d->Inputs().isEdge = 1;
+        d->AppendEdgeProfile();
+    };
+    if (plan.startEdge)
+        edge(0.0);
+    for (const Vertical& v : plan.verticals) {
+        d->Inputs() = StationInputs{};
+        d->Inputs().profileLocation = v.x;
+        d->Inputs().userWaterDepth = v.depth;
+        d->Inputs().surfaceType = v.surface;
+        d->Inputs().iceDepth = v.iceDepth;
+        d->Inputs().slushDepth = v.slushDepth;
+        d->StartStation();
+        for (std::size_t k = 0; k < v.samples.size(); ++k) {
+            SampleRecord r = test::PlainRecord(shape, 0);
+            const auto cm = static_cast<std::uint16_t>(v.depth * 100);
+            r.btDepth = {cm, cm, cm, cm};
+            r.heading = static_cast<std::int16_t>(v.headings[k % v.headings.size()]);
+            for (int c = 0; c < kCells; ++c) {
+                const bool measured = c < v.measuredCells;
+                r.velocity[0][c] = static_cast<std::int16_t>(measured ? v.samples[k][0] : 32767);
+                r.velocity[1][c] = static_cast<std::int16_t>(measured ? v.samples[k][1] : 32767);
+                r.velocity[2][c] = static_cast<std::int16_t>(measured ? 0 : 32767);
+                for (auto& beam : r.amplitude)
+                    beam[c] = measured ? beam[c] : 0;
+            }
+            test::Append(*d, r);
+        }
+    }
+    if (plan.endEdge)
+        edge(24.0);
+    d->ReprocessAll();
+    return d;
+}
+
+std::set<std::string> Codes(const std::vector<QualityFinding>& findings) {
+    std::set<std::string> codes;
+    for (const auto& f : findings)
+        codes.insert(f.code);
+    return codes;
+}
+
+std::string Describe(const std::vector<QualityFinding>& findings) {
+    std::string out;
+    for (const auto& f : findings)
+        out += f.code + " (" + QualityLevelName(f.level) + "): " + f.message + "\n";
+    return out;
+}
+
+TEST(QualityChecks, ACleanMeasurementHasNoFindings) {
+    const auto d = Build(CleanPlan());
+    const auto findings = CheckQuality(*d, QualityLimits{});
+    EXPECT_TRUE(findings.empty()) << Describe(findings);
+    EXPECT_FALSE(HasAlert(findings));
+    // The fixture is what its comment says: the checks have something to look at.
+    const DoubleArray* q = d->StationColumn("DischargeTotal");
+    ASSERT_NE(q, nullptr);
+    EXPECT_NEAR(q->Value(12), 2.0, 0.1);
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Plan&, QualityLimits&)> change;
+    const char* code;
+    QualityLevel level;
+    std::optional<double> location;  // of the station found, m; none for the section
+};
+
+// Each measurement differs from the clean one in one respect and trips exactly one check.
+TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
+    const std::vector<Case> cases = {
+        {"vertical without velocity",
+         [](Plan& p, QualityLimits&) { p.verticals[4].measuredCells = 0; }, "NoVelocity",
+         QualityLevel::Alert, 5.0},
+        // One cell leaves most of the vertical extrapolated: that check stays out of the way.
+        {"one valid cell",
+         [](Plan& p, QualityLimits& l) {
+             p.verticals[4].measuredCells = 1;
+             l.maxStationExtrapolatedInPercent = 100;
+         },
+         "FewCells", QualityLevel::Warning, 5.0},
+        {"one vertical carrying too much",
+         [](Plan& p, QualityLimits&) {
+             for (auto& s : p.verticals[11].samples)
+                 s = {0, 1500};
+         },
+         "StationShare", QualityLevel::Alert, 12.0},
+        {"too few verticals", [](Plan&, QualityLimits& l) { l.minVerticals = 24; }, "FewVerticals",
+         QualityLevel::Warning, std::nullopt},
+        {"depth step", [](Plan& p, QualityLimits&) { p.verticals[22].depth = 1.6; }, "DepthChange",
+         QualityLevel::Warning, 23.0},
+        {"uneven spacing",
+         [](Plan& p, QualityLimits&) {
+             Vertical v = p.verticals[9];
+             v.x = 10.2;
+             p.verticals.insert(p.verticals.begin() + 10, v);
+             v.x = 10.4;
+             p.verticals.insert(p.verticals.begin() + 11, v);
+         },
+         "UnevenSpacing", QualityLevel::Warning, 10.2},
+        {"oblique flow",
+         [](Plan& p, QualityLimits&) {
+             for (auto& s : p.verticals[6].samples)
+                 s = {300, 500};
+         },
+         "FlowAngle", QualityLevel::Warning, 7.0},
+        {"reverse flow",
+         [](Plan& p, QualityLimits&) {
+             for (auto& s : p.verticals[6].samples)
+                 s = {0, -200};
+         },
+         "ReverseFlow", QualityLevel::Warning, 7.0},
+        {"vertical mostly extrapolated",
+         [](Plan& p, QualityLimits&) { p.verticals[8].measuredCells = 2; }, "StationExtrapolated",
+         QualityLevel::Warning, 9.0},
+        {"section mostly extrapolated",
+         [](Plan&, QualityLimits& l) { l.maxSectionExtrapolatedInPercent = 5; },
+         "SectionExtrapolated", QualityLevel::Warning, std::nullopt},
+        {"two stations at one location",
+         [](Plan& p, QualityLimits&) {
+             p.verticals.insert(p.verticals.begin() + 2, p.verticals[2]);
+         },
+         "SameLocation", QualityLevel::Alert, 3.0},
+        {"no end edge", [](Plan& p, QualityLimits&) { p.endEdge = false; }, "EdgeMissing",
+         QualityLevel::Warning, 23.0},
+        {"heading swinging",
+         [](Plan& p, QualityLimits&) {
+             p.verticals[14].headings = {0, 150, 3550, 100};
+         },
+         "HeadingSpread", QualityLevel::Warning, 15.0},
+        {"velocity varying",
+         [](Plan& p, QualityLimits&) {
+             p.verticals[14].samples = {{0, 100}, {0, 900}, {0, 100}, {0, 900}};
+         },
+         "VelocityVariation", QualityLevel::Warning, 15.0},
+        // No water below the ice: no velocity either, but the ice is what the finding names.
+        {"ice reaching the bed",
+         [](Plan& p, QualityLimits&) {
+             p.verticals[10].surface = 1;
+             p.verticals[10].iceDepth = 4.2;
+         },
+         "IceToBed", QualityLevel::Alert, 11.0},
+        {"far off the rating", [](Plan& p, QualityLimits&) { p.rated = 20.0; }, "RatedDischarge",
+         QualityLevel::Alert, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = CleanPlan();
+        QualityLimits limits;
+        c.change(plan, limits);
+        const auto findings = CheckQuality(*Build(plan), limits);
+        EXPECT_EQ(Codes(findings), std::set<std::string>{c.code}) << Describe(findings);
+        if (findings.empty())
+            continue;
+        const QualityFinding& f = findings.front();
+        EXPECT_EQ(f.level, c.level);
+        EXPECT_EQ(f.location.has_value(), c.location.has_value());
+        if (c.location && f.location) {
+            EXPECT_DOUBLE_EQ(*f.location, *c.location);
+        }
+        EXPECT_EQ(f.station.has_value(), f.location.has_value());
+        EXPECT_FALSE(f.message.empty());
+        EXPECT_EQ(HasAlert(findings), c.level == QualityLevel::Alert);
+    }
+}
+
+TEST(QualityChecks, OutOfOrderStations) {
+    // A location changed afterwards (as in the data page) without the stations sorted again.
+    Plan plan = CleanPlan();
+    auto d = Build(plan);
+    const StationEntry& s = d->Stations()[8];
+    d->SetStationValue("ProfileLocation", 6.5, s.startProfile, s.endProfile - s.startProfile + 1);
+    d->ReprocessAll();
+    const auto findings = CheckQuality(*d, QualityLimits{});
+    EXPECT_TRUE(Codes(findings).count("StationOrder")) << Describe(findings);
+}
+
+TEST(QualityChecks, ShareWarningBelowTheAlert) {
+    Plan plan = CleanPlan();
+    for (auto& s : plan.verticals[11].samples)
+        s = {0, 800};
+    const auto findings = CheckQuality(*Build(plan), QualityLimits{});
+    ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+    EXPECT_EQ(findings[0].code, "StationShare");
+    EXPECT_EQ(findings[0].level, QualityLevel::Warning);
+    EXPECT_EQ(findings[0].limit, 5.0);
+    EXPECT_GT(findings[0].value, 5.0);
+    EXPECT_LT(findings[0].value, 10.0);
+}
+
+TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
+    Collection program;
+    EXPECT_EQ(ReadQualityLimits(program), QualityLimits{});
+    EXPECT_EQ(program.Count(), 0);  // nothing created
+    program.CreateNode("Quality")->SetItem("MinVerticals", Variant(std::int32_t{15}));
+    program.CreateNode("Quality")->SetItem("MaxFlowAngleInDegrees", Variant(30.0));
+    const QualityLimits l = ReadQualityLimits(program);
+    EXPECT_EQ(l.minVerticals, 15.0);
+    EXPECT_EQ(l.maxFlowAngleInDegrees, 30.0);
+    EXPECT_EQ(l.maxSpacingRatio, 2.0);
+
+    Collection written;
+    WriteQualityLimits(*written.CreateNode("Quality"), l);
+    EXPECT_EQ(ReadQualityLimits(written), l);
+    EXPECT_EQ(written.At("Quality")->Count(), 12);
+
+    // Defaults fill the missing keys only.
+    Collection filled;
+    filled.CreateNode("Quality")->SetItem("MaxSpacingRatio", Variant(3.0));
+    AddQualityDefaults(*filled.At("Quality"));
+    EXPECT_EQ(filled.At("Quality")->Count(), 12);
+    EXPECT_EQ(ReadQualityLimits(filled).maxSpacingRatio, 3.0);
+    EXPECT_EQ(ReadQualityLimits(filled).minVerticals, 20.0);
+
+    // The limits from the program settings reach the checks.
+    Plan plan = CleanPlan();
+    const auto d = Build(plan);
+    EXPECT_TRUE(CheckQuality(*d, program).empty());
+    program.CreateNode("Quality")->SetItem("MinVerticals", Variant(30.0));
+    EXPECT_EQ(Codes(CheckQuality(*d, program)), std::set<std::string>{"FewVerticals"});
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,30 @@
+#pragma once
+// The quality checks of a measurement for the command-line tool: the limits from the user's
+// program settings (with overrides given on the command line), the findings as JSON and text.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "components/collection.h"
+#include "processing/orv_processed_data.h"
+#include "processing/quality.h"
+
+namespace tarvik::cli {
+
+// The user's program settings (the per-user AppSettings.conf), empty when there is none.
+CollectionPtr UserProgramSettings();
+
+// Reads "Quality/KEY=VALUE" texts into the program settings' "Quality" node. Each key must be
+// one of the limits and the value a number in its range; on refusal returns the message.
+std::optional<std::string> ApplyQualityOverrides(Collection& programSettings,
+                                                 const std::vector<std::string>& overrides);
+
+// [{"station", "location", "code", "level", "message", "value", "limit"}]: station is the
+// index in station order (null for the whole section), location in metres.
+nlohmann::ordered_json ChecksJson(const std::vector<QualityFinding>& findings);
+
+// One line per finding under a heading: level, station number (from 1), location, code,
+// value, limit, message. "No findings." when there are none.
+std::string ChecksText(const std::vector<QualityFinding>& findings);
+
+}  // namespace tarvik::cli
