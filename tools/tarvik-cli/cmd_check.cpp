@@ -18,13 +18,10 @@ void AddCheckCommand(CLI::App& app, int& status) {
     auto sets = std::make_shared<std::vector<std::string>>();
     cmd->add_option("FILE", *file, "Measurement file (.tds)")->required();
     cmd->add_flag("--json", *json, "Print the findings as a JSON array");
-    cmd->add_option("--set", *sets,
-                    "A check limit in place of the program setting, e.g. Quality/MinVerticals=15")
-        ->take_all();
+    AddCheckLimitOption(*cmd, *sets);
     cmd->callback([file, json, sets, &status] {
-        const CollectionPtr program = UserProgramSettings();
-        if (const auto error = ApplyQualityOverrides(*program, *sets)) {
-            std::cerr << *error << "\n";
+        const CollectionPtr program = ProgramSettingsWithLimits(*sets);
+        if (!program) {
             status = 2;
             return;
         }

@@ -19,13 +19,10 @@ void AddInfoCommand(CLI::App& app, int& status) {
     cmd->add_option("FILE", *file, "Measurement file (.tds)")->required();
     auto sets = std::make_shared<std::vector<std::string>>();
     cmd->add_flag("--json", *json, "Print one JSON object");
-    cmd->add_option("--set", *sets,
-                    "A check limit in place of the program setting, e.g. Quality/MinVerticals=15")
-        ->take_all();
+    AddCheckLimitOption(*cmd, *sets);
     cmd->callback([file, json, sets, &status] {
-        const CollectionPtr program = UserProgramSettings();
-        if (const auto error = ApplyQualityOverrides(*program, *sets)) {
-            std::cerr << *error << "\n";
+        const CollectionPtr program = ProgramSettingsWithLimits(*sets);
+        if (!program) {
             status = 2;
             return;
         }

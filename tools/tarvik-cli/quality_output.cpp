@@ -1,5 +1,7 @@
 #include "quality_output.h"
 
+#include <iostream>
+
 #include "components/text_format.h"
 #include "known_settings.h"
 
@@ -34,6 +36,21 @@ std::optional<std::string> ApplyQualityOverrides(Collection& programSettings,
         programSettings.CreateNode(known->node)->SetItem(known->key, std::move(*value));
     }
     return std::nullopt;
+}
+
+void AddCheckLimitOption(CLI::App& cmd, std::vector<std::string>& overrides) {
+    cmd.add_option("--set", overrides,
+                   "A check limit in place of the program setting, e.g. Quality/MinVerticals=15")
+        ->take_all();
+}
+
+CollectionPtr ProgramSettingsWithLimits(const std::vector<std::string>& overrides) {
+    const CollectionPtr program = UserProgramSettings();
+    if (const auto error = ApplyQualityOverrides(*program, overrides)) {
+        std::cerr << *error << "\n";
+        return nullptr;
+    }
+    return program;
 }
 
 Json ChecksJson(const std::vector<QualityFinding>& findings) {

@@ -1,6 +1,7 @@
 #pragma once
 // The quality checks of a measurement for the command-line tool: the limits from the user's
 // program settings (with overrides given on the command line), the findings as JSON and text.
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ CollectionPtr UserProgramSettings();
 // one of the limits and the value a number in its range; on refusal returns the message.
 std::optional<std::string> ApplyQualityOverrides(Collection& programSettings,
                                                  const std::vector<std::string>& overrides);
+
+// The --set option of the commands that run the checks.
+void AddCheckLimitOption(CLI::App& cmd, std::vector<std::string>& overrides);
+
+// The user's program settings with those overrides applied; nullptr, with the refusal printed
+// on stderr, when one is refused.
+CollectionPtr ProgramSettingsWithLimits(const std::vector<std::string>& overrides);
 
 // [{"station", "location", "code", "level", "message", "value", "limit"}]: station is the
 // index in station order (null for the whole section), location in metres.
