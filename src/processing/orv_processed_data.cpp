@@ -7,7 +7,7 @@
 
 #include "components/dates.h"
 #include "components/text_format.h"
-#include "data/field_vocabulary.h"
+#include "fields/field_vocabulary.h"
 #include "instrument/orv_system.h"
 #include "processing/document_processing.h"
 #include "processing/processing_pass.h"

@@ -12,9 +12,9 @@
 
 #include "components/collection.h"
 #include "components/units.h"
-#include "data/column_range.h"
-#include "data/column_table.h"
-#include "data/field_table.h"
+#include "fields/column_range.h"
+#include "fields/column_table.h"
+#include "fields/field_table.h"
 #include "processing/override_index.h"
 #include "processing/record_configuration.h"
 #include "processing/sample_data_event.h"

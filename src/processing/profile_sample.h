@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/column_table.h"
+#include "fields/column_table.h"
 #include "processing/record_configuration.h"
 #include "processing/station_inputs.h"
 
