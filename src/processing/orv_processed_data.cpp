@@ -9,10 +9,10 @@
 #include "components/text_format.h"
 #include "fields/field_vocabulary.h"
 #include "instrument/orv_system.h"
+#include "instrument/sample_record.h"
 #include "processing/document_processing.h"
 #include "processing/processing_pass.h"
 #include "processing/profile_sample.h"
-#include "processing/sample_record.h"
 
 namespace tarvik {
 

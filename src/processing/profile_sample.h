@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fields/column_table.h"
-#include "processing/record_configuration.h"
+#include "instrument/record_configuration.h"
 #include "processing/station_inputs.h"
 
 namespace tarvik {
