@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "instrument/sample_record.h"
 #include "processing/orv_processed_data.h"
-#include "processing/sample_record.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data/measurement_file_sample.h"
-#include "data/work_session.h"
+#include "file/measurement_file_sample.h"
+#include "file/work_session.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "instrument/rt_buffer.h"
-#include "processing/sample_record.h"
+#include "instrument/sample_record.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/user_interface.h"
 #include "components/commander.h"
 #include "components/program_version.h"
-#include "data/work_session.h"
+#include "file/work_session.h"
 #include "instrument/gps_communicator.h"
 #include "instrument/orv_communicator.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 // The work session's view of the instrument communicator.
-#include "data/work_session_link.h"
+#include "file/work_session_link.h"
 #include "instrument/orv_communicator.h"
 
 namespace tarvik {
 
 class CommunicatorSessionLink : public IWorkSessionLink {
-public:
+  public:
     explicit CommunicatorSessionLink(COrvCommunicator& communicator) : c_(communicator) {}
     bool WriteSetup() override { return c_.WriteSetup(nullptr); }
     bool StartCollection() override { return c_.StartCollection(nullptr); }
@@ -15,7 +15,7 @@ public:
     std::string LastError() const override { return c_.LastError(); }
     int TakeRecords(int maximum) override { return c_.TakeRecords(maximum); }
 
-private:
+  private:
     COrvCommunicator& c_;
 };
 

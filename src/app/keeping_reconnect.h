@@ -1,7 +1,7 @@
 #pragma once
 // Finding the instrument again in the middle of a measurement without touching it.
 #include "components/collection.h"
-#include "data/work_session.h"
+#include "file/work_session.h"
 #include "instrument/orv_communicator.h"
 #include "instrument/orv_system_converter.h"
 

@@ -7,7 +7,6 @@
 #include "components/text_format.h"
 #include "instrument/headless_connection_dialog.h"
 #include "instrument/serial_link.h"
-#include "processing/orv_processed_data.h"
 
 namespace tarvik {
 
@@ -55,7 +54,7 @@ COrvCommunicator::~COrvCommunicator() {
         link_->SetPort();
 }
 
-void COrvCommunicator::SetProcessedData(COrvProcessedData* data, COrvSystem* system,
+void COrvCommunicator::SetProcessedData(ISampleSink* data, COrvSystem* system,
                                         COrvSystemConverter* converter) {
     data_ = data;
     system_ = system;

@@ -24,10 +24,9 @@
 #include "instrument/orv_system.h"
 #include "instrument/orv_system_converter.h"
 #include "instrument/record_plausibility.h"
+#include "instrument/sample_sink.h"
 
 namespace tarvik {
-
-class COrvProcessedData;
 
 class COrvCommunicator {
   public:
@@ -39,8 +38,7 @@ class COrvCommunicator {
     COrvCommunicator& operator=(const COrvCommunicator&) = delete;
 
     // The data document, the instrument system object and its converter (none owned).
-    void SetProcessedData(COrvProcessedData* data, COrvSystem* system,
-                          COrvSystemConverter* converter);
+    void SetProcessedData(ISampleSink* data, COrvSystem* system, COrvSystemConverter* converter);
     void SetStatusIndicator(std::shared_ptr<IStatusIndicator> indicator);
     // The connection dialog used by Connect; the headless one when none is set.
     void SetConnectionDialogFactory(DialogFactory factory) { dialog_factory_ = std::move(factory); }
@@ -93,7 +91,7 @@ class COrvCommunicator {
     std::unique_ptr<ILink> link_;
     std::shared_ptr<IStatusIndicator> indicator_;
     std::unique_ptr<CaptureRecorder> recorder_;  // after the link: released first
-    COrvProcessedData* data_ = nullptr;
+    ISampleSink* data_ = nullptr;
     COrvSystem* system_ = nullptr;
     COrvSystemConverter* converter_ = nullptr;
     DialogFactory dialog_factory_;

@@ -4,7 +4,6 @@
 
 #include "instrument/orv_communicator.h"
 #include "instrument/rt_buffer.h"
-#include "processing/orv_processed_data.h"
 
 namespace tarvik {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "instrument/orv_frequency_table.h"
-#include "processing/sample_record.h"
+#include "instrument/sample_record.h"
 
 namespace tarvik {
 

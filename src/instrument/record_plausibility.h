@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "processing/record_configuration.h"
+#include "instrument/record_configuration.h"
 
 namespace tarvik {
 

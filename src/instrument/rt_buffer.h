@@ -1,7 +1,7 @@
 #pragma once
 // The scan buffer that frames real-time records out of the serial byte stream. A record is L
 // bytes: sync byte 0xA5 first, then a 16-bit little-endian checksum in its last two bytes (see
-// processing/sample_record.h). Bytes that do not start a valid record are skipped one at a time.
+// instrument/sample_record.h). Bytes that do not start a valid record are skipped one at a time.
 // The buffer holds 10 records' worth of bytes; it never writes past its end and, whatever the
 // line sends, always has room for more.
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "processing/sample_record.h"
+#include "instrument/sample_record.h"
 
 namespace tarvik {
 

@@ -5,7 +5,7 @@
 
 #include "components/component_error.h"
 #include "components/text_format.h"
-#include "processing/sample_record.h"
+#include "instrument/sample_record.h"
 
 namespace tarvik {
 

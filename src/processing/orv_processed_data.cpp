@@ -7,12 +7,12 @@
 
 #include "components/dates.h"
 #include "components/text_format.h"
-#include "data/field_vocabulary.h"
+#include "fields/field_vocabulary.h"
 #include "instrument/orv_system.h"
+#include "instrument/sample_record.h"
 #include "processing/document_processing.h"
 #include "processing/processing_pass.h"
 #include "processing/profile_sample.h"
-#include "processing/sample_record.h"
 
 namespace tarvik {
 

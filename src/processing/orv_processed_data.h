@@ -12,11 +12,12 @@
 
 #include "components/collection.h"
 #include "components/units.h"
-#include "data/column_range.h"
-#include "data/column_table.h"
-#include "data/field_table.h"
+#include "fields/column_range.h"
+#include "fields/column_table.h"
+#include "fields/field_table.h"
+#include "instrument/record_configuration.h"
+#include "instrument/sample_sink.h"
 #include "processing/override_index.h"
-#include "processing/record_configuration.h"
 #include "processing/sample_data_event.h"
 #include "processing/station_inputs.h"
 
@@ -42,7 +43,7 @@ enum class TableKind { Profile, Cell };
 
 class COrvSystem;
 
-class COrvProcessedData {
+class COrvProcessedData : public ISampleSink {
   public:
     COrvProcessedData();
     COrvProcessedData(const COrvProcessedData&) = delete;
@@ -60,8 +61,8 @@ class COrvProcessedData {
     const CollectionPtr& SystemTree() const;
     const CollectionPtr& SettingsTree() const;
     // Rereads the record configuration (done at every processing pass and at AppendSample).
-    void ReadParameters();
-    const RecordConfiguration& Configuration() const { return config_; }
+    void ReadParameters() override;
+    const RecordConfiguration& Configuration() const override { return config_; }
 
     // --- fields ---
     UnitCatalogue& Units() { return units_; }
@@ -132,13 +133,13 @@ class COrvProcessedData {
     StationInputs& Inputs() { return inputs_; }
     const StationInputs& Inputs() const { return inputs_; }
     // A real-time record; one failing the length, lead byte or checksum test is dropped.
-    void AppendSample(std::span<const std::uint8_t> record);
+    void AppendSample(std::span<const std::uint8_t> record) override;
     // A profile without instrument data (an edge or a manual entry), a station of its own.
     void AppendEdgeProfile();
     void StartStation();
     // Counts a record refused before it reached AppendSample against the latest station.
-    void CountRefusedRecord();
-    std::size_t RecordSize() const { return config_.RecordSize(); }
+    void CountRefusedRecord() override;
+    std::size_t RecordSize() const override { return config_.RecordSize(); }
     int SamplesLeft() const;
     int SamplesCounted() const { return samplesCounted_; }
     // The 18-byte block of the last sample that found the bottom.
@@ -158,7 +159,7 @@ class COrvProcessedData {
     void SetStationValue(std::string_view field, double value, int firstProfile, int count);
     void DeleteStation(int station);
     StationInputs NextStationLocation(bool apply) const;
-    void Reset();
+    void Reset() override;
 
     // --- user journal ---
     const CollectionPtr& Journal() const { return journal_; }

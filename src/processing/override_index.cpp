@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "components/text_format.h"
-#include "data/column_table.h"
+#include "fields/column_table.h"
 
 namespace tarvik {
 

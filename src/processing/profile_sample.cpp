@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "components/dates.h"
-#include "processing/sample_record.h"
+#include "instrument/sample_record.h"
 
 namespace tarvik {
 

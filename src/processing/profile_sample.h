@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/column_table.h"
-#include "processing/record_configuration.h"
+#include "fields/column_table.h"
+#include "instrument/record_configuration.h"
 #include "processing/station_inputs.h"
 
 namespace tarvik {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/measurement_walk.h"
-#include "data/work_session.h"
+#include "file/work_session.h"
 #include "support/app_workflow_fixture.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"

@@ -1,8 +1,8 @@
-#include "data/column_range.h"
+#include "fields/column_range.h"
 
 #include <gtest/gtest.h>
 
-#include "data/field_table.h"
+#include "fields/field_table.h"
 
 namespace tarvik {
 namespace {

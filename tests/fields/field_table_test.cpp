@@ -1,10 +1,10 @@
-#include "data/field_table.h"
+#include "fields/field_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "data/table_descriptor.h"
+#include "fields/table_descriptor.h"
 
 namespace tarvik {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "components/text_format.h"
-#include "data/measurement_file.h"
-#include "data/measurement_file_sample.h"
-#include "data/work_session.h"
+#include "file/measurement_file.h"
+#include "file/measurement_file_sample.h"
+#include "file/work_session.h"
 #include "support/measurement_file_support.h"
 #include "support/test_dir.h"
 

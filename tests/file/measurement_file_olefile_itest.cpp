@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/measurement_file_sample.h"
-#include "data/work_session.h"
+#include "file/measurement_file_sample.h"
+#include "file/work_session.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"
 

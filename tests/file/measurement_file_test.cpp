@@ -1,4 +1,4 @@
-#include "data/measurement_file.h"
+#include "file/measurement_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,8 +7,8 @@
 #include <bit>
 
 #include "components/text_format.h"
-#include "data/measurement_file_sample.h"
-#include "data/work_session.h"
+#include "file/measurement_file_sample.h"
+#include "file/work_session.h"
 #include "support/measurement_file_support.h"
 #include "support/test_dir.h"
 

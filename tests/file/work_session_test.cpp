@@ -1,9 +1,9 @@
-#include "data/work_session.h"
+#include "file/work_session.h"
 
 #include <gtest/gtest.h>
 
 #include "components/text_format.h"
-#include "data/measurement_file_sample.h"
+#include "file/measurement_file_sample.h"
 #include "support/measurement_file_support.h"
 #include "support/test_dir.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "instrument/sample_record.h"
 #include "processing/orv_processed_data.h"
-#include "processing/sample_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvik;

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/work_session.h"
+#include "file/work_session.h"
 
 namespace {
 

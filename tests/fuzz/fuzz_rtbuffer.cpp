@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "processing/sample_record.h"
 #include "instrument/rt_buffer.h"
+#include "instrument/sample_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "processing/sample_record.h"
+#include "instrument/sample_record.h"
 
 namespace tarvik {
 namespace {

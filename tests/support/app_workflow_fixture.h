@@ -11,7 +11,7 @@
 
 #include "app/application.h"
 #include "app/scripted_user_interface.h"
-#include "data/work_session.h"
+#include "file/work_session.h"
 #include "support/sim_process.h"
 #include "support/walk_plans.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/storage/compound_file.h"
-#include "data/measurement_file_error.h"
+#include "file/measurement_file_error.h"
 #include "processing/orv_processed_data.h"
 
 namespace tarvik::test {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "instrument/sample_record.h"
 #include "processing/orv_processed_data.h"
-#include "processing/sample_record.h"
 
 namespace tarvik::test {
 

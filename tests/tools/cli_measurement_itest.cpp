@@ -8,7 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "data/measurement_file.h"
+#include "file/measurement_file.h"
 #include "instrument/orv_system.h"
 #include "support/export_measurement.h"
 #include "support/run_process.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "components/text_format.h"
-#include "processing/sample_record.h"
+#include "instrument/sample_record.h"
 
 namespace orvsim {
 

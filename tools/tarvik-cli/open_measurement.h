@@ -5,7 +5,7 @@
 #include <string>
 
 #include "components/collection.h"
-#include "data/work_session.h"
+#include "file/work_session.h"
 
 namespace tarvik::cli {
 

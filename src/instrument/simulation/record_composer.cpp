@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "instrument/sample_record.h"
 #include "instrument/simulation/beam_geometry.h"
-#include "processing/sample_record.h"
 
 namespace tarvik::sim {
 

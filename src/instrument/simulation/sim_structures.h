@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "processing/record_configuration.h"
+#include "instrument/record_configuration.h"
 
 namespace tarvik::sim {
 

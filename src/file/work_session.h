@@ -7,8 +7,8 @@
 #include <string>
 
 #include "components/collection.h"
-#include "data/measurement_file.h"
-#include "data/work_session_link.h"
+#include "file/measurement_file.h"
+#include "file/work_session_link.h"
 #include "instrument/orv_system.h"
 #include "processing/orv_processed_data.h"
 

@@ -1,4 +1,4 @@
-#include "data/measurement_file.h"
+#include "file/measurement_file.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 
 #include "components/atomic_file.h"
 #include "components/text_format.h"
-#include "data/table_descriptor.h"
+#include "fields/table_descriptor.h"
 
 namespace tarvik {
 

@@ -14,7 +14,7 @@
 
 #include "components/collection.h"
 #include "components/storage/compound_file.h"
-#include "data/data_session_table.h"
+#include "file/data_session_table.h"
 
 namespace tarvik {
 

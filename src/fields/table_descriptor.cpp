@@ -1,4 +1,4 @@
-#include "data/table_descriptor.h"
+#include "fields/table_descriptor.h"
 
 #include <algorithm>
 #include <cstring>

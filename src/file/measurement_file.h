@@ -13,8 +13,8 @@
 #include <string>
 
 #include "components/collection.h"
-#include "data/data_session.h"
-#include "data/measurement_file_error.h"
+#include "file/data_session.h"
+#include "file/measurement_file_error.h"
 #include "instrument/orv_system.h"
 #include "processing/orv_processed_data.h"
 

@@ -1,4 +1,4 @@
-#include "data/measurement_file_sample.h"
+#include "file/measurement_file_sample.h"
 
 #include <random>
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "components/storage/compound_file.h"
-#include "data/column_table.h"
-#include "data/table_descriptor.h"
+#include "fields/column_table.h"
+#include "fields/table_descriptor.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "data/data_session.h"
+#include "file/data_session.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "data/column_table.h"
+#include "fields/column_table.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "data/field.h"
+#include "fields/field.h"
 
 #include "components/text_format.h"
 

@@ -1,4 +1,4 @@
-#include "processing/sample_record.h"
+#include "instrument/sample_record.h"
 
 #include <algorithm>
 #include <cstring>

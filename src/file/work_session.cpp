@@ -1,4 +1,4 @@
-#include "data/work_session.h"
+#include "file/work_session.h"
 
 #include "components/text_format.h"
 

@@ -4,7 +4,7 @@
 // missing), an override in the user journal and photos.
 #include <cstdint>
 
-#include "data/work_session.h"
+#include "file/work_session.h"
 
 namespace tarvik {
 

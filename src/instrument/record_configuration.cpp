@@ -1,4 +1,4 @@
-#include "processing/record_configuration.h"
+#include "instrument/record_configuration.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/field_table.h"
+#include "fields/field_table.h"
 
 namespace tarvik {
 

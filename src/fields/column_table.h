@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/double_array.h"
-#include "data/field.h"
+#include "fields/field.h"
 
 namespace tarvik {
 

@@ -7,7 +7,7 @@
 
 #include "components/collection.h"
 #include "components/units.h"
-#include "data/field.h"
+#include "fields/field.h"
 
 namespace tarvik {
 

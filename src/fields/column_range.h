@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/column_table.h"
+#include "fields/column_table.h"
 
 namespace tarvik {
 

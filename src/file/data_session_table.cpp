@@ -1,4 +1,4 @@
-#include "data/data_session_table.h"
+#include "file/data_session_table.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "data/column_range.h"
+#include "fields/column_range.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "data/field_table.h"
+#include "fields/field_table.h"
 
 #include "components/text_format.h"
 

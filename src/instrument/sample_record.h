@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "processing/record_configuration.h"
+#include "instrument/record_configuration.h"
 
 namespace tarvik {
 

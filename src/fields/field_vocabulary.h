@@ -2,7 +2,7 @@
 // The measurement's field vocabulary, in display order.
 #include <vector>
 
-#include "data/field.h"
+#include "fields/field.h"
 
 namespace tarvik {
 

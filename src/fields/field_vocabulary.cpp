@@ -1,4 +1,4 @@
-#include "data/field_vocabulary.h"
+#include "fields/field_vocabulary.h"
 
 namespace tarvik {
 
