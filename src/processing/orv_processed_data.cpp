@@ -1,7 +1,6 @@
 #include "processing/orv_processed_data.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <ctime>
 
@@ -25,16 +24,6 @@ double LocalNow() {
     CalendarTime c{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                    tm.tm_hour,        tm.tm_min,     std::min(tm.tm_sec, 59)};
     return ToAutomationDate(c).value_or(0.0);
-}
-
-// A decimal profile index written as "%d"; nullopt for any other name.
-std::optional<int> ParseIndex(std::string_view name) {
-    int v = 0;
-    const auto* end = name.data() + name.size();
-    const auto [ptr, ec] = std::from_chars(name.data(), end, v);
-    if (ec != std::errc() || ptr != end || name.empty())
-        return std::nullopt;
-    return v;
 }
 
 CollectionPtr ChildNode(const Collection& parent, std::string_view name) {
@@ -406,7 +395,7 @@ void COrvProcessedData::DeleteStation(int station) {
                         continue;
                     std::vector<Collection::Entry> kept;
                     for (const auto& item : field.node->Items()) {
-                        const auto n = ParseIndex(item.name);
+                        const auto n = ParseProfileRow(item.name);
                         if (n && *n >= first && *n <= last)
                             continue;
                         Collection::Entry e = item;

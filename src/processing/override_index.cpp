@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 
 #include "components/text_format.h"
 #include "fields/column_table.h"
 
 namespace tarvik {
 
-namespace {
-
-// A decimal profile index written as "%d"; nullopt for any other name.
-std::optional<int> ParseRow(std::string_view name) {
+std::optional<int> ParseProfileRow(std::string_view name) {
     int v = 0;
     const auto* end = name.data() + name.size();
     const auto [ptr, ec] = std::from_chars(name.data(), end, v);
@@ -20,8 +16,6 @@ std::optional<int> ParseRow(std::string_view name) {
         return std::nullopt;
     return v;
 }
-
-}  // namespace
 
 void OverrideIndex::Index(FieldRows& field, int row, int position) {
     const auto r = static_cast<std::size_t>(row);
@@ -46,7 +40,7 @@ void OverrideIndex::Rebuild(const CollectionPtr& entry) {
             for (std::size_t p = 0; p < items.size(); ++p) {
                 if (items[p].node)
                     continue;
-                if (const auto row = ParseRow(items[p].name))
+                if (const auto row = ParseProfileRow(items[p].name))
                     Index(field, *row, static_cast<int>(p));
             }
         }
@@ -78,12 +72,9 @@ void OverrideIndex::Apply(CColumnTable& table, int first, int count) const {
 
 OverrideIndex::FieldRows& OverrideIndex::FieldOf(const CollectionPtr& entry,
                                                  std::string_view field) {
-    if (!data_ || entry->Find("SampleData") < 0 || entry->At("SampleData") != data_)
+    // Another entry, or a node put in place of the indexed one: index what is there now.
+    if (entry->CreateNode("SampleData") != data_)
         Rebuild(entry);
-    if (!data_) {
-        entry->CreateNode("SampleData");
-        Rebuild(entry);
-    }
     const int i = data_->Find(field);
     if (i < 0 || !data_->IsNode(i)) {
         data_->CreateNode(field);

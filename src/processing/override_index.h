@@ -3,6 +3,7 @@
 // the overrides of a few rows, or writing one more, costs the same at any measurement length.
 // The index points into the journal's "SampleData" node; it is rebuilt whenever that node is
 // changed other than through Set.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace tarvik {
 
 class CColumnTable;
+
+// The profile row an override item names ("%d", not negative); nullopt for any other name.
+std::optional<int> ParseProfileRow(std::string_view name);
 
 class OverrideIndex {
   public:

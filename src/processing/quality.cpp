@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "components/text_format.h"
+#include "instrument/heading_average.h"
 #include "processing/document_processing.h"
 #include "processing/orv_processed_data.h"
 
@@ -13,7 +13,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kSameLocationInM = 1e-6;
 
 // A station table column read by station index; absent columns and missing values give none.
@@ -57,17 +56,13 @@ std::optional<double> HeadingSpread(const COrvProcessedData& data, const Station
     const auto first = static_cast<std::size_t>(std::max(0, s.startProfile));
     const auto last =
         std::min(static_cast<std::size_t>(std::max(0, s.endProfile)) + 1, heading->Count());
-    double sx = 0, sy = 0;
-    int n = 0;
+    HeadingAverage average;
     for (std::size_t k = first; k < last; ++k)
-        if (heading->IsValid(k)) {
-            sx += std::cos(heading->Value(k) * kDegree);
-            sy += std::sin(heading->Value(k) * kDegree);
-            ++n;
-        }
-    if (n < 2)
+        if (heading->IsValid(k))
+            average.Add(heading->Value(k));
+    if (average.Count() < 2)
         return std::nullopt;
-    const double mean = std::atan2(sy, sx) / kDegree;
+    const double mean = *average.Mean();
     double lo = 0, hi = 0;
     for (std::size_t k = first; k < last; ++k)
         if (heading->IsValid(k)) {

@@ -16,28 +16,36 @@
 namespace tarvik::test {
 namespace {
 
-class MeasurementWalk : public AppWorkflowTest {};
+class MeasurementWalk : public AppWorkflowTest {
+  protected:
+    // Walks the plan; a few records into the second vertical the simulator is sent `fault`.
+    // Counts the verticals moved to in `moves`.
+    WalkResult WalkWithFaultAtSecondVertical(const WalkPlan& plan, long records,
+                                             const std::string& fault, int& moves) {
+        std::jthread faulting;
+        const WalkResult r = WalkMeasurement(app_, plan, [&](double x) {
+            if (sim_.Control("move " + std::to_string(x)).rfind("OK", 0) != 0)
+                return false;
+            if (++moves == 2) {
+                const long before = sim_.RecordsSent();
+                faulting = std::jthread([this, before, records, fault] {
+                    WaitUntil([&] { return sim_.RecordsSent() >= before + records; },
+                              std::chrono::seconds(20));
+                    sim_.Control(fault);
+                });
+            }
+            return true;
+        });
+        return r;
+    }
+};
 
 TEST_F(MeasurementWalk, PulledCableKeepsWhatArrivedAndSaysWhy) {
     const WalkPlan plan = DemoCreekPlan("pulled.tds", 40);
 
-    std::jthread cable;
+    // A few samples into the second vertical, the cable comes out.
     int moves = 0;
-    const WalkResult r = WalkMeasurement(app_, plan, [&](double x) {
-        if (sim_.Control("move " + std::to_string(x)).rfind("OK", 0) != 0)
-            return false;
-        if (++moves == 2) {
-            // A few samples into the second vertical, the cable comes out.
-            const long before = sim_.RecordsSent();
-            cable = std::jthread([this, before] {
-                WaitUntil([&] { return sim_.RecordsSent() >= before + 6; },
-                          std::chrono::seconds(20));
-                sim_.Control("hangup");
-            });
-        }
-        return true;
-    });
-    cable = {};
+    const WalkResult r = WalkWithFaultAtSecondVertical(plan, 6, "hangup", moves);
 
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("The link to the instrument was lost at 10.000 m"), std::string::npos)
@@ -63,22 +71,8 @@ TEST_F(MeasurementWalk, PulledCableKeepsWhatArrivedAndSaysWhy) {
 TEST_F(MeasurementWalk, ASilentInstrumentKeepsWhatArrivedAndSaysSo) {
     WalkPlan plan = DemoCreekPlan("silent.tds", 40);
     plan.stationTimeout = std::chrono::seconds(12);  // the first vertical takes about 8 s
-    std::jthread silence;
     int moves = 0;
-    const WalkResult r = WalkMeasurement(app_, plan, [&](double x) {
-        if (sim_.Control("move " + std::to_string(x)).rfind("OK", 0) != 0)
-            return false;
-        if (++moves == 2) {
-            const long before = sim_.RecordsSent();
-            silence = std::jthread([this, before] {
-                WaitUntil([&] { return sim_.RecordsSent() >= before + 4; },
-                          std::chrono::seconds(20));
-                sim_.Control("stall 30");
-            });
-        }
-        return true;
-    });
-    silence = {};
+    const WalkResult r = WalkWithFaultAtSecondVertical(plan, 4, "stall 30", moves);
 
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("The instrument fell silent at 10.000 m"), std::string::npos) << r.error;
