@@ -304,10 +304,6 @@ void COrvProcessedData::CopyRawProfileRows(int firstProfile, int count) {
 }
 
 void COrvProcessedData::ApplyOverrides(int firstProfile, int count) {
-    // A whole pass reindexes the journal, so that it also sees what was written into the
-    // current entry from outside.
-    if (firstProfile <= 0 && firstProfile + count >= ProfileCount())
-        overrides_.Rebuild(currentEntry_);
     overrides_.Apply(profiles_, firstProfile, count);
 }
 

@@ -165,7 +165,8 @@ class COrvProcessedData : public ISampleSink {
     const CollectionPtr& Journal() const { return journal_; }
     // Replaces the journal (loading); its last entry becomes the current one.
     void SetJournal(CollectionPtr journal);
-    // The current entry, nullptr when there is none.
+    // The current entry, nullptr when there is none. Its overrides are written through
+    // SetStationValue, which keeps their row index current.
     const CollectionPtr& CurrentEntry() const { return currentEntry_; }
     bool JournalEntryStarted() const { return journalEntryStarted_; }
     // Starts a new entry unless one was started since the measurement was created or loaded.
