@@ -6,6 +6,7 @@
 
 #include "app/command_table.h"
 #include "app/communicator_session_link.h"
+#include "app/native_commands.h"
 #include "app/program_settings.h"
 #include "app/recent_files.h"
 #include "app/station_workflow.h"
@@ -588,15 +589,9 @@ void Application::DoSetSystemTime() {
 }
 
 void Application::DoShowAllSettings() {
-    ui_.ShowSettingsTree("Application Settings", *settings_);
-    Collection instrument;
-    instrument.SetAt("Settings", System().Settings());
-    instrument.SetAt("System", System().System());
-    ui_.ShowSettingsTree("System Settings", instrument);
-    Collection fields;
-    Data().ProfileFields().SaveFieldSettings(*fields.CreateNode("Samples"));
-    Data().CellFields().SaveFieldSettings(*fields.CreateNode("Profiles"));
-    ui_.ShowSettingsTree("AllSettings", fields);
+    RunWindowAction(*this, kShowProgramSettings);
+    RunWindowAction(*this, kShowInstrumentSettings);
+    RunWindowAction(*this, kShowFieldSettings);
 }
 
 void Application::DoHelpAbout() {

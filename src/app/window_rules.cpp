@@ -68,4 +68,8 @@ double RoundHalfAwayFromZero(double v, int decimals) {
     return r / s;
 }
 
+std::string PageAcceleratorFile(int stage) {
+    return stage == 1 || stage == 3 || stage == 4 ? "ViewStationResults.acc" : "";
+}
+
 }  // namespace tarvik

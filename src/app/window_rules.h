@@ -34,6 +34,10 @@ int TabClickTarget(int clicked, bool connected);
 // profiling intervals become 5 s and ProfilesPerBurst D / 5.
 void NormaliseTiming(COrvSystem& system);
 
+// The page accelerator file of the results page at a workflow stage: "ViewStationResults.acc"
+// at stages 1, 3 and 4, none (empty) at the others.
+std::string PageAcceleratorFile(int stage);
+
 // Output folder + deployment name + local time as YYMMDDhhmm + ".tds".
 std::filesystem::path NewMeasurementFileName(const std::filesystem::path& outputFolder,
                                              const std::string& deploymentName,

@@ -17,7 +17,7 @@
 #include "commands.h"
 #include "components/text_format.h"
 #include "json_settings.h"
-#include "simulator_process.h"
+#include "sim/simulator_process.h"
 
 namespace tarvik::cli {
 namespace {
@@ -102,7 +102,7 @@ int Run(const SimulateOptions& o) {
         }
     } cleanup{work};
 
-    SimulatorProcess simulator;
+    sim::SimulatorProcess simulator;
     std::vector<std::string> args = {"--speed",        FormatDoubleExact(o.speed),
                                      "--seed",         std::to_string(o.seed),
                                      "--sensor-depth", FormatDoubleExact(plan.sensorDepth),
@@ -116,7 +116,7 @@ int Run(const SimulateOptions& o) {
         args.push_back("--river");
         args.push_back(std::filesystem::absolute(o.river).string());
     }
-    if (!simulator.Start(FindSimulator(), args, work)) {
+    if (!simulator.Start(sim::FindSimulator(), args, work)) {
         std::cerr << simulator.Error() << "\n";
         return 1;
     }

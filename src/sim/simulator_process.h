@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvik::cli {
+namespace tarvik::sim {
 
 class SimulatorProcess {
 public:
@@ -42,7 +42,8 @@ private:
     std::string error_;
 };
 
-// The simulator program beside this tool in the build tree, else "orv-sim" on the PATH.
+// The simulator program beside this one (installed) or in the build tree, else "orv-sim" on
+// the PATH.
 std::filesystem::path FindSimulator();
 
-}  // namespace tarvik::cli
+}  // namespace tarvik::sim

@@ -1,4 +1,4 @@
-#include "simulator_process.h"
+#include "sim/simulator_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace tarvik::cli {
+namespace tarvik::sim {
 namespace {
 
 bool Exited(pid_t pid, int& status) {
@@ -29,12 +29,16 @@ std::filesystem::path FindSimulator() {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto beside = self.parent_path().parent_path() / "orv-sim" / "orv-sim";
-        if (std::filesystem::exists(beside, ec))
-            return beside;
-        const auto same = self.parent_path() / "orv-sim";
-        if (std::filesystem::exists(same, ec))
+        // Installed beside this program; in a build tree, tools/orv-sim/ of the build folder.
+        if (const auto same = self.parent_path() / "orv-sim"; std::filesystem::exists(same, ec))
             return same;
+        for (auto dir = self.parent_path(); dir.has_relative_path(); dir = dir.parent_path()) {
+            const auto built = dir / "tools" / "orv-sim" / "orv-sim";
+            if (std::filesystem::exists(built, ec))
+                return built;
+            if (std::filesystem::exists(dir / "CMakeCache.txt", ec))
+                break;
+        }
     }
     return "orv-sim";
 }
@@ -169,4 +173,4 @@ void SimulatorProcess::Stop() {
     pid_ = -1;
 }
 
-}  // namespace tarvik::cli
+}  // namespace tarvik::sim

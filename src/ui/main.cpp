@@ -1,0 +1,130 @@
+// The desktop program: the registration switches, one instance per session, the window, the
+// automation service and the optional demo instrument.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "automation/registration.h"
+#include "automation/service.h"
+#include "automation/single_instance.h"
+#include "ui/dialogs/connection_dialog.h"
+#include "ui/shell/command_line.h"
+#include "ui/shell/data_folder.h"
+#include "ui/shell/demo_instrument.h"
+#include "ui/window/command_runner.h"
+#include "ui/window/main_window.h"
+#include "ui/window/qt_user_interface.h"
+
+namespace {
+
+std::filesystem::path ExecutablePath(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path(argv0) : self;
+}
+
+long PeakMemoryKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer started;
+    started.start();
+    using namespace tarvik;
+    using namespace tarvik::ui;
+
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::cerr << line.error << "\n\n" << UsageText();
+        return 2;
+    }
+    if (line.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    const std::filesystem::path executable = ExecutablePath(argv[0]);
+    if (line.registration == Registration::Register)
+        return automation::Register(executable);
+    if (line.registration == Registration::Unregister)
+        return automation::Unregister();
+    for (const std::string& ignored : line.ignored)
+        std::cerr << "tarvik: ignoring the unknown switch " << ignored << "\n";
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvik"));
+    QApplication::setDesktopFileName(QStringLiteral("io.tarvik.Tarvik"));
+
+    std::optional<std::filesystem::path> file;
+    if (line.file) {
+        std::error_code ec;
+        file = std::filesystem::absolute(*line.file, ec);
+    }
+    const automation::HandOff handoff = automation::HandOffToRunning(file);
+    if (handoff == automation::HandOff::HandedOver)
+        return 0;
+
+    QtUserInterface ui;
+    Application::Options options;
+    options.base_folder = FindDataFolder(line.data_dir, executable);
+    Application app(ui, options);
+    app.Initialise();
+    ConfigureConnectionDialogs(app, ui);
+
+    DemoInstrument demo;
+    if (line.demo && !demo.Start(app)) {
+        std::cerr << "tarvik: " << demo.Error() << "\n";
+        return 1;
+    }
+
+    CommandRunner runner(app);
+    MainWindow window(app, runner);
+    ui.Attach(&window);
+
+    automation::Service service(
+        app, [&runner](std::string_view text) { return runner.Run(text); },
+        [&window] {
+            window.showNormal();
+            window.showMaximized();
+            window.raise();
+            window.activateWindow();
+        });
+    if (handoff == automation::HandOff::NoBus) {
+        std::cerr << "tarvik: no D-Bus session bus; running without the automation service\n";
+    } else if (QString reason; !service.Register(&reason)) {
+        std::cerr << "tarvik: the automation service is not available: "
+                  << reason.toStdString() << "\n";
+    }
+
+    if (line.exit_after_first_paint) {
+        QObject::connect(&window, &MainWindow::firstPaint, &qapp, [&] {
+            std::printf("first paint after %lld ms, peak memory %ld KiB\n",
+                        static_cast<long long>(started.elapsed()), PeakMemoryKiB());
+            std::fflush(stdout);
+            QTimer::singleShot(0, &qapp, [&window] { window.CloseForQuit(); });
+            QCoreApplication::quit();
+        });
+    }
+    window.showMaximized();
+    if (file) {
+        const std::string path = file->string();
+        QTimer::singleShot(0, &window, [&runner, path] {
+            runner.Run("OpenFile \"" + path + "\"");
+        });
+    }
+    const int rc = QApplication::exec();
+    demo.RestoreSettings(app);
+    app.Shutdown();
+    return rc;
+}

@@ -1,0 +1,66 @@
+#include "ui/shell/command_line.h"
+
+#include <strings.h>
+
+namespace tarvik::ui {
+namespace {
+
+bool SwitchIs(const std::string& arg, const char* name) {
+    if (arg.size() < 2 || (arg[0] != '-' && arg[0] != '/'))
+        return false;
+    return strcasecmp(arg.c_str() + 1, name) == 0;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (SwitchIs(arg, "UnregServer")) {
+            line.registration = Registration::Unregister;
+        } else if (SwitchIs(arg, "RegServer")) {
+            line.registration = Registration::Register;
+        } else if (arg == "--demo") {
+            line.demo = true;
+        } else if (arg == "--exit-after-first-paint") {
+            line.exit_after_first_paint = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
+            if (arg == "--data-dir") {
+                if (i + 1 >= args.size()) {
+                    line.error = "--data-dir needs a folder";
+                    return line;
+                }
+                line.data_dir = args[++i];
+            } else {
+                line.data_dir = arg.substr(11);
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            // Any other switch starts the program as usual.
+            line.ignored.push_back(arg);
+        } else if (!line.file) {
+            line.file = arg;
+        } else {
+            line.error = "Only one measurement file can be opened: " + arg;
+            return line;
+        }
+    }
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: tarvik [FILE.tds] [--demo] [--data-dir DIR]\n"
+           "       tarvik -RegServer | -UnregServer\n"
+           "\n"
+           "  FILE.tds                   open a measurement file for review\n"
+           "  --demo                     measure the example river against the instrument\n"
+           "                             simulator (no instrument needed)\n"
+           "  --data-dir DIR             the program's data folder (Views, Reports, Help, ...)\n"
+           "  --exit-after-first-paint   print the start-up time and exit\n"
+           "  -RegServer, -UnregServer   install or remove the per-user desktop entry, file type\n"
+           "                             and D-Bus activation file, then exit\n";
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,32 @@
+#pragma once
+// Every command the window layer runs (menu panel, pages, accelerators, native commands,
+// automation) goes through here: the core's one entry that never throws, then a signal so the
+// menu panel and the visible page follow the new state.
+#include <QObject>
+#include <string_view>
+
+#include "app/command_run.h"
+
+namespace tarvik {
+class Application;
+}
+
+namespace tarvik::ui {
+
+class CommandRunner : public QObject {
+    Q_OBJECT
+  public:
+    explicit CommandRunner(Application& app, QObject* parent = nullptr)
+        : QObject(parent), app_(app) {}
+    CommandRun Run(std::string_view text);
+    Application& App() { return app_; }
+
+  signals:
+    void commandDone();
+
+  private:
+    Application& app_;
+    int depth_ = 0;  // commands run from inside a command signal once, at the end
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,280 @@
+#include "ui/window/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include "app/application.h"
+#include "app/native_commands.h"
+#include "app/window_rules.h"
+#include "ui/web/about_dialog.h"
+#include "ui/web/html_page.h"
+#include "ui/web/menu_panel.h"
+#include "ui/window/command_runner.h"
+#include "ui/window/native_popup.h"
+#include "ui/window/placeholder_page.h"
+
+namespace tarvik::ui {
+
+MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
+    : QWidget(parent),
+      app_(app),
+      runner_(runner),
+      menu_(new MenuPanel(app, runner, app.Folders().views / "Menu.htm", this)),
+      stack_(new QStackedWidget(this)),
+      html_(new HtmlPage(app, runner, this)),
+      data_(new PlaceholderPage(tr("data page"), this)),
+      results_(new PlaceholderPage(tr("results page"), this)),
+      tabs_(new QTabBar(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(menu_);
+    auto* pages = new QVBoxLayout;
+    pages->setContentsMargins(3, 0, 5, 5);
+    pages->addWidget(stack_);
+    layout->addLayout(pages, 1);
+    layout->addWidget(tabs_);
+    stack_->addWidget(html_);
+    stack_->addWidget(data_);
+    stack_->addWidget(results_);
+
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(true);
+    connect(tabs_, &QTabBar::tabBarClicked, this, &MainWindow::OnTabClicked);
+    connect(menu_, &MenuPanel::nativeCommand, this, [this](int id, QRect anchor) {
+        NativeCommand(id, QRect(menu_->mapTo(this, anchor.topLeft()), anchor.size()));
+    });
+    connect(&runner_, &CommandRunner::commandDone, this, [this] {
+        if (!quitting_)
+            RefreshMenu();
+    });
+    connect(html_, &HtmlPage::loadFinished, this, [this](bool) {
+        if (first_paint_sent_)
+            return;
+        first_paint_sent_ = true;
+        // One more turn of the loop so the page's first frame is on the screen.
+        QTimer::singleShot(0, this, &MainWindow::firstPaint);
+    });
+
+    timer_.setInterval(100);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        app_.Window().TimerTick();
+        if (Page* page = VisiblePage())
+            page->Refresh();
+    });
+
+    ReportKeyProblems(global_keys_.Load(app.Folders().accelerators / "Global.acc"));
+    qApp->installEventFilter(this);
+    events_cookie_ = app.Data().Events().Advise([this](int code, std::int32_t, std::int32_t) {
+        OnDataEvent(code);
+        return 0;
+    });
+
+    setWindowIcon(QIcon(QString::fromStdString((app.Folders().base / "tarvik.svg").string())));
+    menu_->Reload();
+    // The model has chosen the first page and the title during initialisation.
+    const TabBar& model_tabs = app.Window().Tabs();
+    SetTabs(model_tabs.labels, model_tabs.selected);
+    SetTitle(app.Window().Title());
+    ShowHtmlPage(app.Window().HtmlPage());
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    app_.Data().Events().Unadvise(events_cookie_);
+}
+
+void MainWindow::ShowHtmlPage(const std::string& fileName) {
+    LoadPageKeys({});
+    html_->ShowPage(fileName.empty() ? std::filesystem::path()
+                                     : app_.Folders().views / fileName);
+    ShowPage(html_);
+}
+
+void MainWindow::ShowDataPage() {
+    LoadPageKeys({});
+    ShowPage(data_);
+}
+
+void MainWindow::ShowResultsPage(int stage) {
+    LoadPageKeys(PageAcceleratorFile(stage));
+    ShowPage(results_);
+}
+
+void MainWindow::ShowPage(Page* page) {
+    stack_->setCurrentWidget(page);
+    page->Refresh();
+}
+
+void MainWindow::SetTabs(const std::vector<std::string>& labels, int selected) {
+    updating_tabs_ = true;
+    const bool same = tabs_->count() == static_cast<int>(labels.size()) && [&] {
+        for (int i = 0; i < tabs_->count(); ++i) {
+            if (tabs_->tabText(i).toStdString() != labels[static_cast<std::size_t>(i)])
+                return false;
+        }
+        return true;
+    }();
+    if (!same) {
+        while (tabs_->count() > 0)
+            tabs_->removeTab(0);
+        for (const std::string& label : labels)
+            tabs_->addTab(QString::fromStdString(label));
+    }
+    tabs_->setCurrentIndex(selected);
+    updating_tabs_ = false;
+}
+
+void MainWindow::SetTitle(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void MainWindow::RefreshMenu() {
+    menu_->Reload();
+}
+
+void MainWindow::StartCollectionTimer() {
+    timer_.start();
+}
+
+void MainWindow::StopCollectionTimer() {
+    timer_.stop();
+}
+
+void MainWindow::ShowAboutBox(const std::filesystem::path& page) {
+    ShowAboutDialog(app_, page, this);
+}
+
+void MainWindow::CloseForQuit() {
+    quitting_ = true;
+    timer_.stop();
+    close();
+}
+
+void MainWindow::SetDataPage(Page* page) {
+    stack_->removeWidget(data_);
+    data_->deleteLater();
+    data_ = page;
+    stack_->addWidget(data_);
+}
+
+void MainWindow::SetResultsPage(Page* page) {
+    stack_->removeWidget(results_);
+    results_->deleteLater();
+    results_ = page;
+    stack_->addWidget(results_);
+}
+
+Page* MainWindow::VisiblePage() const {
+    return qobject_cast<Page*>(stack_->currentWidget());
+}
+
+void MainWindow::NativeCommand(int id, const QRect& anchor) {
+    const std::vector<PopupItem> popup = NativePopup(id, app_);
+    if (!popup.empty()) {
+        const std::string command = RunPopup(popup, mapToGlobal(anchor.bottomLeft()), this);
+        if (!command.empty())
+            runner_.Run(command);
+        return;
+    }
+    const std::string command = NativeCommandText(id);
+    if (!command.empty()) {
+        runner_.Run(command);
+        return;
+    }
+    if (!RunWindowAction(app_, id)) {
+        QMessageBox::information(this, QStringLiteral("Tarvik"),
+                                 tr("The command %1 is not available yet in this version.").arg(id));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!quitting_) {
+        // The model asks to save changes and then ends the program through Quit.
+        app_.Window().Close();
+    }
+    event->accept();
+}
+
+void MainWindow::LoadPageKeys(const std::string& file) {
+    if (file == page_keys_file_)
+        return;
+    page_keys_file_ = file;
+    if (file.empty()) {
+        page_keys_.Clear();
+        return;
+    }
+    ReportKeyProblems(page_keys_.Load(app_.Folders().accelerators / file));
+}
+
+void MainWindow::ReportKeyProblems(const QStringList& problems) {
+    // A bad line must not keep the program from starting: it is told on stderr, where the
+    // person who edited the file looks.
+    for (const QString& p : problems)
+        qWarning("%s", qPrintable(p));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !quitting_) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Only keys meant for this window; a modal dialog keeps its own.
+        if (widget != nullptr && widget->window() == this && QApplication::activeModalWidget() == nullptr) {
+            if (HandleKey(static_cast<QKeyEvent*>(event), watched))
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
+    const QKeyCombination combination = key->keyCombination();
+    for (const AcceleratorTable* table : {&global_keys_, &page_keys_}) {
+        if (auto command = table->CommandFor(combination)) {
+            runner_.Run(*command);
+            return true;
+        }
+    }
+    const int k = key->key();
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    const bool escape = k == Qt::Key_Escape;
+    if (!enter && !escape)
+        return false;
+    if (key->modifiers() & ~(Qt::KeypadModifier))
+        return false;
+    Page* page = VisiblePage();
+    if (page == nullptr)
+        return false;
+    // Inside a web page, the page's script decides: a focused button takes Enter itself.
+    if (page == html_ && target != nullptr) {
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (widget != nullptr && html_->View().isAncestorOf(widget))
+            return false;
+    }
+    if (enter)
+        page->Enter();
+    else
+        page->Escape();
+    return true;
+}
+
+void MainWindow::OnTabClicked(int index) {
+    if (updating_tabs_ || index < 0)
+        return;
+    app_.Window().TabClicked(index);
+    RefreshMenu();
+}
+
+void MainWindow::OnDataEvent(int code) {
+    if (Page* page = VisiblePage())
+        page->DataChanged(code);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,101 @@
+#pragma once
+// The program's one top-level window: the menu panel along the top, the three pages (HTML,
+// data, results) one at a time, the workflow tab bar along the bottom, the keyboard tables,
+// the collection timer and the close prompt. The state it shows is the core's
+// MainWindowModel; this class only draws it and forwards the operator's input.
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/keys/accelerator_table.h"
+
+class QStackedWidget;
+class QTabBar;
+
+namespace tarvik {
+class Application;
+}
+
+namespace tarvik::ui {
+
+class CommandRunner;
+class HtmlPage;
+class MenuPanel;
+class Page;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+  public:
+    MainWindow(Application& app, CommandRunner& runner, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // --- what the core asks through the user-interface services ---
+    void ShowHtmlPage(const std::string& fileName);
+    void ShowDataPage();
+    void ShowResultsPage(int stage);
+    void SetTabs(const std::vector<std::string>& labels, int selected);
+    void SetTitle(const std::string& title);
+    void RefreshMenu();
+    void StartCollectionTimer();
+    void StopCollectionTimer();
+    bool TimerRunning() const { return timer_.isActive(); }
+    // The about box over this window.
+    void ShowAboutBox(const std::filesystem::path& page);
+    // Ends the window without asking again (the model has asked already).
+    void CloseForQuit();
+
+    // Replaces the data or results page with the real one (the later page folders plug in
+    // here); the window owns it.
+    void SetDataPage(Page* page);
+    void SetResultsPage(Page* page);
+
+    // A native command identifier: a button's command, a popup below `anchor` (in this
+    // window's coordinates), the settings viewer or the diagnostics.
+    void NativeCommand(int id, const QRect& anchor);
+
+    HtmlPage& Html() { return *html_; }
+    MenuPanel& Menu() { return *menu_; }
+    Page* VisiblePage() const;
+    QTabBar& Tabs() { return *tabs_; }
+    const AcceleratorTable& GlobalKeys() const { return global_keys_; }
+    const AcceleratorTable& PageKeys() const { return page_keys_; }
+
+  signals:
+    // The Start page has been painted for the first time.
+    void firstPaint();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ShowPage(Page* page);
+    void LoadPageKeys(const std::string& file);
+    void ReportKeyProblems(const QStringList& problems);
+    bool HandleKey(QKeyEvent* key, QObject* target);
+    void OnTabClicked(int index);
+    void OnDataEvent(int code);
+
+    Application& app_;
+    CommandRunner& runner_;
+    MenuPanel* menu_;
+    QStackedWidget* stack_;
+    HtmlPage* html_;
+    Page* data_;
+    Page* results_;
+    QTabBar* tabs_;
+    QTimer timer_;
+    AcceleratorTable global_keys_;
+    AcceleratorTable page_keys_;
+    std::string page_keys_file_;
+    bool updating_tabs_ = false;
+    bool quitting_ = false;
+    bool first_paint_sent_ = false;
+    int events_cookie_ = 0;
+};
+
+}  // namespace tarvik::ui

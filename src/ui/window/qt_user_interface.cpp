@@ -1,0 +1,198 @@
+#include "ui/window/qt_user_interface.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include "app/application.h"
+#include "ui/dialogs/settings_tree_dialog.h"
+#include "ui/web/about_dialog.h"
+#include "ui/window/main_window.h"
+#include "ui/window/owner_window.h"
+#include "ui/window/page.h"
+
+namespace tarvik::ui {
+
+QString QtNameFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        if (name.isEmpty())
+            break;
+        patterns.replace(';', ' ');
+        filters << (name.contains('(') ? name : name + " (" + patterns + ")");
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QWidget* QtUserInterface::Owner() const {
+    return window_;
+}
+
+MessageAnswer QtUserInterface::MessageBox(const std::string& text, const std::string& caption,
+                                          MessageButtons buttons, MessageIcon icon) {
+    QMessageBox box(Owner());
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    switch (icon) {
+        case MessageIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageIcon::None:
+            break;
+    }
+    if (buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int answer = box.exec();
+    if (buttons == MessageButtons::YesNo)
+        return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    return MessageAnswer::Ok;
+}
+
+void QtUserInterface::ShowHtmlPage(const std::string& fileName) {
+    if (window_ != nullptr)
+        window_->ShowHtmlPage(fileName);
+}
+
+void QtUserInterface::ShowDataPage() {
+    if (window_ != nullptr)
+        window_->ShowDataPage();
+}
+
+void QtUserInterface::ShowResultsPage(int stage) {
+    if (window_ != nullptr)
+        window_->ShowResultsPage(stage);
+}
+
+void QtUserInterface::SetTabs(const std::vector<std::string>& labels, int selected) {
+    if (window_ != nullptr)
+        window_->SetTabs(labels, selected);
+}
+
+void QtUserInterface::SetTitle(const std::string& title) {
+    if (window_ != nullptr)
+        window_->SetTitle(title);
+}
+
+void QtUserInterface::RefreshMenu() {
+    if (window_ != nullptr)
+        window_->RefreshMenu();
+}
+
+bool QtUserInterface::RunDialog(int id) {
+    return dialogs_.Run(id, Owner());
+}
+
+std::optional<std::filesystem::path> QtUserInterface::ChooseFile(
+    const std::string& title, const std::string& filter, const std::filesystem::path& start) {
+    const QString chosen = QFileDialog::getOpenFileName(
+        Owner(), QString::fromStdString(title), QString::fromStdString(start.string()),
+        QtNameFilter(filter));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> QtUserInterface::ChooseFolder(const std::string& title) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(Owner(), QString::fromStdString(title));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+}
+
+void QtUserInterface::SetWaitCursor(bool on) {
+    if (on) {
+        if (wait_depth_++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (wait_depth_ > 0 && --wait_depth_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtUserInterface::StartCollectionTimer() {
+    if (window_ != nullptr)
+        window_->StartCollectionTimer();
+}
+
+void QtUserInterface::StopCollectionTimer() {
+    if (window_ != nullptr)
+        window_->StopCollectionTimer();
+}
+
+void QtUserInterface::ShowSettingsTree(const std::string& title, const Collection& tree) {
+    ShowSettingsTreeDialog(Owner(), QString::fromStdString(title), tree);
+}
+
+void QtUserInterface::ShowHtmlDialog(const std::filesystem::path& page) {
+    if (window_ != nullptr)
+        window_->ShowAboutBox(page);
+}
+
+void QtUserInterface::PrintVisiblePage() {
+    if (window_ == nullptr || window_->VisiblePage() == nullptr)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, Owner());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QWidget* page = window_->VisiblePage();
+    QPainter painter(&printer);
+    const QRect target = painter.viewport();
+    const double scale = std::min(double(target.width()) / page->width(),
+                                  double(target.height()) / page->height());
+    painter.scale(scale, scale);
+    page->render(&painter);
+}
+
+void QtUserInterface::Quit() {
+    if (window_ != nullptr)
+        window_->CloseForQuit();
+    QCoreApplication::quit();
+}
+
+bool QtUserInterface::ShowReport(const std::filesystem::path& page) {
+    if (window_ == nullptr || !std::filesystem::exists(page))
+        return false;
+    QDialog dialog(Owner());
+    dialog.setWindowTitle(QStringLiteral("Discharge Report"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QWebEngineView(&dialog);
+    layout->addWidget(view);
+    view->load(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    dialog.resize(900, 700);
+    dialog.exec();
+    return true;
+}
+
+bool QtUserInterface::OpenDocument(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+OwnerWindow* QtUserInterface::MainWindow() {
+    return AsOwner(window_);
+}
+
+}  // namespace tarvik::ui
