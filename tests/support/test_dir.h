@@ -22,3 +22,12 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace tarvik::test
+
+namespace tarvik::test {
+
+// Runs every test, the process in a fresh private folder and each test in a fresh folder of
+// its own inside it (working folder, HOME, XDG folders, TMPDIR); removes it afterwards unless
+// TARVIK_KEEP_TEST_DIRS is set. The exit status of the run.
+int RunAllTestsInPrivateFolders();
+
+}  // namespace tarvik::test

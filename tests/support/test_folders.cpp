@@ -1,4 +1,4 @@
-// Test entry: every test process gets a fresh private folder, and every test a fresh folder of
+// Every test process gets a fresh private folder, and every test a fresh folder of
 // its own inside it, made its working folder and its HOME and XDG folders, so tests can run in
 // parallel and one after another in one process without touching the user's files or seeing
 // what an earlier test left.
@@ -68,11 +68,7 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace tarvik::test
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-
+int RunAllTestsInPrivateFolders() {
     std::error_code ec;
     auto base = std::filesystem::temp_directory_path(ec);
     if (ec)
@@ -83,10 +79,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir(tmpl);
-    tarvik::test::EnterFolder(dir);
+    EnterFolder(dir);
     // gtest takes ownership of its listeners.
     ::testing::UnitTest::GetInstance()->listeners().Append(
-        std::make_unique<tarvik::test::FolderPerTest>(dir).release());
+        std::make_unique<FolderPerTest>(dir).release());
 
     const int rc = RUN_ALL_TESTS();
 
@@ -98,3 +94,6 @@ int main(int argc, char** argv) {
     }
     return rc;
 }
+
+}  // namespace tarvik::test
+
