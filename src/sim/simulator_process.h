@@ -12,7 +12,7 @@
 namespace tarvik::sim {
 
 class SimulatorProcess {
-public:
+  public:
     SimulatorProcess() = default;
     ~SimulatorProcess();
     SimulatorProcess(const SimulatorProcess&) = delete;
@@ -35,7 +35,7 @@ public:
     // Ends the simulator ("quit", then a signal when it does not go).
     void Stop();
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string device_;
     std::string control_;

@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     if (handoff == automation::HandOff::NoBus) {
         std::cerr << "tarvik: no D-Bus session bus; running without the automation service\n";
     } else if (QString reason; !service.Register(&reason)) {
-        std::cerr << "tarvik: the automation service is not available: "
-                  << reason.toStdString() << "\n";
+        std::cerr << "tarvik: the automation service is not available: " << reason.toStdString()
+                  << "\n";
     }
 
     if (line.exit_after_first_paint) {
@@ -119,9 +119,8 @@ int main(int argc, char** argv) {
     window.showMaximized();
     if (file) {
         const std::string path = file->string();
-        QTimer::singleShot(0, &window, [&runner, path] {
-            runner.Run("OpenFile \"" + path + "\"");
-        });
+        QTimer::singleShot(0, &window,
+                           [&runner, path] { runner.Run("OpenFile \"" + path + "\""); });
     }
     const int rc = QApplication::exec();
     demo.RestoreSettings(app);

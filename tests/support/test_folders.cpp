@@ -96,4 +96,3 @@ int RunAllTestsInPrivateFolders() {
 }
 
 }  // namespace tarvik::test
-

@@ -33,7 +33,8 @@ void ShowSettingsTreeDialog(QWidget* owner, const QString& title, const Collecti
     dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
     auto* view = new QTreeWidget(&dialog);
-    view->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Value")});
+    view->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Value")});
     AddItems(nullptr, view, tree);
     view->expandToDepth(0);
     layout->addWidget(view);

@@ -8,7 +8,11 @@ namespace tarvik::ui {
 
 MenuPanel::MenuPanel(Application& app, CommandRunner& runner, std::filesystem::path page,
                      QWidget* parent)
-    : QWidget(parent), app_(app), runner_(runner), page_(std::move(page)), view_(new QWebEngineView(this)) {
+    : QWidget(parent),
+      app_(app),
+      runner_(runner),
+      page_(std::move(page)),
+      view_(new QWebEngineView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

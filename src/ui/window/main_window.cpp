@@ -94,8 +94,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::ShowHtmlPage(const std::string& fileName) {
     LoadPageKeys({});
-    html_->ShowPage(fileName.empty() ? std::filesystem::path()
-                                     : app_.Folders().views / fileName);
+    html_->ShowPage(fileName.empty() ? std::filesystem::path() : app_.Folders().views / fileName);
     ShowPage(html_);
 }
 
@@ -191,8 +190,9 @@ void MainWindow::NativeCommand(int id, const QRect& anchor) {
         return;
     }
     if (!RunWindowAction(app_, id)) {
-        QMessageBox::information(this, QStringLiteral("Tarvik"),
-                                 tr("The command %1 is not available yet in this version.").arg(id));
+        QMessageBox::information(
+            this, QStringLiteral("Tarvik"),
+            tr("The command %1 is not available yet in this version.").arg(id));
     }
 }
 
@@ -226,7 +226,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !quitting_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only keys meant for this window; a modal dialog keeps its own.
-        if (widget != nullptr && widget->window() == this && QApplication::activeModalWidget() == nullptr) {
+        if (widget != nullptr && widget->window() == this &&
+            QApplication::activeModalWidget() == nullptr) {
             if (HandleKey(static_cast<QKeyEvent*>(event), watched))
                 return true;
         }

@@ -105,9 +105,9 @@ bool QtUserInterface::RunDialog(int id) {
 
 std::optional<std::filesystem::path> QtUserInterface::ChooseFile(
     const std::string& title, const std::string& filter, const std::filesystem::path& start) {
-    const QString chosen = QFileDialog::getOpenFileName(
-        Owner(), QString::fromStdString(title), QString::fromStdString(start.string()),
-        QtNameFilter(filter));
+    const QString chosen =
+        QFileDialog::getOpenFileName(Owner(), QString::fromStdString(title),
+                                     QString::fromStdString(start.string()), QtNameFilter(filter));
     if (chosen.isEmpty())
         return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
@@ -159,8 +159,8 @@ void QtUserInterface::PrintVisiblePage() {
     QWidget* page = window_->VisiblePage();
     QPainter painter(&printer);
     const QRect target = painter.viewport();
-    const double scale = std::min(double(target.width()) / page->width(),
-                                  double(target.height()) / page->height());
+    const double scale =
+        std::min(double(target.width()) / page->width(), double(target.height()) / page->height());
     painter.scale(scale, scale);
     page->render(&painter);
 }
