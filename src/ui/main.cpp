@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
             QCoreApplication::quit();
         });
     }
+    // Without a window manager (a bare X server, a kiosk) maximising does nothing: start at the
+    // screen's size so the window is just as large there.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     if (file) {
         const std::string path = file->string();

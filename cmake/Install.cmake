@@ -1,0 +1,37 @@
+# Installation under a prefix and the Debian package. The program finds its data in
+# <prefix>/share/tarvik beside <prefix>/bin.
+include(GNUInstallDirs)
+
+if(TARGET tarvik)
+  install(TARGETS tarvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvik
+          PATTERN ".keep" EXCLUDE)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/io.tarvik.Tarvik.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/io.tarvik.Tarvik.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/tarvik.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+foreach(tool tarvik-cli orv-sim)
+  if(TARGET ${tool})
+    install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarvik)
+set(CPACK_PACKAGE_VENDOR "Tarvik developers")
+set(CPACK_PACKAGE_CONTACT "Tarvik developers <tarvik@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Section-by-section river discharge measurement with an acoustic Doppler profiler")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The libraries the programs link are found by dpkg-shlibdeps; what they load at run time is
+# named here (Debian 12 package names).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6webenginecore6-bin, qt6-qpa-plugins, libqt6svg6, shared-mime-info, desktop-file-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session")
+include(CPack)

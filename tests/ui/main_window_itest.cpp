@@ -1,0 +1,102 @@
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <filesystem>
+
+#include "support/test_dir.h"
+#include "ui/support/window_fixture.h"
+#include "ui/web/html_page.h"
+#include "ui/window/page.h"
+
+namespace tarvik::test {
+namespace {
+
+std::filesystem::path CopyOfSmallMeasurement() {
+    const auto path = TestPath("river.tds");
+    std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
+    return path;
+}
+
+TEST(MainWindow, StartsOnTheStartPageWithThePlainTitle) {
+    WindowFixture f;
+    EXPECT_EQ(f.TabLabels(), std::vector<std::string>{"Start"});
+    EXPECT_EQ(f.window->windowTitle().toStdString(), "Corrantis: Tarvik-Measurement");
+    EXPECT_EQ(f.window->VisiblePage(), &f.window->Html());
+    EXPECT_TRUE(f.window->Html().Address().endsWith("/Views/Start.htm"));
+}
+
+TEST(MainWindow, AnOpenedFileNamesTheTitleAndTheFifthTabShowsTheDataPage) {
+    WindowFixture f;
+    const auto path = CopyOfSmallMeasurement();
+    const CommandRun run = f.runner->Run("OpenFile \"" + path.string() + "\"");
+    ASSERT_EQ(run.status, CommandStatus::Done) << run.message;
+    EXPECT_EQ(f.window->windowTitle().toStdString(),
+              "Corrantis: Tarvik-Measurement [" + path.string() + "]");
+    // Not connected: no "Review" tab, and the fifth tab is the data page.
+    const std::vector<std::string> labels = f.TabLabels();
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Review"), 0);
+    ASSERT_GE(f.window->Tabs().count(), 5);
+    EXPECT_EQ(labels[4], "Full Transect");
+
+    QTest::mouseClick(&f.window->Tabs(), Qt::LeftButton, {}, f.window->Tabs().tabRect(0).center());
+    EXPECT_EQ(f.window->VisiblePage(), &f.window->Html());
+    EXPECT_EQ(f.app->Window().Page(), VisiblePage::Html);
+    QTest::mouseClick(&f.window->Tabs(), Qt::LeftButton, {}, f.window->Tabs().tabRect(4).center());
+    EXPECT_EQ(f.app->Window().Page(), VisiblePage::Data);
+    EXPECT_NE(f.window->VisiblePage(), &f.window->Html());
+    EXPECT_EQ(f.window->Tabs().currentIndex(), 4);
+}
+
+TEST(MainWindow, ClosingWithUnsavedChangesAndAnsweringNoLeavesTheFileAsItWas) {
+    WindowFixture f;
+    const auto path = CopyOfSmallMeasurement();
+    ASSERT_EQ(f.runner->Run("OpenFile \"" + path.string() + "\"").status, CommandStatus::Done);
+    const std::string before = ReadFileBytes(path);
+    f.app->Data().SetChanged(true);
+
+    MessageBoxAnswer no(QMessageBox::No);
+    f.window->close();
+    EXPECT_TRUE(no.seen);
+    EXPECT_EQ(no.caption, "Save changes?");
+    EXPECT_EQ(no.text, "Do you want to save the changes you made to " + path.string() + "?");
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST(MainWindow, ClosingWithUnsavedChangesAndAnsweringYesSavesThem) {
+    WindowFixture f;
+    const auto path = CopyOfSmallMeasurement();
+    ASSERT_EQ(f.runner->Run("OpenFile \"" + path.string() + "\"").status, CommandStatus::Done);
+    const auto written = std::filesystem::last_write_time(path);
+    f.app->Data().SetChanged(true);
+
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    f.window->close();
+    EXPECT_TRUE(yes.seen);
+    EXPECT_NE(std::filesystem::last_write_time(path), written);
+    EXPECT_FALSE(f.app->Data().Changed());
+}
+
+TEST(MainWindow, AnUnknownCommandIsToldAndTheWindowGoesOn) {
+    WindowFixture f;
+    MessageBoxAnswer ok(QMessageBox::Ok);
+    const CommandRun run = f.runner->Run("NoSuchCommand 1 2");
+    EXPECT_EQ(run.status, CommandStatus::InvalidCommand);
+    EXPECT_TRUE(ok.seen);
+    EXPECT_EQ(ok.text, "Invalid command:NoSuchCommand");
+    EXPECT_TRUE(f.window->isVisible());
+    EXPECT_EQ(f.runner->Run("ShowStartPage").status, CommandStatus::Done);
+}
+
+TEST(MainWindow, TheCollectionTimerIsARealTimerThatTheModelStarts) {
+    WindowFixture f;
+    EXPECT_FALSE(f.window->TimerRunning());
+    f.app->Window().StartCollectionTimer();
+    EXPECT_TRUE(f.window->TimerRunning());
+    EXPECT_TRUE(f.app->Window().TimerRunning());
+    f.app->Window().StopCollectionTimer();
+    EXPECT_FALSE(f.window->TimerRunning());
+}
+
+}  // namespace
+}  // namespace tarvik::test

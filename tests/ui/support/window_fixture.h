@@ -1,0 +1,84 @@
+#pragma once
+// A real Application with the real main window on the offscreen platform, built as the program
+// builds it, with the shipped data folder of the source tree; and an operator who answers the
+// next message box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "ui/shell/data_folder.h"
+#include "ui/window/command_runner.h"
+#include "ui/window/main_window.h"
+#include "ui/window/qt_user_interface.h"
+
+namespace tarvik::test {
+
+struct WindowFixture {
+    WindowFixture() {
+        Application::Options options;
+        options.base_folder = ui::FindDataFolder(std::nullopt, TARVIK_BINARY_DIR "/src/ui/tarvik");
+        app = std::make_unique<Application>(qt_ui, options);
+        app->Initialise();
+        runner = std::make_unique<ui::CommandRunner>(*app);
+        window = std::make_unique<ui::MainWindow>(*app, *runner);
+        qt_ui.Attach(window.get());
+        window->resize(1280, 800);
+        window->show();
+    }
+    ~WindowFixture() {
+        qt_ui.Attach(nullptr);
+        window.reset();
+        runner.reset();
+        app.reset();
+    }
+
+    std::vector<std::string> TabLabels() {
+        std::vector<std::string> labels;
+        for (int i = 0; i < window->Tabs().count(); ++i)
+            labels.push_back(window->Tabs().tabText(i).toStdString());
+        return labels;
+    }
+
+    ui::QtUserInterface qt_ui;
+    std::unique_ptr<Application> app;
+    std::unique_ptr<ui::CommandRunner> runner;
+    std::unique_ptr<ui::MainWindow> window;
+};
+
+// Answers the next message box that opens within the limit with `button`; the box's text and
+// caption are kept for the test to read.
+class MessageBoxAnswer : public QObject {
+  public:
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button, int limitMs = 10000)
+        : button_(button) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this, limitMs] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text().toStdString();
+                caption = box->windowTitle().toStdString();
+                seen = true;
+                timer_.stop();
+                box->done(button_);
+            } else if (++ticks_ * 10 > limitMs) {
+                timer_.stop();
+            }
+        });
+        timer_.start();
+    }
+    bool seen = false;
+    std::string text;
+    std::string caption;
+
+  private:
+    QMessageBox::StandardButton button_;
+    QTimer timer_;
+    int ticks_ = 0;
+};
+
+}  // namespace tarvik::test
