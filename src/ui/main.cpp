@@ -16,6 +16,7 @@
 #include "automation/service.h"
 #include "automation/single_instance.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/pages/results_page.h"
 #include "ui/shell/command_line.h"
 #include "ui/shell/data_folder.h"
 #include "ui/shell/demo_instrument.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     CommandRunner runner(app);
     MainWindow window(app, runner);
     ui.Attach(&window);
+    if (demo.Running())
+        window.Results().SetInstrumentMover([&demo](double x) { demo.MoveTo(x); });
 
     automation::Service service(
         app, [&runner](std::string_view text) { return runner.Run(text); },

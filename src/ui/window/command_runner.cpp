@@ -2,6 +2,8 @@
 
 #include "app/application.h"
 
+#include <exception>
+
 namespace tarvik::ui {
 
 CommandRun CommandRunner::Run(std::string_view text) {
@@ -11,6 +13,21 @@ CommandRun CommandRunner::Run(std::string_view text) {
     if (depth_ == 0)
         emit commandDone();
     return run;
+}
+
+void CommandRunner::Act(const std::function<void()>& action) {
+    ++depth_;
+    try {
+        action();
+    } catch (const std::exception& e) {
+        app_.Ui().MessageBox(e.what(), "Corrantis", MessageButtons::Ok, MessageIcon::Error);
+    } catch (...) {
+        app_.Ui().MessageBox("The operation failed.", "Corrantis", MessageButtons::Ok,
+                             MessageIcon::Error);
+    }
+    --depth_;
+    if (depth_ == 0)
+        emit commandDone();
 }
 
 }  // namespace tarvik::ui

@@ -3,6 +3,7 @@
 // automation) goes through here: the core's one entry that never throws, then a signal so the
 // menu panel and the visible page follow the new state.
 #include <QObject>
+#include <functional>
 #include <string_view>
 
 #include "app/command_run.h"
@@ -19,6 +20,9 @@ class CommandRunner : public QObject {
     explicit CommandRunner(Application& app, QObject* parent = nullptr)
         : QObject(parent), app_(app) {}
     CommandRun Run(std::string_view text);
+    // A panel's operation that is not a command text (Enter on the results page, a panel
+    // button): run like a command, never throwing, then commandDone.
+    void Act(const std::function<void()>& action);
     Application& App() { return app_; }
 
   signals:

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/native_commands.h"
 #include "app/window_rules.h"
+#include "ui/pages/results_page.h"
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/menu_panel.h"
@@ -30,7 +31,8 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
       stack_(new QStackedWidget(this)),
       html_(new HtmlPage(app, runner, this)),
       data_(new PlaceholderPage(tr("data page"), this)),
-      results_(new PlaceholderPage(tr("results page"), this)),
+      results_(new ResultsPage(app, runner, this)),
+      results_page_(static_cast<ResultsPage*>(results_)),
       tabs_(new QTabBar(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,7 +70,7 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, [this] {
         app_.Window().TimerTick();
         if (Page* page = VisiblePage())
-            page->Refresh();
+            page->Tick();
     });
 
     ReportKeyProblems(global_keys_.Load(app.Folders().accelerators / "Global.acc"));
@@ -163,13 +165,6 @@ void MainWindow::SetDataPage(Page* page) {
     data_->deleteLater();
     data_ = page;
     stack_->addWidget(data_);
-}
-
-void MainWindow::SetResultsPage(Page* page) {
-    stack_->removeWidget(results_);
-    results_->deleteLater();
-    results_ = page;
-    stack_->addWidget(results_);
 }
 
 Page* MainWindow::VisiblePage() const {

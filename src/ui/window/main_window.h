@@ -26,6 +26,7 @@ class CommandRunner;
 class HtmlPage;
 class MenuPanel;
 class Page;
+class ResultsPage;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -48,16 +49,15 @@ class MainWindow : public QWidget {
     // Ends the window without asking again (the model has asked already).
     void CloseForQuit();
 
-    // Replaces the data or results page with the real one (the later page folders plug in
-    // here); the window owns it.
+    // Replaces the data page with the real one; the window owns it.
     void SetDataPage(Page* page);
-    void SetResultsPage(Page* page);
 
     // A native command identifier: a button's command, a popup below `anchor` (in this
     // window's coordinates), the settings viewer or the diagnostics.
     void NativeCommand(int id, const QRect& anchor);
 
     HtmlPage& Html() { return *html_; }
+    ResultsPage& Results() { return *results_page_; }
     MenuPanel& Menu() { return *menu_; }
     Page* VisiblePage() const;
     QTabBar& Tabs() { return *tabs_; }
@@ -87,6 +87,7 @@ class MainWindow : public QWidget {
     HtmlPage* html_;
     Page* data_;
     Page* results_;
+    ResultsPage* results_page_;
     QTabBar* tabs_;
     QTimer timer_;
     AcceleratorTable global_keys_;

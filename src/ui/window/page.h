@@ -17,6 +17,8 @@ class Page : public QWidget {
     virtual void Refresh() {}
     // The sample-data event (code, station, sample) of the measurement.
     virtual void DataChanged(int /*code*/) {}
+    // One tick of the collection timer, after the model's.
+    virtual void Tick() {}
 };
 
 }  // namespace tarvik::ui

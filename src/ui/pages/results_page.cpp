@@ -1,0 +1,76 @@
+#include "ui/pages/results_page.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "ui/panels/information_panel_widget.h"
+#include "ui/panels/station_panel_widget.h"
+#include "ui/window/command_runner.h"
+
+namespace tarvik::ui {
+
+ResultsPage::ResultsPage(Application& app, CommandRunner& runner, QWidget* parent)
+    : Page(parent),
+      app_(app),
+      runner_(runner),
+      information_(new InformationPanelWidget(app, runner, this)),
+      station_(new StationPanelWidget(app, runner, this)),
+      cross_section_(new QLabel(tr("The station cross-section is not available yet in this "
+                                   "version."),
+                                this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(information_);
+    layout->addWidget(station_);
+    layout->addWidget(cross_section_, 1);
+    static_cast<QLabel*>(cross_section_)->setAlignment(Qt::AlignCenter);
+    station_->hide();
+    connect(station_, &StationPanelWidget::enterRequested, this, &ResultsPage::Enter);
+    connect(station_, &StationPanelWidget::escapeRequested, this, &ResultsPage::Escape);
+}
+
+void ResultsPage::Enter() {
+    const int stage = app_.Window().Stage();
+    if (mover_ && (stage == 1 || stage == 2 || stage == 4)) {
+        const double x = app_.StationPanel().Inputs().location;
+        mover_(app_.System().IsMetric() ? x : x / 3.28084);
+    }
+    runner_.Act([this] { app_.ResultsEnter(); });
+}
+
+void ResultsPage::Escape() {
+    runner_.Act([this] { app_.ResultsEscape(); });
+}
+
+void ResultsPage::Refresh() {
+    const int stage = app_.Window().Stage();
+    const bool information = stage == 0 || stage == 6;
+    const bool switched = stage != shown_stage_;
+    shown_stage_ = stage;
+    if (information) {
+        station_->hide();
+        information_->Refresh();
+        information_->show();
+        if (switched)
+            information_->FocusFirst();
+    } else {
+        information_->hide();
+        station_->Refresh();
+        station_->show();
+        if (switched)
+            station_->FocusFirst();
+    }
+}
+
+void ResultsPage::DataChanged(int) {
+    if (isVisible())
+        Refresh();
+}
+
+void ResultsPage::Tick() {
+    if (station_->isVisible())
+        station_->ShowProgress(app_.Window().Progress());
+}
+
+}  // namespace tarvik::ui

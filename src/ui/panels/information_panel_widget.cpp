@@ -1,0 +1,184 @@
+#include "ui/panels/information_panel_widget.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "ui/window/command_runner.h"
+
+namespace tarvik::ui {
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QGroupBox* Section(const QString& title, QFormLayout*& form, QWidget* parent) {
+    auto* box = new QGroupBox(title.trimmed(), parent);
+    form = new QFormLayout(box);
+    return box;
+}
+
+}  // namespace
+
+InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& runner,
+                                               QWidget* parent)
+    : QWidget(parent),
+      app_(app),
+      runner_(runner),
+      site_name_(new QLineEdit(this)),
+      site_number_(new QLineEdit(this)),
+      site_location_(new QLineEdit(this)),
+      party_(new QLineEdit(this)),
+      boat_(new QLineEdit(this)),
+      weather_(new QLineEdit(this)),
+      number_(new QLineEdit(this)),
+      start_edge_(new QComboBox(this)),
+      rated_label_(new QLabel(this)),
+      rated_(new QLineEdit(this)),
+      azimuth_(new QLineEdit(this)),
+      get_azimuth_(new QPushButton(tr("Get Azimuth"), this)),
+      quality_(new QComboBox(this)),
+      level_start_label_(new QLabel(this)),
+      level_end_label_(new QLabel(this)),
+      comments_(new QPlainTextEdit(this)),
+      left_(new QPushButton(this)),
+      right_(new QPushButton(this)) {
+    start_edge_->addItems({QStringLiteral("      LEW"), QStringLiteral("      REW")});
+    quality_->addItems({QStringLiteral("    --"), QStringLiteral("   Poor"),
+                        QStringLiteral("   Fair"), QStringLiteral("   Good"),
+                        QStringLiteral(" Excellent")});
+    comments_->setTabChangesFocus(true);
+    comments_->setMaximumHeight(90);
+
+    QFormLayout* site = nullptr;
+    QFormLayout* general = nullptr;
+    QFormLayout* weather = nullptr;
+    auto* columns = new QHBoxLayout;
+    auto* left_column = new QVBoxLayout;
+    auto* right_column = new QVBoxLayout;
+    left_column->addWidget(Section(QStringLiteral("   Site Information"), site, this));
+    site->addRow(QStringLiteral("Site Name"), site_name_);
+    site->addRow(QStringLiteral("Site Number"), site_number_);
+    site->addRow(QStringLiteral("Measurement Location"), site_location_);
+    left_column->addWidget(Section(QStringLiteral("   Weather/Wind Information"), weather, this));
+    weather->addRow(weather_);
+    auto* comments_box = new QGroupBox(QStringLiteral("Comments"), this);
+    auto* comments_layout = new QVBoxLayout(comments_box);
+    comments_layout->addWidget(comments_);
+    left_column->addWidget(comments_box);
+
+    right_column->addWidget(
+        Section(QStringLiteral("   General Measurement Information"), general, this));
+    general->addRow(QStringLiteral("Measurement Party"), party_);
+    general->addRow(QStringLiteral("Boat/Motor/Platform"), boat_);
+    general->addRow(QStringLiteral("Measurement #"), number_);
+    general->addRow(QStringLiteral("Start Edge"), start_edge_);
+    general->addRow(rated_label_, rated_);
+    auto* azimuth_row = new QHBoxLayout;
+    azimuth_row->addWidget(azimuth_);
+    azimuth_row->addWidget(get_azimuth_);
+    general->addRow(QStringLiteral("Azimuth (deg)"), azimuth_row);
+    general->addRow(QStringLiteral("Measurement Quality"), quality_);
+    auto* level_start = new QLineEdit(this);
+    auto* level_end = new QLineEdit(this);
+    level_start->setEnabled(false);
+    level_end->setEnabled(false);
+    general->addRow(level_start_label_, level_start);
+    general->addRow(level_end_label_, level_end);
+    columns->addLayout(left_column, 1);
+    columns->addLayout(right_column, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(left_);
+    buttons->addWidget(right_);
+    left_->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+
+    for (QLineEdit* edit : {site_name_, site_number_, site_location_, party_, boat_, weather_,
+                            number_, rated_, azimuth_}) {
+        connect(edit, &QLineEdit::textEdited, this, &InformationPanelWidget::Edited);
+    }
+    connect(comments_, &QPlainTextEdit::textChanged, this, &InformationPanelWidget::Edited);
+    connect(start_edge_, &QComboBox::activated, this, &InformationPanelWidget::Edited);
+    connect(quality_, &QComboBox::activated, this, &InformationPanelWidget::Edited);
+    connect(left_, &QPushButton::clicked, this,
+            [this] { runner_.Act([this] { app_.ResultsEnter(); }); });
+    connect(right_, &QPushButton::clicked, this,
+            [this] { runner_.Act([this] { app_.ResultsEscape(); }); });
+    connect(get_azimuth_, &QPushButton::clicked, this,
+            [this] { runner_.Run("ShowAzimuthDialog"); });
+}
+
+void InformationPanelWidget::Refresh() {
+    InformationPanelModel& model = app_.Information();
+    model.Fill();
+    const InformationValues& v = model.Values();
+    loading_ = true;
+    site_name_->setText(Q(v.siteName));
+    site_number_->setText(Q(v.siteNumber));
+    site_location_->setText(Q(v.siteLocation));
+    party_->setText(Q(v.party));
+    boat_->setText(Q(v.boat));
+    weather_->setText(Q(v.weather));
+    number_->setText(Q(v.measurementNumber));
+    start_edge_->setCurrentIndex(v.startEdge);
+    rated_->setText(Q(v.ratedDischarge));
+    azimuth_->setText(Q(v.azimuth));
+    quality_->setCurrentIndex(v.quality);
+    if (comments_->toPlainText() != Q(v.comments))
+        comments_->setPlainText(Q(v.comments));
+    loading_ = false;
+    ShowView();
+}
+
+void InformationPanelWidget::FocusFirst() {
+    site_name_->setFocus();
+    site_name_->selectAll();
+}
+
+void InformationPanelWidget::ShowView() {
+    const InformationView& view = app_.Information().View();
+    rated_label_->setText(Q(view.ratedDischargeLabel));
+    level_start_label_->setText(Q(view.waterLevelStartLabel));
+    level_end_label_->setText(Q(view.waterLevelEndLabel));
+    left_->setText(Q(view.leftText));
+    right_->setText(Q(view.rightText));
+    left_->setVisible(view.buttonsVisible);
+    right_->setVisible(view.buttonsVisible);
+    get_azimuth_->setVisible(view.getAzimuthVisible);
+    quality_->setEnabled(view.qualityEnabled);
+}
+
+void InformationPanelWidget::Edited() {
+    if (loading_)
+        return;
+    InformationValues& v = app_.Information().Values();
+    v.siteName = site_name_->text().toStdString();
+    v.siteNumber = site_number_->text().toStdString();
+    v.siteLocation = site_location_->text().toStdString();
+    v.party = party_->text().toStdString();
+    v.boat = boat_->text().toStdString();
+    v.weather = weather_->text().toStdString();
+    v.measurementNumber = number_->text().toStdString();
+    v.startEdge = start_edge_->currentIndex();
+    v.ratedDischarge = rated_->text().toStdString();
+    v.azimuth = azimuth_->text().toStdString();
+    v.quality = quality_->currentIndex();
+    v.comments = comments_->toPlainText().toStdString();
+    app_.Information().Edited();
+    ShowView();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,56 @@
+#pragma once
+// The measurement information panel: the site and measurement values, shown and edited through
+// the core's InformationPanelModel, which holds every rule (units, button texts, visibility).
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tarvik {
+class Application;
+}
+
+namespace tarvik::ui {
+
+class CommandRunner;
+
+class InformationPanelWidget : public QWidget {
+    Q_OBJECT
+  public:
+    InformationPanelWidget(Application& app, CommandRunner& runner, QWidget* parent = nullptr);
+    // Loads every control from the model (the page's refresh).
+    void Refresh();
+    // The site name selected and focused, as the panel is shown.
+    void FocusFirst();
+
+  private:
+    void Edited();
+    void ShowView();
+
+    Application& app_;
+    CommandRunner& runner_;
+    bool loading_ = false;
+    QLineEdit* site_name_;
+    QLineEdit* site_number_;
+    QLineEdit* site_location_;
+    QLineEdit* party_;
+    QLineEdit* boat_;
+    QLineEdit* weather_;
+    QLineEdit* number_;
+    QComboBox* start_edge_;
+    QLabel* rated_label_;
+    QLineEdit* rated_;
+    QLineEdit* azimuth_;
+    QPushButton* get_azimuth_;
+    QComboBox* quality_;
+    QLabel* level_start_label_;
+    QLabel* level_end_label_;
+    QPlainTextEdit* comments_;
+    QPushButton* left_;
+    QPushButton* right_;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,282 @@
+#include "ui/panels/station_panel_widget.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/application.h"
+#include "ui/window/command_runner.h"
+
+namespace tarvik::ui {
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString Number(double v, int decimals) {
+    return decimals < 0 ? QString::number(v, 'g', 8) : QString::number(v, 'f', decimals);
+}
+
+double Read(const QLineEdit* edit) {
+    // A point as the decimal separator whatever the locale; what is not a number reads 0.
+    bool ok = false;
+    const double v = edit->text().trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QLabel* BigValue(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.8);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+}  // namespace
+
+StationPanelWidget::Input StationPanelWidget::AddInput(QGridLayout* grid, int row, int decimals) {
+    Input input{new QLabel(this), new QLineEdit(this), decimals};
+    input.label->setBuddy(input.edit);
+    input.edit->setAlignment(Qt::AlignRight);
+    grid->addWidget(input.label, row, 0);
+    grid->addWidget(input.edit, row, 1);
+    connect(input.edit, &QLineEdit::textEdited, this, &StationPanelWidget::InputEdited);
+    return input;
+}
+
+StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, QWidget* parent)
+    : QWidget(parent),
+      app_(app),
+      runner_(runner),
+      header_(new QLabel(this)),
+      title_(new QLabel(this)),
+      surface_label_(new QLabel(QStringLiteral("Water surface conditions"), this)),
+      surface_(new QComboBox(this)),
+      mean_speed_label_(new QLabel(this)),
+      depth_label_(new QLabel(this)),
+      discharge_label_(new QLabel(this)),
+      total_label_(new QLabel(this)),
+      percent_label_(new QLabel(this)),
+      mean_speed_(BigValue(this)),
+      depth_(BigValue(this)),
+      discharge_(BigValue(this)),
+      total_(BigValue(this)),
+      percent_(BigValue(this)),
+      voltage_(new QLabel(this)),
+      refused_(new QLabel(this)),
+      results_(new QGroupBox(this)),
+      progress_(new QProgressBar(this)),
+      enter_(new QPushButton(this)),
+      escape_(new QPushButton(this)),
+      stop_(new QPushButton(QStringLiteral("STOP"), this)),
+      end_section_(new QPushButton(QStringLiteral("End Section (End)"), this)),
+      delete_(new QPushButton(this)),
+      previous_(new QPushButton(QStringLiteral(" < Previous"), this)),
+      next_(new QPushButton(QStringLiteral("Next > "), this)),
+      save_(new QPushButton(QStringLiteral("Save Changes"), this)),
+      discard_(new QPushButton(QStringLiteral("Discard Changes"), this)) {
+    QFont header_font = header_->font();
+    header_font.setBold(true);
+    header_font.setPointSizeF(header_font.pointSizeF() * 1.2);
+    header_->setFont(header_font);
+    title_->setFont(header_font);
+
+    auto* inputs_box = new QGroupBox(this);
+    auto* grid = new QGridLayout(inputs_box);
+    location_ = AddInput(grid, 0, -1);
+    user_depth_ = AddInput(grid, 1, 2);
+    gauge_ = AddInput(grid, 2, 3);
+    aux_gauge_ = AddInput(grid, 3, 3);
+    corr_factor_ = AddInput(grid, 4, -1);
+    corr_factor_.label->setText(QStringLiteral("Velocity Correction Factor"));
+    transducer_ = AddInput(grid, 5, -1);
+    surface_->addItems(
+        {QStringLiteral("OpenWater"), QStringLiteral("  Ice Only"), QStringLiteral(" Ice+Slush")});
+    surface_label_->setBuddy(surface_);
+    grid->addWidget(surface_label_, 6, 0);
+    grid->addWidget(surface_, 6, 1);
+    ice_thickness_ = AddInput(grid, 7, -1);
+    ice_depth_ = AddInput(grid, 8, -1);
+    slush_depth_ = AddInput(grid, 9, -1);
+    connect(surface_, &QComboBox::activated, this, &StationPanelWidget::InputEdited);
+
+    auto* results_grid = new QGridLayout(results_);
+    int row = 0;
+    for (auto [label, value] :
+         {std::pair{mean_speed_label_, mean_speed_}, std::pair{depth_label_, depth_},
+          std::pair{discharge_label_, discharge_}, std::pair{total_label_, total_},
+          std::pair{percent_label_, percent_}}) {
+        results_grid->addWidget(label, row, 0);
+        results_grid->addWidget(value, row, 1);
+        ++row;
+    }
+    results_grid->addWidget(voltage_, row++, 0, 1, 2);
+    results_grid->addWidget(refused_, row, 0, 1, 2);
+    progress_->setRange(0, 1000);
+    progress_->setFormat(QStringLiteral("%p %"));
+    progress_->setMinimumHeight(28);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(inputs_box, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(results_);
+    right->addWidget(progress_);
+    right->addStretch(1);
+    columns->addLayout(right, 1);
+
+    auto* browse = new QHBoxLayout;
+    browse->addWidget(previous_);
+    browse->addWidget(next_);
+    browse->addStretch(1);
+    browse->addWidget(save_);
+    browse->addWidget(discard_);
+    browse->addWidget(delete_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(stop_);
+    buttons->addWidget(end_section_);
+    buttons->addStretch(1);
+    buttons->addWidget(enter_);
+    buttons->addWidget(escape_);
+    enter_->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header_);
+    layout->addWidget(title_);
+    layout->addLayout(columns);
+    layout->addLayout(browse);
+    layout->addLayout(buttons);
+
+    StationPanelModel& model = app_.StationPanel();
+    connect(enter_, &QPushButton::clicked, this, &StationPanelWidget::enterRequested);
+    connect(escape_, &QPushButton::clicked, this, &StationPanelWidget::escapeRequested);
+    connect(stop_, &QPushButton::clicked, this,
+            [this, &model] { runner_.Act([&] { model.Stop(); }); });
+    connect(end_section_, &QPushButton::clicked, this,
+            [this, &model] { runner_.Act([&] { model.EndSection(); }); });
+    connect(delete_, &QPushButton::clicked, this,
+            [this, &model] { runner_.Act([&] { model.Delete(); }); });
+    connect(save_, &QPushButton::clicked, this,
+            [this, &model] { runner_.Act([&] { model.SaveChanges(); }); });
+    connect(discard_, &QPushButton::clicked, this,
+            [this, &model] { runner_.Act([&] { model.DiscardChanges(); }); });
+    connect(previous_, &QPushButton::clicked, this, [this] { runner_.Run("PreviousStation"); });
+    connect(next_, &QPushButton::clicked, this, [this] { runner_.Run("NextStation"); });
+}
+
+void StationPanelWidget::Refresh() {
+    StationPanelModel& model = app_.StationPanel();
+    model.Fill();
+    const StationPanelInputs& in = model.Inputs();
+    loading_ = true;
+    location_.edit->setText(Number(in.location, location_.decimals));
+    user_depth_.edit->setText(Number(in.userWaterDepth, user_depth_.decimals));
+    gauge_.edit->setText(Number(in.gaugeHeight, gauge_.decimals));
+    aux_gauge_.edit->setText(Number(in.auxGaugeHeight, aux_gauge_.decimals));
+    corr_factor_.edit->setText(Number(in.velCorrFactor, corr_factor_.decimals));
+    transducer_.edit->setText(Number(in.transducerDepth, transducer_.decimals));
+    surface_->setCurrentIndex(in.surface);
+    ice_thickness_.edit->setText(Number(in.iceThickness, ice_thickness_.decimals));
+    ice_depth_.edit->setText(Number(in.iceDepth, ice_depth_.decimals));
+    slush_depth_.edit->setText(Number(in.slushDepth, slush_depth_.decimals));
+    loading_ = false;
+    ShowView();
+    ShowProgress(app_.Window().Progress());
+}
+
+void StationPanelWidget::FocusFirst() {
+    QLineEdit* edit = location_.edit;
+    if (!edit->isEnabled())
+        return;
+    edit->setFocus();
+    edit->selectAll();
+}
+
+void StationPanelWidget::ShowProgress(double progress) {
+    progress_->setValue(static_cast<int>(std::clamp(progress, 0.0, 1.0) * 1000.0));
+}
+
+void StationPanelWidget::ShowView() {
+    const StationPanelView& v = app_.StationPanel().View();
+    header_->setText(Q(v.header));
+    title_->setText(Q(v.titleLine));
+    location_.label->setText(Q(v.locationLabel));
+    user_depth_.label->setText(Q(v.userDepthLabel));
+    gauge_.label->setText(Q(v.gaugeLabel));
+    aux_gauge_.label->setText(Q(v.auxGaugeLabel));
+    transducer_.label->setText(Q(v.transducerLabel));
+    ice_thickness_.label->setText(Q(v.iceThicknessLabel));
+    ice_depth_.label->setText(Q(v.iceDepthLabel));
+    slush_depth_.label->setText(Q(v.slushDepthLabel));
+    for (const Input* input : {&location_, &user_depth_, &gauge_, &aux_gauge_, &corr_factor_,
+                               &transducer_, &ice_thickness_, &ice_depth_, &slush_depth_}) {
+        input->edit->setEnabled(v.inputsEnabled);
+    }
+    surface_->setEnabled(v.inputsEnabled);
+    transducer_.edit->setEnabled(v.inputsEnabled && v.transducerEnabled);
+    for (const Input* input : {&ice_thickness_, &ice_depth_}) {
+        input->label->setVisible(v.iceRowsVisible);
+        input->edit->setVisible(v.iceRowsVisible);
+    }
+    slush_depth_.label->setVisible(v.slushRowVisible);
+    slush_depth_.edit->setVisible(v.slushRowVisible);
+
+    results_->setVisible(v.resultsVisible);
+    mean_speed_label_->setText(Q(v.meanSpeedLabel));
+    depth_label_->setText(Q(v.depthLabel));
+    discharge_label_->setText(Q(v.dischargeLabel));
+    total_label_->setText(Q(v.totalLabel));
+    percent_label_->setText(Q(v.percentLabel));
+    mean_speed_->setText(Q(v.meanSpeed));
+    depth_->setText(Q(v.depth));
+    discharge_->setText(Q(v.discharge));
+    total_->setText(Q(v.total));
+    percent_->setText(Q(v.percent));
+    voltage_->setText(Q(v.voltage));
+    refused_->setText(Q(v.refused));
+    refused_->setVisible(!v.refused.empty());
+    progress_->setVisible(v.stopVisible);
+
+    enter_->setText(Q(v.enterText));
+    escape_->setText(Q(v.escapeText));
+    enter_->setVisible(v.enterVisible);
+    escape_->setVisible(v.escapeVisible);
+    stop_->setVisible(v.stopVisible);
+    end_section_->setVisible(v.endSectionVisible);
+    delete_->setText(Q(v.deleteText));
+    delete_->setVisible(v.deleteVisible);
+    previous_->setEnabled(v.previousEnabled);
+    next_->setEnabled(v.nextEnabled);
+    save_->setVisible(v.saveChangesVisible);
+    discard_->setVisible(v.saveChangesVisible);
+}
+
+void StationPanelWidget::InputEdited() {
+    if (loading_)
+        return;
+    StationPanelInputs& in = app_.StationPanel().Inputs();
+    in.location = Read(location_.edit);
+    in.userWaterDepth = Read(user_depth_.edit);
+    in.gaugeHeight = Read(gauge_.edit);
+    in.auxGaugeHeight = Read(aux_gauge_.edit);
+    in.velCorrFactor = Read(corr_factor_.edit);
+    in.transducerDepth = Read(transducer_.edit);
+    in.surface = surface_->currentIndex();
+    in.iceThickness = Read(ice_thickness_.edit);
+    in.iceDepth = Read(ice_depth_.edit);
+    in.slushDepth = Read(slush_depth_.edit);
+    app_.StationPanel().InputChanged();
+    ShowView();
+}
+
+}  // namespace tarvik::ui
