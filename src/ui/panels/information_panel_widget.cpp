@@ -55,6 +55,19 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
     quality_->addItems({QStringLiteral("    --"), QStringLiteral("   Poor"),
                         QStringLiteral("   Fair"), QStringLiteral("   Good"),
                         QStringLiteral(" Excellent")});
+    // Names for automation and tests.
+    site_name_->setObjectName(QStringLiteral("SiteName"));
+    site_number_->setObjectName(QStringLiteral("SiteNumber"));
+    site_location_->setObjectName(QStringLiteral("SiteLocation"));
+    party_->setObjectName(QStringLiteral("MeasurementParty"));
+    boat_->setObjectName(QStringLiteral("MeasurementBoat"));
+    weather_->setObjectName(QStringLiteral("MeasurementWeather"));
+    number_->setObjectName(QStringLiteral("MeasurementNumber"));
+    start_edge_->setObjectName(QStringLiteral("StartEdge"));
+    rated_->setObjectName(QStringLiteral("RatedDischarge"));
+    azimuth_->setObjectName(QStringLiteral("TransectAzimuth"));
+    quality_->setObjectName(QStringLiteral("MeasurementQuality"));
+    comments_->setObjectName(QStringLiteral("SiteComments"));
     comments_->setTabChangesFocus(true);
     comments_->setMaximumHeight(90);
 

@@ -30,6 +30,9 @@ struct WindowFixture {
         qt_ui.Attach(window.get());
         window->resize(1280, 800);
         window->show();
+        // The offscreen platform activates nothing by itself; keys go to the active window.
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     ~WindowFixture() {
         qt_ui.Attach(nullptr);

@@ -1,0 +1,156 @@
+// A whole measurement through the real window, by keyboard, against the instrument simulator on
+// a pseudo-terminal; the numbers the window shows against the file it wrote.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <nlohmann/json.hpp>
+
+#include "support/run_process.h"
+#include "support/sim_process.h"
+#include "support/test_dir.h"
+#include "ui/pages/results_page.h"
+#include "ui/panels/station_panel_widget.h"
+#include "ui/support/window_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+// Presses Enter on every dialog that opens over the window (the connection dialog) and answers
+// Yes to every question, as an operator walking the measurement does.
+class Operator : public QObject {
+  public:
+    Operator() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questions.push_back(box->text().toStdString());
+                box->done(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes
+                                                                    : QMessageBox::Ok);
+            } else {
+                QTest::keyClick(modal, Qt::Key_Return);
+            }
+        });
+        timer_.start();
+    }
+    std::vector<std::string> questions;
+
+  private:
+    QTimer timer_;
+};
+
+struct Walk : WindowFixture {
+    void Key(int key) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key));
+    }
+    bool WaitStage(int stage, int ms = 20000) {
+        return QTest::qWaitFor([&] { return app->Window().Stage() == stage; }, ms);
+    }
+    // Types a number into the focused input (the location, selected on each new station).
+    void Type(const QString& text) {
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr) << "no input has the focus";
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    QPushButton* Button(const QString& text) {
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (b->text() == text && b->isVisible())
+                return b;
+        }
+        return nullptr;
+    }
+};
+
+TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
+    SimProcess sim({"--speed", "1000", "--profiles", "4"});
+    ASSERT_TRUE(sim.Started());
+    Walk w;
+    Operator crew;
+    w.app->Settings()
+        ->CreateNode("Communications")
+        ->CreateNode("ORV")
+        ->CreateNode("ConnectSerialDialog")
+        ->SetItem("Port", Variant(sim.Device()));
+    w.window->Results().SetInstrumentMover(
+        [&sim](double x) { sim.Control("move " + std::to_string(x)); });
+    w.window->activateWindow();
+
+    // Start page: Enter connects; the Connection page follows with its tab.
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.app->IsConnected(); }, 20000));
+    EXPECT_EQ(w.app->Window().HtmlPage(), "Connection.htm");
+    EXPECT_EQ(w.TabLabels(), (std::vector<std::string>{"Start", "System Settings"}));
+
+    // Connection page: Enter starts the measurement; Site Information, then the start edge.
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(0, 5000));
+    const std::string recording = w.app->WorkSession().RecordingFileName().value_or("");
+    ASSERT_FALSE(recording.empty());
+    EXPECT_EQ(w.window->windowTitle().toStdString(),
+              "Corrantis: Tarvik-Measurement [" + recording + "]");
+    // The section's azimuth, as the crew reads it off the compass.
+    auto* azimuth = w.window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
+    ASSERT_NE(azimuth, nullptr);
+    azimuth->setFocus();
+    w.Type("90");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(1, 5000));
+    w.Type("0");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(2, 5000));
+
+    std::string shown_total;
+    for (const char* location : {"4", "8", "12", "16"}) {
+        w.Type(location);
+        w.Key(Qt::Key_Return);  // collect
+        ASSERT_TRUE(w.WaitStage(3)) << "station at " << location;
+        shown_total = w.app->StationPanel().View().total;
+        if (std::string(location) != "16")
+            w.Key(Qt::Key_Return);  // accept
+        ASSERT_TRUE(w.WaitStage(std::string(location) != "16" ? 2 : 3, 5000));
+    }
+    QPushButton* end_section = w.Button(QStringLiteral("End Section (End)"));
+    ASSERT_NE(end_section, nullptr);
+    QTest::mouseClick(end_section, Qt::LeftButton);
+    ASSERT_TRUE(w.WaitStage(4, 5000));
+    w.Type("20");
+    w.Key(Qt::Key_Return);  // end edge; the crew answers Yes to ending the measurement
+    ASSERT_TRUE(w.WaitStage(6, 5000));
+    EXPECT_FALSE(crew.questions.empty());
+    w.Key(Qt::Key_Return);  // Finish: saved, port closed, the data page
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.app->IsConnected(); }, 5000));
+    EXPECT_EQ(w.app->Window().Page(), VisiblePage::Data);
+
+    // The file as the command-line tool reads it.
+    const std::string file = w.app->WorkSession().OpenedFileName();
+    ASSERT_FALSE(file.empty());
+    const ProcessResult info =
+        RunProcess({BuiltProgram("tools/tarvik-cli/tarvik-cli").string(), "info", file, "--json"});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    const auto j = nlohmann::json::parse(info.out);
+    const double discharge = j.at("totals").at("discharge").get<double>();
+    EXPECT_GT(discharge, 1.0);
+    EXPECT_EQ(j.at("stations").size(), 6u);
+
+    // Reviewing the file: back from the end edge to the last vertical, whose rows show the
+    // whole transect's total.
+    QTest::mouseClick(&w.window->Tabs(), Qt::LeftButton, {}, w.window->Tabs().tabRect(3).center());
+    for (int i = 0; i < 3 && w.app->StationPanel().View().total.empty(); ++i) {
+        QPushButton* previous = w.Button(QStringLiteral(" < Previous"));
+        ASSERT_NE(previous, nullptr);
+        QTest::mouseClick(previous, Qt::LeftButton);
+    }
+    EXPECT_NE(w.app->StationPanel().View().titleLine.find("#4 of 4"), std::string::npos)
+        << w.app->StationPanel().View().titleLine;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f", discharge);
+    EXPECT_EQ(w.app->StationPanel().View().total, expected);
+    EXPECT_FALSE(shown_total.empty());
+}
+
+}  // namespace
+}  // namespace tarvik::test
