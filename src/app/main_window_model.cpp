@@ -132,6 +132,12 @@ void MainWindowModel::TimerTick() {
         data.ProcessProfiles(0, data.ProfileCount());
         app_.Execute("ShowResultsPage 3");
         app_.Execute("StopStation");
+        // Told once, after the page shows what arrived; the measurement file so far is safe.
+        app_.Ui().MessageBox(
+            Format("The link to the instrument was lost (%s). The samples that arrived are kept: "
+                   "accept the station, or repeat it once the instrument is connected again.",
+                   app_.Communicator().LastError().c_str()),
+            "Link lost", MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
 

@@ -5,6 +5,9 @@
 #include <QTabBar>
 #include <nlohmann/json.hpp>
 
+#include <thread>
+
+#include "file/work_session.h"
 #include "support/run_process.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
@@ -150,6 +153,79 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
     std::snprintf(expected, sizeof expected, "%.2f", discharge);
     EXPECT_EQ(w.app->StationPanel().View().total, expected);
     EXPECT_FALSE(shown_total.empty());
+}
+
+TEST(WindowWalk, APulledCableIsToldAndEveryStationThatArrivedIsKept) {
+    SimProcess sim({"--speed", "50", "--profiles", "40"});
+    ASSERT_TRUE(sim.Started());
+    Walk w;
+    Operator crew;
+    w.app->Settings()
+        ->CreateNode("Communications")
+        ->CreateNode("ORV")
+        ->CreateNode("ConnectSerialDialog")
+        ->SetItem("Port", Variant(sim.Device()));
+    // A few samples into the second vertical, the cable comes out.
+    int moves = 0;
+    std::jthread pulling;
+    w.window->Results().SetInstrumentMover([&](double x) {
+        sim.Control("move " + std::to_string(x));
+        if (++moves == 3) {
+            const long before = sim.RecordsSent();
+            pulling = std::jthread([&sim, before] {
+                WaitUntil([&] { return sim.RecordsSent() >= before + 6; },
+                          std::chrono::seconds(20));
+                sim.Control("hangup");
+            });
+        }
+    });
+
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.app->IsConnected(); }, 20000));
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(0, 5000));
+    auto* azimuth = w.window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
+    ASSERT_NE(azimuth, nullptr);
+    azimuth->setFocus();
+    w.Type("90");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(1, 5000));
+    w.Type("0");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(2, 5000));
+    w.Type("5");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(3, 30000));
+    w.Key(Qt::Key_Return);  // accept: the file now holds the edge and the first vertical
+    ASSERT_TRUE(w.WaitStage(2, 5000));
+    const std::string file = w.app->WorkSession().RecordingFileName().value_or("");
+    ASSERT_FALSE(file.empty());
+
+    w.Type("10");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(3, 30000)) << "the station did not end when the link went";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(crew.questions.begin(), crew.questions.end(), [](auto& q) {
+                return q.rfind("The link to the instrument was lost", 0) == 0;
+            });
+        },
+        5000));
+    {
+        CWorkSession saved;
+        ASSERT_TRUE(saved.OpenFile(file));
+        EXPECT_EQ(saved.Data().StationCount(), 2);
+    }
+
+    w.Key(Qt::Key_Return);  // accept what arrived
+    ASSERT_TRUE(w.WaitStage(2, 5000));
+    CWorkSession saved;
+    ASSERT_TRUE(saved.OpenFile(file));
+    ASSERT_EQ(saved.Data().StationCount(), 3);
+    const StationEntry& partial = saved.Data().Stations()[2];
+    EXPECT_EQ(partial.location, 10.0);
+    EXPECT_GE(partial.endProfile - partial.startProfile + 1, 1);
+    EXPECT_LT(partial.endProfile - partial.startProfile + 1, 40);
 }
 
 }  // namespace
