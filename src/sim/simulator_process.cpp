@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -48,8 +49,8 @@ SimulatorProcess::~SimulatorProcess() {
 }
 
 bool SimulatorProcess::Start(const std::filesystem::path& program, std::vector<std::string> args,
-                             const std::filesystem::path& workDir,
-                             std::chrono::milliseconds limit) {
+                             const std::filesystem::path& workDir, std::chrono::milliseconds limit,
+                             WorkFolder folder) {
     const auto path_file = workDir / "orv-sim.paths";
     std::error_code ec;
     std::filesystem::remove(path_file, ec);
@@ -59,12 +60,14 @@ bool SimulatorProcess::Start(const std::filesystem::path& program, std::vector<s
     argv.push_back(path_file.string());
     argv.push_back("--control");
     argv.push_back((workDir / "orv-sim.sock").string());
-    // It ends with this process however this one ends, and then removes the folder: once this
-    // process is killed nobody else is left to do it.
+    // It ends with this process however this one ends, and then removes the folder when asked:
+    // once this process is killed nobody else is left to do it.
     argv.push_back("--parent");
     argv.push_back(std::to_string(getpid()));
-    argv.push_back("--work-folder");
-    argv.push_back(workDir.string());
+    if (folder == WorkFolder::Remove) {
+        argv.push_back("--work-folder");
+        argv.push_back(workDir.string());
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -154,6 +157,37 @@ std::optional<std::string> SimulatorProcess::Control(const std::string& command,
     if (end == std::string::npos)
         return std::nullopt;
     return reply.substr(0, end);
+}
+
+long SimulatorProcess::RecordsSent() {
+    const std::string status = Control("status").value_or("");
+    const std::size_t at = status.find("records=");
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(status.c_str() + at + 8, nullptr, 10);
+}
+
+void SimulatorProcess::Kill() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+bool SimulatorProcess::WaitExit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (pid_ > 0) {
+        if (Exited(pid_, status)) {
+            pid_ = -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 void SimulatorProcess::Stop() {

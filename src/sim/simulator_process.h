@@ -18,11 +18,16 @@ class SimulatorProcess {
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
-    // Starts `program` with `args` plus a path file in `workDir`; false (with Error()) when it
-    // does not start or does not report its paths within the time limit.
+    // What becomes of the work folder when the simulator ends.
+    enum class WorkFolder { Remove, Keep };
+
+    // Starts `program` with `args` plus a path file and control socket in `workDir`; false (with
+    // Error()) when it does not start or does not report its paths within the time limit. The
+    // simulator ends with this process however this one ends.
     bool Start(const std::filesystem::path& program, std::vector<std::string> args,
                const std::filesystem::path& workDir,
-               std::chrono::milliseconds limit = std::chrono::seconds(15));
+               std::chrono::milliseconds limit = std::chrono::seconds(15),
+               WorkFolder folder = WorkFolder::Remove);
     const std::string& Device() const { return device_; }
     const std::string& ControlPath() const { return control_; }
     const std::string& Error() const { return error_; }
@@ -32,8 +37,15 @@ class SimulatorProcess {
     std::optional<std::string> Control(const std::string& command,
                                        std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+    // The number after "records=" in the status reply; -1 when there is none.
+    long RecordsSent();
+
     // Ends the simulator ("quit", then a signal when it does not go).
     void Stop();
+    // Ends it at once (SIGKILL) and reaps it, as a crash would.
+    void Kill();
+    // Whether it has ended within the limit.
+    bool WaitExit(std::chrono::milliseconds limit);
 
   private:
     pid_t pid_ = -1;

@@ -1,12 +1,12 @@
 #pragma once
 // The instrument simulator orv-sim as a real process on a real pseudo-terminal, for tests.
 // Every wait is bounded; the process is ended when the object goes.
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "sim/simulator_process.h"
 
 namespace tarvik::test {
 
@@ -32,9 +32,8 @@ class SimProcess {
     bool WaitExit(std::chrono::milliseconds limit);
 
   private:
-    pid_t pid_ = -1;
+    sim::SimulatorProcess process_;
     std::string device_;
-    std::string control_;
 };
 
 // Polls the condition every 10 ms until it holds or the limit passes; its last value.
