@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   python3 python3-olefile
   locales
+  dbus-daemon libglib2.0-bin shared-mime-info desktop-file-utils
 )
 
 missing=()
