@@ -209,6 +209,10 @@ TEST(Registration, RegServerWritesTheFilesAndUnregServerRemovesThem) {
     EXPECT_NE(std::string::npos, ReadFileBytes(desktop).find("MimeType=application/x-tarvik-"))
         << ReadFileBytes(desktop);
     EXPECT_NE(std::string::npos, ReadFileBytes(mime).find("*.tds"));
+    if (const std::string validate = FindOnPath("desktop-file-validate"); !validate.empty()) {
+        const ProcessResult valid = RunProcess({validate, desktop.string()}, 60s);
+        EXPECT_EQ(0, valid.exit_code) << valid.out << valid.err;
+    }
     if (std::filesystem::exists("/usr/bin/update-mime-database")) {
         EXPECT_NE(
             std::string::npos,
@@ -223,6 +227,37 @@ TEST(Registration, RegServerWritesTheFilesAndUnregServerRemovesThem) {
         EXPECT_FALSE(std::filesystem::exists(desktop));
         EXPECT_FALSE(std::filesystem::exists(mime));
     }
+}
+
+// The bus reads the registered service file and starts the program on the first call.
+TEST(Registration, TheRegisteredServiceFileLetsTheBusStartTheProgram) {
+    const ProcessResult reg = RunProcess({TarvikProcess::Program(), "-RegServer"}, 60s);
+    ASSERT_EQ(0, reg.exit_code) << reg.err;
+    PrivateBus bus;  // after the registration: it reads the service folders as it starts
+    ASSERT_TRUE(bus.Started());
+    QDBusConnection client = bus.Client();
+    QDBusMessage call = QDBusMessage::createMethodCall(kServiceName, kApplicationPath,
+                                                       "org.freedesktop.DBus.Properties", "Get");
+    call << QString::fromLatin1(kApplicationInterface) << QStringLiteral("Name");
+    const QDBusMessage reply = client.call(call, QDBus::Block, 120000);
+    ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type()) << reply.errorMessage().toStdString();
+    ASSERT_EQ(1, reply.arguments().size());
+    EXPECT_EQ(
+        "Tarvik",
+        qvariant_cast<QDBusVariant>(reply.arguments().at(0)).variant().toString().toStdString());
+
+    // The bus started it, so the bus's child: end it by its own command.
+    const QDBusMessage exit =
+        client.call(QDBusMessage::createMethodCall(kServiceName, kApplicationPath,
+                                                   kApplicationInterface, "Execute")
+                    << QStringLiteral("ExitApplication"));
+    EXPECT_EQ(QDBusMessage::ReplyMessage, exit.type()) << exit.errorMessage().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto owned = client.interface()->isServiceRegistered(kServiceName);
+            return owned.isValid() && !owned.value();
+        },
+        60000));
 }
 
 TEST(Registration, RegServerFailsWithTheReasonWhenItCannotWrite) {
