@@ -15,7 +15,7 @@ packages=(
   fonts-dejavu-core
   # the window's tests and the run command: a session bus, a virtual display, the desktop
   # database tools the registration runs
-  dbus dbus-daemon xvfb xauth shared-mime-info desktop-file-utils
+  dbus dbus-daemon libglib2.0-bin xvfb xauth shared-mime-info desktop-file-utils
 )
 
 missing=()

@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "app/command_run.h"
+#include "automation/runner.h"
 
 namespace tarvik {
 class Application;
@@ -14,19 +16,28 @@ class Application;
 
 namespace tarvik::automation {
 
+class ApplicationAdaptor;
+class WorkSessionAdaptor;
+class GpsCommunicatorAdaptor;
+
 class Service : public QObject {
     Q_OBJECT
   public:
-    using Runner = std::function<CommandRun(std::string_view)>;
+    using Runner = automation::Runner;
     // `run` runs a command text as the window does; `raise` brings the window to the front.
     Service(Application& app, Runner run, std::function<void()> raise, QObject* parent = nullptr);
+    ~Service() override;
     // Registers the objects and the name; false with the reason when it cannot.
     bool Register(QString* error);
 
   private:
-    Application& app_;
-    Runner run_;
-    std::function<void()> raise_;
+    void Unregister();
+
+    std::unique_ptr<ApplicationAdaptor> application_;
+    std::unique_ptr<WorkSessionAdaptor> work_session_;
+    std::unique_ptr<GpsCommunicatorAdaptor> gps_;
+    bool objects_registered_ = false;
+    bool name_owned_ = false;
 };
 
 }  // namespace tarvik::automation

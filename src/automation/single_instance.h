@@ -11,7 +11,9 @@ enum class HandOff {
     HandedOver,  // the running program took the file (or was raised): exit 0
 };
 
-// Needs a QCoreApplication.
+// Needs a QCoreApplication. When the running program cannot open the file or does not answer,
+// the reason goes to stderr and the result is still HandedOver: the running program has shown
+// its own message, and a second window on the same port would only fight it.
 HandOff HandOffToRunning(const std::optional<std::filesystem::path>& file);
 
 }  // namespace tarvik::automation

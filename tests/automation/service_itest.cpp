@@ -1,0 +1,282 @@
+// The real program on a private session bus: commands and properties over D-Bus, the hand-off
+// of a second start, the registration switches and a start without a bus.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/service_names.h"
+#include "bus_fixture.h"
+#include "file/measurement_file_sample.h"
+#include "file/work_session.h"
+#include "support/run_process.h"
+#include "support/test_dir.h"
+
+namespace tarvik::test {
+namespace {
+
+using namespace std::chrono_literals;
+using automation::kApplicationInterface;
+using automation::kApplicationPath;
+using automation::kServiceName;
+using automation::kWorkSessionInterface;
+using automation::kWorkSessionPath;
+
+// A small measurement of three stations, written as the program writes one.
+std::filesystem::path WriteMeasurement(const std::string& name) {
+    CWorkSession session;
+    BuildSampleMeasurement(session, {.stations = 3, .profilesPerStation = 4, .cells = 5});
+    const std::filesystem::path path = TestPath(name);
+    EXPECT_TRUE(session.File().SaveMeasurement(path.string(), false));
+    return path;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+class ServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus_.Started()) << "dbus-daemon did not start";
+        client_ = bus_.Client();
+        ASSERT_TRUE(client_.isConnected());
+    }
+
+    // Starts the program and waits until it owns the name.
+    void StartProgram(std::vector<std::string> args = {}) {
+        program_ = std::make_unique<TarvikProcess>(std::move(args));
+        ASSERT_TRUE(program_->Started());
+        ASSERT_TRUE(WaitForName(client_, QString::fromLatin1(kServiceName))) << "stderr:\n"
+                                                                             << program_->Err();
+    }
+
+    QDBusInterface Application() {
+        return QDBusInterface(kServiceName, kApplicationPath, kApplicationInterface, client_);
+    }
+    QDBusInterface WorkSession() {
+        return QDBusInterface(kServiceName, kWorkSessionPath, kWorkSessionInterface, client_);
+    }
+
+    // Ends the program by its own command and expects a clean exit.
+    void ExitProgram() {
+        QDBusInterface app = Application();
+        const QDBusMessage reply = app.call(QStringLiteral("Execute"), "ExitApplication");
+        EXPECT_EQ(QDBusMessage::ReplyMessage, reply.type()) << reply.errorMessage().toStdString();
+        EXPECT_EQ(0, program_->WaitExit(60s)) << program_->Err();
+    }
+
+    PrivateBus bus_;
+    QDBusConnection client_{QString()};
+    std::unique_ptr<TarvikProcess> program_;
+};
+
+TEST_F(ServiceTest, ExecuteOpensAFileThatThePropertiesThenShow) {
+    const std::filesystem::path file = WriteMeasurement("m.tds");
+    StartProgram();
+    QDBusInterface app = Application();
+    QDBusInterface session = WorkSession();
+    EXPECT_FALSE(app.property("IsDataFileLoaded").toBool());
+    EXPECT_EQ("Tarvik", app.property("Name").toString().toStdString());
+    EXPECT_EQ("1.20", app.property("VersionString").toString().toStdString());
+    EXPECT_EQ(-1, app.property("VersionDate").toString().indexOf(QStringLiteral("%")));
+    EXPECT_EQ(0, app.property("VelocityReference").toInt() & ~3);
+    EXPECT_FALSE(app.property("IsConnected").toBool());
+
+    // As a client script would call it.
+    const std::string gdbus = FindOnPath("gdbus");
+    ASSERT_FALSE(gdbus.empty()) << "gdbus is not installed";
+    const ProcessResult call = RunProcess(
+        {gdbus, "call", "--address", bus_.Address(), "--dest", kServiceName, "--object-path",
+         kApplicationPath, "--method", std::string(kApplicationInterface) + ".Execute",
+         "OpenFile \"" + file.string() + "\""},
+        60s);
+    ASSERT_EQ(0, call.exit_code) << call.err;
+    EXPECT_EQ(0u, call.out.find("(true, <")) << call.out;
+
+    EXPECT_TRUE(app.property("IsDataFileLoaded").toBool());
+    EXPECT_TRUE(app.property("IsDataPresent").toBool());
+    EXPECT_TRUE(session.property("IsDataFileLoaded").toBool());
+    EXPECT_EQ(file.string(), session.property("OpenedFileName").toString().toStdString());
+    EXPECT_EQ(file.string(), session.property("SaveFileName").toString().toStdString());
+    EXPECT_GE(app.property("TabCount").toInt(), 1);
+
+    const QDBusReply<bool> saved = session.call(QStringLiteral("SaveFile"));
+    ASSERT_TRUE(saved.isValid()) << saved.error().message().toStdString();
+    EXPECT_TRUE(saved.value());
+    ExitProgram();
+}
+
+TEST_F(ServiceTest, AFailedOrRefusedCommandAnswersFalseAndTheProgramLivesOn) {
+    StartProgram();
+    QDBusInterface app = Application();
+    const QDBusMessage bad = app.call(QStringLiteral("Execute"), "NoSuchCommand 1 2");
+    ASSERT_EQ(QDBusMessage::ReplyMessage, bad.type()) << bad.errorMessage().toStdString();
+    ASSERT_EQ(2, bad.arguments().size());
+    EXPECT_FALSE(bad.arguments().at(0).toBool());
+    const QVariant value = qvariant_cast<QDBusVariant>(bad.arguments().at(1)).variant();
+    EXPECT_EQ(QMetaType::QString, value.metaType().id());
+    EXPECT_EQ(QString(), value.toString());
+
+    const QDBusMessage status = app.call(QStringLiteral("ExecuteWithStatus"), "NoSuchCommand");
+    ASSERT_EQ(2, status.arguments().size()) << status.errorMessage().toStdString();
+    EXPECT_EQ("InvalidCommand", status.arguments().at(0).toString().toStdString());
+    EXPECT_EQ("Invalid command:NoSuchCommand", status.arguments().at(1).toString().toStdString());
+
+    // A call of the wrong shape is refused by the bus layer, not by a crash.
+    QDBusMessage shape = QDBusMessage::createMethodCall(kServiceName, kApplicationPath,
+                                                        kApplicationInterface, "Execute");
+    shape << 42;
+    EXPECT_EQ(QDBusMessage::ErrorMessage, client_.call(shape).type());
+
+    QDBusInterface session = WorkSession();
+    for (const QString& path : {QStringLiteral("/tmp/a\"b.tds"), QString()}) {
+        const QDBusReply<bool> refused = session.call(QStringLiteral("OpenFile"), path);
+        ASSERT_TRUE(refused.isValid()) << refused.error().message().toStdString();
+        EXPECT_FALSE(refused.value()) << path.toStdString();
+    }
+
+    const QDBusMessage ok = app.call(QStringLiteral("ExecuteWithStatus"), "ShowStartPage");
+    ASSERT_EQ(2, ok.arguments().size()) << ok.errorMessage().toStdString();
+    EXPECT_EQ("Done", ok.arguments().at(0).toString().toStdString());
+
+    app.setProperty("ShowHelp", false);
+    EXPECT_FALSE(app.property("ShowHelp").toBool());
+    app.call(QStringLiteral("SetShowHelp"), true);
+    EXPECT_TRUE(app.property("ShowHelp").toBool());
+
+    QDBusInterface gps(kServiceName, automation::kGpsCommunicatorPath,
+                       automation::kGpsCommunicatorInterface, client_);
+    EXPECT_TRUE(gps.isValid());
+    EXPECT_FALSE(gps.property("IsOpen").toBool());
+    EXPECT_TRUE(program_->Running());
+    ExitProgram();
+}
+
+TEST_F(ServiceTest, ASecondStartHandsItsFileToTheRunningProgram) {
+    const std::filesystem::path file = WriteMeasurement("handed.tds");
+    StartProgram();
+    // A relative name, as typed in a shell, reaches the running program as a full path.
+    const ProcessResult second = RunProcess({TarvikProcess::Program(), "handed.tds"}, 120s);
+    EXPECT_EQ(0, second.exit_code) << second.err;
+    EXPECT_EQ(std::string::npos, second.err.find("tarvik:")) << second.err;
+
+    QDBusInterface session = WorkSession();
+    EXPECT_EQ(file.string(), session.property("OpenedFileName").toString().toStdString());
+    EXPECT_TRUE(Application().property("IsDataFileLoaded").toBool());
+    EXPECT_TRUE(program_->Running());
+
+    // A second start without a file only raises the running one.
+    const ProcessResult third = RunProcess({TarvikProcess::Program()}, 120s);
+    EXPECT_EQ(0, third.exit_code) << third.err;
+    EXPECT_TRUE(program_->Running());
+    ExitProgram();
+}
+
+TEST_F(ServiceTest, ASecondStartReportsAFileTheRunningProgramRefused) {
+    StartProgram();
+    const ProcessResult second =
+        RunProcess({TarvikProcess::Program(), TestPath("a\"quote.tds").string()}, 120s);
+    EXPECT_EQ(0, second.exit_code) << second.err;
+    EXPECT_NE(std::string::npos, second.err.find("could not open")) << second.err;
+    EXPECT_EQ("", WorkSession().property("OpenedFileName").toString().toStdString());
+    ExitProgram();
+}
+
+TEST(Registration, RegServerWritesTheFilesAndUnregServerRemovesThem) {
+    const std::filesystem::path data_home = TestPath("data home");
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    const std::filesystem::path service = data_home / "dbus-1/services/io.tarvik.Tarvik.service";
+    const std::filesystem::path desktop = data_home / "applications/io.tarvik.Tarvik.desktop";
+    const std::filesystem::path mime = data_home / "mime/packages/io.tarvik.Tarvik.xml";
+
+    const ProcessResult reg = RunProcess({TarvikProcess::Program(), "-RegServer"}, 60s);
+    ASSERT_EQ(0, reg.exit_code) << reg.err;
+    const std::string program = std::filesystem::canonical(TarvikProcess::Program()).string();
+    EXPECT_NE(std::string::npos, ReadFileBytes(service).find("Exec='" + program + "'\n"))
+        << ReadFileBytes(service);
+    EXPECT_NE(std::string::npos, ReadFileBytes(desktop).find("MimeType=application/x-tarvik-"))
+        << ReadFileBytes(desktop);
+    EXPECT_NE(std::string::npos, ReadFileBytes(mime).find("*.tds"));
+    if (const std::string validate = FindOnPath("desktop-file-validate"); !validate.empty()) {
+        const ProcessResult valid = RunProcess({validate, desktop.string()}, 60s);
+        EXPECT_EQ(0, valid.exit_code) << valid.out << valid.err;
+    }
+    if (std::filesystem::exists("/usr/bin/update-mime-database")) {
+        EXPECT_NE(
+            std::string::npos,
+            ReadFileBytes(data_home / "mime/globs2").find("application/x-tarvik-measurement"));
+    }
+
+    // Either introducer, any letter case; a second removal finds nothing and is no error.
+    for (const char* unreg : {"/unregserver", "-UNREGSERVER"}) {
+        const ProcessResult out = RunProcess({TarvikProcess::Program(), unreg}, 60s);
+        EXPECT_EQ(0, out.exit_code) << unreg << out.err;
+        EXPECT_FALSE(std::filesystem::exists(service));
+        EXPECT_FALSE(std::filesystem::exists(desktop));
+        EXPECT_FALSE(std::filesystem::exists(mime));
+    }
+}
+
+// The bus reads the registered service file and starts the program on the first call.
+TEST(Registration, TheRegisteredServiceFileLetsTheBusStartTheProgram) {
+    const ProcessResult reg = RunProcess({TarvikProcess::Program(), "-RegServer"}, 60s);
+    ASSERT_EQ(0, reg.exit_code) << reg.err;
+    PrivateBus bus;  // after the registration: it reads the service folders as it starts
+    ASSERT_TRUE(bus.Started());
+    QDBusConnection client = bus.Client();
+    QDBusMessage call = QDBusMessage::createMethodCall(kServiceName, kApplicationPath,
+                                                       "org.freedesktop.DBus.Properties", "Get");
+    call << QString::fromLatin1(kApplicationInterface) << QStringLiteral("Name");
+    const QDBusMessage reply = client.call(call, QDBus::Block, 120000);
+    ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type()) << reply.errorMessage().toStdString();
+    ASSERT_EQ(1, reply.arguments().size());
+    EXPECT_EQ(
+        "Tarvik",
+        qvariant_cast<QDBusVariant>(reply.arguments().at(0)).variant().toString().toStdString());
+
+    // The bus started it, so the bus's child: end it by its own command.
+    const QDBusMessage exit =
+        client.call(QDBusMessage::createMethodCall(kServiceName, kApplicationPath,
+                                                   kApplicationInterface, "Execute")
+                    << QStringLiteral("ExitApplication"));
+    EXPECT_EQ(QDBusMessage::ReplyMessage, exit.type()) << exit.errorMessage().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto owned = client.interface()->isServiceRegistered(kServiceName);
+            return owned.isValid() && !owned.value();
+        },
+        60000));
+}
+
+TEST(Registration, RegServerFailsWithTheReasonWhenItCannotWrite) {
+    const std::filesystem::path blocker = TestPath("not a folder");
+    WriteFileBytes(blocker, "x");
+    setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+    const ProcessResult reg = RunProcess({TarvikProcess::Program(), "/regserver"}, 60s);
+    EXPECT_NE(0, reg.exit_code);
+    EXPECT_NE(std::string::npos, reg.err.find("not a folder")) << reg.err;
+}
+
+TEST(WithoutBus, TheProgramStartsAndSaysSoOnce) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + TestPath("no-bus").string()).c_str(), 1);
+    const ProcessResult run =
+        RunProcess({TarvikProcess::Program(), "--exit-after-first-paint"}, 180s);
+    EXPECT_EQ(0, run.exit_code) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("first paint")) << run.out;
+    EXPECT_EQ(1u, Count(run.err, "no D-Bus session bus")) << run.err;
+}
+
+}  // namespace
+}  // namespace tarvik::test
