@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "automation/atomic_file.h"
 #include "automation/registration_files.h"
+#include "components/atomic_file.h"
 
 extern char** environ;
 
@@ -85,7 +85,12 @@ int Register(const std::filesystem::path& executable) {
     };
     for (const auto& file : files) {
         std::string error;
-        if (!WriteFileAtomically(file.path, file.text, error)) {
+        std::error_code made;
+        std::filesystem::create_directories(file.path.parent_path(), made);
+        if (made)
+            error = "cannot make the folder " + file.path.parent_path().string() + ": " +
+                    made.message();
+        if (made || !WriteFileAtomically(file.path, file.text, &error)) {
             std::cerr << "tarvik: cannot register: " << error << "\n";
             return 1;
         }

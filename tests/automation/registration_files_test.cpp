@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "automation/atomic_file.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"
 
@@ -88,28 +87,6 @@ TEST(RegistrationPaths, FollowXdgDataHomeElseHome) {
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "relative", 1);
     EXPECT_FALSE(UserRegistrationPaths());
-}
-
-TEST(WriteFileAtomically, ReplacesTheWholeFileAndLeavesNoTemporary) {
-    const std::filesystem::path path = test::TestPath("a/b/file.txt");
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path, "first content, longer", error)) << error;
-    ASSERT_TRUE(WriteFileAtomically(path, "second", error)) << error;
-    EXPECT_EQ("second", test::ReadFileBytes(path));
-    EXPECT_EQ(std::filesystem::perms(0644),
-              std::filesystem::status(path).permissions() & std::filesystem::perms::mask);
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path.parent_path()))
-        ++entries;
-    EXPECT_EQ(1, entries);
-}
-
-TEST(WriteFileAtomically, ReportsAFolderItCannotMake) {
-    const std::filesystem::path blocker = test::TestPath("plain");
-    test::WriteFileBytes(blocker, "x");
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(blocker / "sub" / "file.txt", "y", error));
-    EXPECT_NE(std::string::npos, error.find("plain")) << error;
 }
 
 }  // namespace
