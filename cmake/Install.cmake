@@ -10,6 +10,11 @@ if(TARGET tarvik)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/io.tarvik.Tarvik.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  # Started on the first call to the bus name when it is not running.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/io.tarvik.Tarvik.service.in
+                 ${PROJECT_BINARY_DIR}/packaging/io.tarvik.Tarvik.service @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/io.tarvik.Tarvik.service
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/tarvik.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
@@ -27,6 +32,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Section-by-section river discharge measurement with an acoustic Doppler profiler")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the programs link are found by dpkg-shlibdeps; what they load at run time is
 # named here (Debian 12 package names).
