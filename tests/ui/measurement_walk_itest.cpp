@@ -59,6 +59,24 @@ struct Walk : WindowFixture {
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
+    // The instrument port set to the simulator's device, as the connection dialog keeps it.
+    void UsePort(const std::string& device) {
+        app->Settings()
+            ->CreateNode("Communications")
+            ->CreateNode("ORV")
+            ->CreateNode("ConnectSerialDialog")
+            ->SetItem("Port", Variant(device));
+    }
+    // Site Information: the section's azimuth as the crew reads it off the compass, then Enter
+    // to the start edge.
+    void EnterAzimuthAndStart(const char* degrees) {
+        auto* azimuth = window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
+        ASSERT_NE(azimuth, nullptr);
+        azimuth->setFocus();
+        Type(degrees);
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(1, 5000));
+    }
     QPushButton* Button(const QString& text) {
         for (QPushButton* b : window->findChildren<QPushButton*>()) {
             if (b->text() == text && b->isVisible())
@@ -73,11 +91,7 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
     ASSERT_TRUE(sim.Started());
     Walk w;
     Operator crew;
-    w.app->Settings()
-        ->CreateNode("Communications")
-        ->CreateNode("ORV")
-        ->CreateNode("ConnectSerialDialog")
-        ->SetItem("Port", Variant(sim.Device()));
+    w.UsePort(sim.Device());
     w.window->Results().SetInstrumentMover(
         [&sim](double x) { sim.Control("move " + std::to_string(x)); });
     w.window->activateWindow();
@@ -95,13 +109,7 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
     ASSERT_FALSE(recording.empty());
     EXPECT_EQ(w.window->windowTitle().toStdString(),
               "Corrantis: Tarvik-Measurement [" + recording + "]");
-    // The section's azimuth, as the crew reads it off the compass.
-    auto* azimuth = w.window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
-    ASSERT_NE(azimuth, nullptr);
-    azimuth->setFocus();
-    w.Type("90");
-    w.Key(Qt::Key_Return);
-    ASSERT_TRUE(w.WaitStage(1, 5000));
+    ASSERT_NO_FATAL_FAILURE(w.EnterAzimuthAndStart("90"));
     w.Type("0");
     w.Key(Qt::Key_Return);
     ASSERT_TRUE(w.WaitStage(2, 5000));
@@ -160,11 +168,7 @@ TEST(WindowWalk, APulledCableIsToldAndEveryStationThatArrivedIsKept) {
     ASSERT_TRUE(sim.Started());
     Walk w;
     Operator crew;
-    w.app->Settings()
-        ->CreateNode("Communications")
-        ->CreateNode("ORV")
-        ->CreateNode("ConnectSerialDialog")
-        ->SetItem("Port", Variant(sim.Device()));
+    w.UsePort(sim.Device());
     // A few samples into the second vertical, the cable comes out.
     int moves = 0;
     std::jthread pulling;
@@ -184,12 +188,7 @@ TEST(WindowWalk, APulledCableIsToldAndEveryStationThatArrivedIsKept) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.app->IsConnected(); }, 20000));
     w.Key(Qt::Key_Return);
     ASSERT_TRUE(w.WaitStage(0, 5000));
-    auto* azimuth = w.window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
-    ASSERT_NE(azimuth, nullptr);
-    azimuth->setFocus();
-    w.Type("90");
-    w.Key(Qt::Key_Return);
-    ASSERT_TRUE(w.WaitStage(1, 5000));
+    ASSERT_NO_FATAL_FAILURE(w.EnterAzimuthAndStart("90"));
     w.Type("0");
     w.Key(Qt::Key_Return);
     ASSERT_TRUE(w.WaitStage(2, 5000));
