@@ -11,7 +11,12 @@
 #include "ui/window/main_window.h"
 #include "ui/window/qt_user_interface.h"
 
-namespace tarvik::ui::test {
+namespace tarvik::test {
+
+using ui::CommandRunner;
+using ui::ConfigureConnectionDialogs;
+using ui::MainWindow;
+using ui::QtUserInterface;
 
 struct Desktop {
     Desktop() {
@@ -41,4 +46,4 @@ struct Desktop {
     std::unique_ptr<MainWindow> window;
 };
 
-}  // namespace tarvik::ui::test
+}  // namespace tarvik::test
