@@ -38,7 +38,7 @@ TEST(SettingsTreeDialog, ShowsNamesReadableTypesAndValuesNodeByNode) {
     EXPECT_EQ(Row(node->child(0)), QStringList({"UnitSystem", "8-bit unsigned integer", "1"}));
     EXPECT_EQ(Row(node->child(1)), QStringList({"Precision", "16-bit integer", "3"}));
     const QTreeWidgetItem* colours = node->child(2);
-    EXPECT_EQ(Row(colours), QStringList({"Colours", "node", "1 items"}));
+    EXPECT_EQ(Row(colours), QStringList({"Colours", "node", "1 item"}));
     EXPECT_FALSE(colours->isExpanded());  // deeper levels open on demand
     ASSERT_EQ(colours->childCount(), 1);
     EXPECT_EQ(Row(colours->child(0)),

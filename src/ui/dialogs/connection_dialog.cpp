@@ -54,6 +54,7 @@ ConnectionDialog::ConnectionDialog()
     layout->addLayout(form);
     layout->addWidget(reason_);
     layout->addWidget(buttons);
+    setMinimumWidth(420);
 }
 
 bool ConnectionDialog::eventFilter(QObject* watched, QEvent* event) {

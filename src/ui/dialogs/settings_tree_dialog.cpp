@@ -19,7 +19,9 @@ void AddItems(QTreeWidgetItem* parent, QTreeWidget* tree, const Collection& node
         item->setText(kName, QString::fromStdString(entry.name));
         if (entry.node) {
             item->setText(kType, QStringLiteral("node"));
-            item->setText(kValue, QStringLiteral("%1 items").arg(entry.node->Count()));
+            const int count = entry.node->Count();
+            item->setText(kValue, count == 1 ? QStringLiteral("1 item")
+                                             : QStringLiteral("%1 items").arg(count));
             AddItems(item, tree, *entry.node);
         } else {
             item->setText(kType, VarTypeName(entry.value.Type()));
