@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWebEngineView>
 
 #include "ui/desktop_fixture.h"
 #include "ui/web/html_page.h"
@@ -20,6 +21,17 @@ TEST(MainWindowKeys, AGlobalKeyRunsItsCommandOnTheWindow) {
     QTest::keyClick(&window, Qt::Key_Home, Qt::AltModifier);  // ShowStartPage
     EXPECT_EQ(window.VisiblePage(), &window.Html());
     EXPECT_EQ(desk.app->Window().HtmlPage(), "Start.htm");
+}
+
+TEST(MainWindowKeys, AKeyTypedIntoTheWebPageStillReachesTheTables) {
+    test::Desktop desk;
+    MainWindow& window = *desk.window;
+    QWebEngineView& view = window.Html().View();
+    // The page's own widget (the view's render widget once it is there) has the focus.
+    QWidget* inner = view.focusProxy() != nullptr ? view.focusProxy() : &view;
+    inner->setFocus();
+    QTest::keyClick(inner, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_NE(window.VisiblePage(), &window.Html());
 }
 
 TEST(MainWindowKeys, TheStationTableHoldsOnlyWhileStationResultsShow) {
