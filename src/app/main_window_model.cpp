@@ -162,7 +162,8 @@ bool MainWindowModel::ApplyConnection() {
 
 bool MainWindowModel::ConnectFlow() {
     auto node = app_.Settings()->CreateNode("Communications")->CreateNode("ORV");
-    if (app_.Communicator().Connect(nullptr, node)) {
+    // With the window as owner the operator chooses the port in the connection dialog.
+    if (app_.Communicator().Connect(app_.Ui().MainWindow(), node)) {
         app_.Ui().RefreshMenu();
         app_.WorkSession().SetRecordingFileName("");
         ApplyConnection();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/gps_diagnostics.h"
 
 namespace tarvik {
 namespace {
@@ -83,6 +84,9 @@ bool RunWindowAction(Application& app, int id) {
             app.Ui().ShowSettingsTree("AllSettings", FieldSettingsTree(app));
             return true;
         case kDiagnostics: {
+            // The GPS link's trees pass through the diagnostics file, where they stay for
+            // whoever looks into a link problem; the viewer then shows the journal.
+            CollectGpsDiagnostics(app.Gps());
             const CollectionPtr journal = app.Data().Journal();
             app.Ui().ShowSettingsTree("Full Journal", journal ? *journal : Collection());
             return true;

@@ -27,9 +27,19 @@ class CGpsCommunicator {
     void CloseLink();
     ILink* Link() { return link_.get(); }
 
+    // The two trees the diagnostics show. Raw: the line as it is now ("Connected", "PortOpen",
+    // "Device" when it is a serial device, "BytesWaiting" unread). Data: the last opening
+    // ("OpenCount", "Opened", and a copy of the settings node it was given under "Settings").
+    // Values that are unknown are left empty.
+    Collection RawTree() const;
+    Collection DataTree() const;
+
   private:
     std::unique_ptr<ILink> link_;
     DialogFactory dialog_factory_;
+    std::int32_t open_count_ = 0;
+    Variant opened_;  // empty until the first OpenLink
+    CollectionPtr last_settings_;
 };
 
 }  // namespace tarvik

@@ -4,6 +4,19 @@
 
 namespace tarvik {
 
+bool OpenLinkOnPort(ILink& link, const std::string& device, int baud_rate, int default_baud_rate,
+                    std::string& error) {
+    std::unique_ptr<IPort> port;
+    try {
+        port = std::make_unique<SerialPort>(device, baud_rate > 0 ? baud_rate : default_baud_rate);
+    } catch (const ComponentError& e) {
+        error = e.what();
+        return false;
+    }
+    link.SetPort(std::move(port));
+    return true;
+}
+
 bool HeadlessConnectionDialog::Run(int default_baud_rate) {
     connected_ = false;
     last_error_.clear();
@@ -18,12 +31,8 @@ bool HeadlessConnectionDialog::Run(int default_baud_rate) {
         last_error_ = "No port chosen.";
         return false;
     }
-    try {
-        link_->SetPort(std::make_unique<SerialPort>(port, baud > 0 ? baud : default_baud_rate));
-    } catch (const ComponentError& e) {
-        last_error_ = e.what();
+    if (!OpenLinkOnPort(*link_, port, baud, default_baud_rate, last_error_))
         return false;
-    }
     connected_ = true;
     return true;
 }

@@ -2,9 +2,17 @@
 // The connection dialog without a window: takes "Port" and "BaudRate" from the
 // "ConnectSerialDialog" node of the communications settings and opens a SerialPort there.
 // The user interface brings the dialog in which the operator chooses them.
+#include <string>
+
 #include "components/link/connection_dialog.h"
 
 namespace tarvik {
+
+// Opens a serial port on the device at the baud rate (the default one when the rate is not
+// above 0) and gives it to the link. False, with the reason in `error`, when the device
+// cannot be opened; the link is then left as it was.
+bool OpenLinkOnPort(ILink& link, const std::string& device, int baud_rate, int default_baud_rate,
+                    std::string& error);
 
 class HeadlessConnectionDialog : public IConnectionDialog {
   public:

@@ -114,14 +114,15 @@ bool COrvCommunicator::Connect(OwnerWindow* owner, CollectionPtr node) {
     // Without a window the open port is used; with none open, the settings name the port.
     const bool port_open = link_->Port() && link_->Port()->IsOpen();
     if (owner || !port_open) {
+        // A dialog in a window has shown the operator why; without one the error says it.
+        const bool in_window = dialog_factory_ && owner;
         std::unique_ptr<IConnectionDialog> dialog =
-            dialog_factory_ && owner ? dialog_factory_()
-                                     : std::make_unique<HeadlessConnectionDialog>();
+            in_window ? dialog_factory_() : std::make_unique<HeadlessConnectionDialog>();
         dialog->SetLink(link_.get());
         dialog->SetSettings(node);
         dialog->SetOwner(owner);
         if (!dialog->Run(9600)) {
-            SetError(owner ? std::string() : "Unable to open serial connection.");
+            SetError(in_window ? std::string() : "Unable to open serial connection.");
             return false;
         }
     }

@@ -1,0 +1,160 @@
+// The window's connection dialog on the real program, against orv-sim on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "support/sim_process.h"
+#include "ui/desktop_fixture.h"
+#include "ui/dialogs/connection_dialog.h"
+
+namespace tarvik::ui {
+namespace {
+
+// Acts on the connection dialog once it is up (inside its own modal loop). A dialog the step
+// leaves open is cancelled after a while, so a failing step cannot hang the test.
+class DialogScript {
+  public:
+    explicit DialogScript(std::function<void(ConnectionDialog&)> step) : step_(std::move(step)) {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<ConnectionDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            poll_.stop();
+            shown_ = true;
+            step_(*dialog);
+            QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
+        });
+        poll_.start();
+    }
+    bool Shown() const { return shown_; }
+
+  private:
+    std::function<void(ConnectionDialog&)> step_;
+    QTimer poll_;
+    bool shown_ = false;
+};
+
+// Answers every message box that comes up, keeping its text, so a failing flow ends.
+class MessageCloser {
+  public:
+    MessageCloser() {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts_ << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        poll_.start();
+    }
+    QString Texts() const { return texts_.join('\n'); }
+
+  private:
+    QTimer poll_;
+    QStringList texts_;
+};
+
+void Type(ConnectionDialog& dialog, const std::string& text) {
+    QLineEdit* edit = dialog.PortBox().lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QString::fromStdString(text));
+}
+
+CollectionPtr DialogNode(Application& app, const char* link) {
+    return app.Settings()
+        ->CreateNode("Communications")
+        ->CreateNode(link)
+        ->CreateNode("ConnectSerialDialog");
+}
+
+TEST(ConnectionDialog, TypingTheDeviceAndPressingEnterConnects) {
+    test::SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    test::Desktop desk;
+    if (const CollectionPtr node = DialogNode(*desk.app, "ORV"); node->Has("Port"))
+        node->Delete("Port");
+
+    QString rate_shown;
+    MessageCloser messages;
+    DialogScript script([&](ConnectionDialog& dialog) {
+        rate_shown = dialog.RateBox().currentText();
+        Type(dialog, sim.Device());
+        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Return);
+    });
+    const CommandRun run = desk.runner->Run("Connect");
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(rate_shown, "9600");  // the rate the communicator asks for by default
+    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().toStdString();
+    EXPECT_EQ(desk.app->Window().HtmlPage(), "Connection.htm");
+    const CollectionPtr node = DialogNode(*desk.app, "ORV");
+    EXPECT_EQ(node->Item("Port"), Variant(sim.Device()));
+    EXPECT_EQ(node->Item("BaudRate"), Variant(std::int32_t{9600}));
+    IPort* port = desk.app->Communicator().Link()->Port();
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->IsOpen());
+}
+
+TEST(ConnectionDialog, APortThatCannotOpenShowsWhyAndTheDialogStaysUntilCancelled) {
+    test::SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    test::Desktop desk;
+    DialogNode(*desk.app, "ORV")->SetItem("Port", Variant(sim.Device()));
+
+    MessageCloser messages;
+    bool stayed = false;
+    QString reason;
+    DialogScript script([&](ConnectionDialog& dialog) {
+        Type(dialog, "/nonexistent/ttyQ9");
+        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Return);
+        stayed = dialog.isVisible();
+        reason = dialog.Reason().isVisible() ? dialog.Reason().text() : QString();
+        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Escape);
+    });
+    const CommandRun run = desk.runner->Run("Connect");
+    ASSERT_TRUE(script.Shown());
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(reason.contains("/nonexistent/ttyQ9")) << reason.toStdString();
+    EXPECT_NE(run.status, CommandStatus::Done);
+    EXPECT_EQ(desk.app->Communicator().Link()->Port(), nullptr);
+    EXPECT_NE(desk.app->Window().HtmlPage(), "Connection.htm");
+    // Nothing chosen: the stored port stays as it was.
+    EXPECT_EQ(DialogNode(*desk.app, "ORV")->Item("Port"), Variant(sim.Device()));
+}
+
+TEST(ConnectionDialog, TheGpsLinkGetsTheDialogWithItsStoredChoicePreselected) {
+    test::SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    test::Desktop desk;
+    const CollectionPtr node = DialogNode(*desk.app, "GPS");
+    node->SetItem("Port", Variant(sim.Device()));
+    node->SetItem("BaudRate", Variant(std::int32_t{4800}));
+
+    MessageCloser messages;
+    QString port_shown, rate_shown;
+    DialogScript script([&](ConnectionDialog& dialog) {
+        port_shown = dialog.PortBox().currentText();
+        rate_shown = dialog.RateBox().currentText();
+        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+    });
+    const CommandRun run = desk.runner->Run("ConnectGps");
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(port_shown.toStdString(), sim.Device());
+    EXPECT_EQ(rate_shown, "4800");
+    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().toStdString();
+    IPort* port = desk.app->Gps().Link()->Port();
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->IsOpen());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
