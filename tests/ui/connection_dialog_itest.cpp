@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "support/sim_process.h"
-#include "ui/desktop_fixture.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/support/window_fixture.h"
 
 namespace tarvik::ui {
 namespace {
@@ -78,7 +78,7 @@ CollectionPtr DialogNode(Application& app, const char* link) {
 TEST(ConnectionDialog, TypingTheDeviceAndPressingEnterConnects) {
     test::SimProcess sim;
     ASSERT_TRUE(sim.Started());
-    test::Desktop desk;
+    test::WindowFixture desk;
     if (const CollectionPtr node = DialogNode(*desk.app, "ORV"); node->Has("Port"))
         node->Delete("Port");
 
@@ -106,7 +106,7 @@ TEST(ConnectionDialog, TypingTheDeviceAndPressingEnterConnects) {
 TEST(ConnectionDialog, APortThatCannotOpenShowsWhyAndTheDialogStaysUntilCancelled) {
     test::SimProcess sim;
     ASSERT_TRUE(sim.Started());
-    test::Desktop desk;
+    test::WindowFixture desk;
     DialogNode(*desk.app, "ORV")->SetItem("Port", Variant(sim.Device()));
 
     MessageCloser messages;
@@ -133,7 +133,7 @@ TEST(ConnectionDialog, APortThatCannotOpenShowsWhyAndTheDialogStaysUntilCancelle
 TEST(ConnectionDialog, TheGpsLinkGetsTheDialogWithItsStoredChoicePreselected) {
     test::SimProcess sim;
     ASSERT_TRUE(sim.Started());
-    test::Desktop desk;
+    test::WindowFixture desk;
     const CollectionPtr node = DialogNode(*desk.app, "GPS");
     node->SetItem("Port", Variant(sim.Device()));
     node->SetItem("BaudRate", Variant(std::int32_t{4800}));

@@ -3,14 +3,14 @@
 #include <QTest>
 #include <QWebEngineView>
 
-#include "ui/desktop_fixture.h"
+#include "ui/support/window_fixture.h"
 #include "ui/web/html_page.h"
 
 namespace tarvik::ui {
 namespace {
 
 TEST(MainWindowKeys, AGlobalKeyRunsItsCommandOnTheWindow) {
-    test::Desktop desk;
+    test::WindowFixture desk;
     MainWindow& window = *desk.window;
     ASSERT_EQ(window.VisiblePage(), &window.Html());
 
@@ -24,7 +24,7 @@ TEST(MainWindowKeys, AGlobalKeyRunsItsCommandOnTheWindow) {
 }
 
 TEST(MainWindowKeys, AKeyTypedIntoTheWebPageStillReachesTheTables) {
-    test::Desktop desk;
+    test::WindowFixture desk;
     MainWindow& window = *desk.window;
     QWebEngineView& view = window.Html().View();
     // The page's own widget (the view's render widget once it is there) has the focus.
@@ -35,7 +35,7 @@ TEST(MainWindowKeys, AKeyTypedIntoTheWebPageStillReachesTheTables) {
 }
 
 TEST(MainWindowKeys, TheStationTableHoldsOnlyWhileStationResultsShow) {
-    test::Desktop desk;
+    test::WindowFixture desk;
     MainWindow& window = *desk.window;
     const QKeyCombination next(Qt::NoModifier, Qt::Key_PageDown);
     EXPECT_FALSE(window.PageKeys().CommandFor(next).has_value());

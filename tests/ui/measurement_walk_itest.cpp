@@ -46,6 +46,12 @@ class Operator : public QObject {
 
 struct Walk : WindowFixture {
     void Key(int key) {
+        // The offscreen platform gives the activation back to no one when a dialog closes; a
+        // desktop gives it to the window below.
+        if (QApplication::activeModalWidget() == nullptr &&
+            QApplication::activeWindow() != window.get()) {
+            QApplication::setActiveWindow(window.get());
+        }
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key));
     }
@@ -72,6 +78,7 @@ struct Walk : WindowFixture {
     void EnterAzimuthAndStart(const char* degrees) {
         auto* azimuth = window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
         ASSERT_NE(azimuth, nullptr);
+        QApplication::setActiveWindow(window.get());
         azimuth->setFocus();
         Type(degrees);
         Key(Qt::Key_Return);

@@ -1,7 +1,7 @@
 #pragma once
 // A real Application with the real main window on the offscreen platform, built as the program
-// builds it, with the shipped data folder of the source tree; and an operator who answers the
-// next message box.
+// builds it (connection dialogs included), with the shipped data folder of the source tree; and an
+// operator who answers the next message box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "ui/dialogs/connection_dialog.h"
 #include "ui/shell/data_folder.h"
 #include "ui/window/command_runner.h"
 #include "ui/window/main_window.h"
@@ -26,6 +27,7 @@ struct WindowFixture {
         options.base_folder = ui::FindDataFolder(std::nullopt, TARVIK_BINARY_DIR "/src/ui/tarvik");
         app = std::make_unique<Application>(qt_ui, options);
         app->Initialise();
+        ui::ConfigureConnectionDialogs(*app, qt_ui);
         runner = std::make_unique<ui::CommandRunner>(*app);
         window = std::make_unique<ui::MainWindow>(*app, *runner);
         qt_ui.Attach(window.get());
@@ -36,6 +38,7 @@ struct WindowFixture {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     ~WindowFixture() {
+        window->CloseForQuit();
         qt_ui.Attach(nullptr);
         window.reset();
         runner.reset();
