@@ -3,8 +3,21 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <algorithm>
+
+#include "ui/web/application_object.h"
+#include "ui/web/host_object.h"
+#include "ui/web/local_web_page.h"
+#include "ui/web/web_context.h"
 
 namespace tarvik::ui {
+
+namespace {
+// Until the page tells its height: one row of buttons at the default font.
+constexpr int kInitialHeight = 36;
+constexpr int kMinimumHeight = 20;
+constexpr int kMaximumHeight = 200;
+}  // namespace
 
 MenuPanel::MenuPanel(Application& app, CommandRunner& runner, std::filesystem::path page,
                      QWidget* parent)
@@ -12,14 +25,41 @@ MenuPanel::MenuPanel(Application& app, CommandRunner& runner, std::filesystem::p
       app_(app),
       runner_(runner),
       page_(std::move(page)),
-      view_(new QWebEngineView(this)) {
+      view_(new QWebEngineView(this)),
+      web_page_(InstallLocalPage(*view_)),
+      context_(new WebContext(this)),
+      application_(new ApplicationObject(app, runner, nullptr)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    setFixedHeight(36);
+    setFixedHeight(kInitialHeight);
+
+    auto* host = new HostObject(this, nullptr);
+    connect(host, &HostObject::nativeCommandRequested, this, &MenuPanel::nativeCommand);
+    connect(host, &HostObject::enterRequested, this, &MenuPanel::enterPressed);
+    connect(host, &HostObject::escapeRequested, this, &MenuPanel::escapePressed);
+    connect(host, &HostObject::contentHeightRequested, this, [this](int height) {
+        setFixedHeight(std::clamp(height, kMinimumHeight, kMaximumHeight));
+    });
+    context_->Publish(QStringLiteral("Application"), application_);
+    context_->Publish(QStringLiteral("Window"), host);
+    context_->AttachTo(*web_page_);
+
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        loading_ = false;
+        loaded_ = ok;
+        emit loadFinished(ok);
+    });
 }
 
 void MenuPanel::Reload() {
+    if (loaded_) {
+        emit application_->changed();
+        return;
+    }
+    if (loading_)
+        return;
+    loading_ = true;
     view_->load(QUrl::fromLocalFile(QString::fromStdString(page_.string())));
 }
 
