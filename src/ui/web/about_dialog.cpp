@@ -37,7 +37,7 @@ AboutDialog::AboutDialog(Application& app, CommandRunner& runner, const std::fil
 
     connect(view_, &QWebEngineView::loadFinished, this, &AboutDialog::loadFinished);
     view_->load(QUrl::fromLocalFile(QString::fromStdString(page.string())));
-    resize(460, 340);
+    resize(440, 260);
 }
 
 void ShowAboutDialog(Application& app, CommandRunner& runner, const std::filesystem::path& page,
