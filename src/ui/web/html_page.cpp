@@ -22,6 +22,10 @@ HtmlPage::HtmlPage(Application& app, CommandRunner& runner, QWidget* parent)
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(view_);
     connect(view_, &QWebEngineView::loadFinished, this, &HtmlPage::loadFinished);
+    connect(page_, &LocalWebPage::linkRefused, this, [](const QUrl& url) {
+        qWarning("The page link to %s was not followed: pages act through commands.",
+                 qPrintable(url.toString()));
+    });
 }
 
 HtmlPage::~HtmlPage() {
