@@ -58,7 +58,7 @@ bool WaitTrue(QWebEnginePage& page, const QString& script) {
 
 // The page has connected to its host objects and drawn itself (the page file named, when a
 // name is given: the page before it was ready too).
-bool WaitReady(QWebEnginePage& page, const QString& file = {}) {
+bool WaitReady(QWebEnginePage& page, const QString& file) {
     return WaitTrue(
         page, QStringLiteral("!!document.documentElement && location.pathname.endsWith('/%1') && "
                              "document.documentElement.dataset.ready === '1'")
@@ -339,7 +339,7 @@ TEST_F(WebWindow, RemoteContentAndLinksAwayAreRefused) {
 
 TEST_F(WebWindow, MenuPanelFitsItsRowAndRaisesNativeIdentifiers) {
     ASSERT_NO_FATAL_FAILURE(Open());
-    ASSERT_TRUE(WaitReady(MenuPage()));
+    ASSERT_TRUE(WaitReady(MenuPage(), "Menu.htm"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const int bar = Eval(MenuPage(),
