@@ -56,8 +56,8 @@ bool WaitTrue(QWebEnginePage& page, const QString& script) {
         [&] { return Eval(page, QStringLiteral("!!(%1)").arg(script)).toBool(); }, kLimitMs);
 }
 
-// The page has connected to its host objects and drawn itself (the page file named, when a
-// name is given: the page before it was ready too).
+// The page file named has connected to its host objects and drawn itself (the name matters:
+// the page shown before it was ready too).
 bool WaitReady(QWebEnginePage& page, const QString& file) {
     return WaitTrue(
         page, QStringLiteral("!!document.documentElement && location.pathname.endsWith('/%1') && "
