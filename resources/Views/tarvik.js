@@ -91,6 +91,9 @@
     new QWebChannel(qt.webChannelTransport, function (channel) {
       objects = channel.objects;
       applyLook(objects.Window);
+      if (objects.Window && objects.Window.lookChanged) {
+        objects.Window.lookChanged.connect(function () { applyLook(objects.Window); tarvik.reportHeight(); });
+      }
       // The objects change together after a command; draw once all their values are in.
       var pending = false;
       var later = function () {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -206,10 +207,40 @@ TEST_F(WebWindow, PageScriptRunsCommandsAndTheWindowFollows) {
     EXPECT_EQ(window_->windowTitle(), "Corrantis: Tarvik-Measurement []");
 
     // Back to the start page: a new page and a new context, drawn again.
+    Eval(Page(), "document.documentElement.dataset.ready = 'old'; true");
     runner_->Run("ShowStartPage");
     EXPECT_EQ(window_->VisiblePage(), &window_->Html());
     ASSERT_TRUE(WaitReady(Page(), "Start.htm"));
     EXPECT_EQ(window_->windowTitle(), "Corrantis: Tarvik-Measurement");
+}
+
+TEST_F(WebWindow, PagesTakeTheDesktopsColoursAndWriteShowHelp) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QPalette dark = window_->palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x22, 0x25));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    // The desktop's colours change while the pages are shown: both follow without a reload.
+    window_->setPalette(dark);
+    const auto css = [&](QWebEnginePage& page, const char* variable) {
+        return Eval(page, QStringLiteral("getComputedStyle(document.body)."
+                                         "getPropertyValue('--%1').trim()")
+                              .arg(QLatin1String(variable)))
+            .toString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return css(Page(), "window") == "#202225"; }, kLimitMs));
+    EXPECT_EQ(css(Page(), "windowText"), "#e8e8e8");
+    EXPECT_EQ(css(Page(), "highlight"), "#3daee9");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return css(MenuPage(), "window") == "#202225"; }, kLimitMs));
+    EXPECT_EQ(Eval(Page(), "getComputedStyle(document.body).backgroundColor").toString(),
+              "rgb(32, 34, 37)");
+    EXPECT_TRUE(Eval(Page(), "getComputedStyle(document.body).fontFamily")
+                    .toString()
+                    .contains(window_->font().family()));
+
+    ASSERT_TRUE(app_->ShowHelp());
+    Eval(Page(), "tarvik.objects().Application.ShowHelp = false; true");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app_->ShowHelp(); }, kLimitMs));
 }
 
 TEST_F(WebWindow, AnUnknownCommandFromAPageIsToldAndTheProgramGoesOn) {

@@ -41,12 +41,17 @@ QVariantMap PaletteMap(const QPalette& p) {
 }  // namespace
 
 HostObject::HostObject(const QWidget* widget, QObject* parent) : QObject(parent) {
+    UpdateLook(widget);
+}
+
+void HostObject::UpdateLook(const QWidget* widget) {
     const QPalette palette = widget != nullptr ? widget->palette() : QApplication::palette();
     const QFont font = widget != nullptr ? widget->font() : QApplication::font();
     palette_ = PaletteMap(palette);
     font_family_ = font.family();
     if (font.pointSizeF() > 0)
         font_point_size_ = font.pointSizeF();
+    emit lookChanged();
 }
 
 void HostObject::Enter() {

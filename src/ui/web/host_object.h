@@ -15,12 +15,14 @@ namespace tarvik::ui {
 
 class HostObject : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariantMap Palette READ Palette CONSTANT)
-    Q_PROPERTY(QString FontFamily READ FontFamily CONSTANT)
-    Q_PROPERTY(double FontPointSize READ FontPointSize CONSTANT)
+    Q_PROPERTY(QVariantMap Palette READ Palette NOTIFY lookChanged)
+    Q_PROPERTY(QString FontFamily READ FontFamily NOTIFY lookChanged)
+    Q_PROPERTY(double FontPointSize READ FontPointSize NOTIFY lookChanged)
   public:
     // The colours and font are those of `widget` (the application's when none).
     HostObject(const QWidget* widget, QObject* parent);
+    // Takes the widget's colours and font again (the desktop's changed).
+    void UpdateLook(const QWidget* widget);
 
     // CSS colour texts by role: window, windowText, base, alternateBase, text, button,
     // buttonText, highlight, highlightedText, mid, dark, light, link, disabledText,
@@ -36,6 +38,7 @@ class HostObject : public QObject {
     Q_INVOKABLE void Close();
 
   signals:
+    void lookChanged();
     void enterRequested();
     void escapeRequested();
     void nativeCommandRequested(int id, QRect anchor);

@@ -1,5 +1,6 @@
 #include "ui/web/html_page.h"
 
+#include <QEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -55,9 +56,16 @@ void HtmlPage::ShowPage(const std::filesystem::path& file) {
     if (context_)
         context_->deleteLater();
     context_ = context;
+    host_ = host;
 
     app_.Settings()->CreateNode("RecentFiles");
     view_->load(url);
+}
+
+void HtmlPage::changeEvent(QEvent* event) {
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) && host_)
+        host_->UpdateLook(this);
+    Page::changeEvent(event);
 }
 
 void HtmlPage::Enter() {

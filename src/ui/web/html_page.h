@@ -6,6 +6,7 @@
 #include <QString>
 #include <filesystem>
 
+#include "ui/web/host_object.h"
 #include "ui/web/web_context.h"
 #include "ui/window/page.h"
 
@@ -39,12 +40,16 @@ class HtmlPage : public Page {
   signals:
     void loadFinished(bool ok);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     Application& app_;
     CommandRunner& runner_;
     QWebEngineView* view_;
     LocalWebPage* page_;
     QPointer<WebContext> context_;
+    QPointer<HostObject> host_;
     std::filesystem::path file_;
     QString address_;
 };

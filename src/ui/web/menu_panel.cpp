@@ -1,5 +1,6 @@
 #include "ui/web/menu_panel.h"
 
+#include <QEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -28,13 +29,14 @@ MenuPanel::MenuPanel(Application& app, CommandRunner& runner, std::filesystem::p
       view_(new QWebEngineView(this)),
       web_page_(InstallLocalPage(*view_)),
       context_(new WebContext(this)),
-      application_(new ApplicationObject(app, runner, nullptr)) {
+      application_(new ApplicationObject(app, runner, nullptr)),
+      host_(new HostObject(this, nullptr)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     setFixedHeight(kInitialHeight);
 
-    auto* host = new HostObject(this, nullptr);
+    HostObject* host = host_;
     connect(host, &HostObject::nativeCommandRequested, this, &MenuPanel::nativeCommand);
     connect(host, &HostObject::enterRequested, this, &MenuPanel::enterPressed);
     connect(host, &HostObject::escapeRequested, this, &MenuPanel::escapePressed);
@@ -50,6 +52,12 @@ MenuPanel::MenuPanel(Application& app, CommandRunner& runner, std::filesystem::p
         loaded_ = ok;
         emit loadFinished(ok);
     });
+}
+
+void MenuPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        host_->UpdateLook(this);
+    QWidget::changeEvent(event);
 }
 
 void MenuPanel::Reload() {

@@ -17,6 +17,7 @@ class CommandRunner;
 class LocalWebPage;
 class WebContext;
 class ApplicationObject;
+class HostObject;
 
 class MenuPanel : public QWidget {
     Q_OBJECT
@@ -38,6 +39,9 @@ class MenuPanel : public QWidget {
     void escapePressed();
     void loadFinished(bool ok);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     Application& app_;
     CommandRunner& runner_;
@@ -46,6 +50,7 @@ class MenuPanel : public QWidget {
     LocalWebPage* web_page_;
     WebContext* context_;
     ApplicationObject* application_;
+    HostObject* host_;
     bool loaded_ = false;
     bool loading_ = false;
 };
