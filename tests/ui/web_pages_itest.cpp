@@ -410,6 +410,41 @@ TEST_F(WebWindow, MenuPanelFitsItsRowAndRaisesNativeIdentifiers) {
               anchor.left());
 }
 
+TEST_F(WebWindow, EnterOnAFocusedMenuButtonIsTheButtonsNotThePages) {
+    SetInstrumentPort((test::TestDir() / "no-such-device").string());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(WaitReady(MenuPage(), "Menu.htm"));
+    std::vector<Message> seen;
+    ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
+    QSignalSpy raised(&window_->Menu(), &MenuPanel::nativeCommand);
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    closer.start();
+
+    QWidget* target = window_->Menu().View().focusProxy();
+    ASSERT_NE(target, nullptr);
+    window_->activateWindow();
+    target->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); }, kLimitMs));
+    Eval(MenuPage(), "document.getElementById('tools').focus(); true");
+    QTest::keyClick(target, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raised.count() == 1; }, kLimitMs));
+    EXPECT_EQ(raised[0][0].toInt(), 277);
+    // The start page's Enter (Connect) did not run.
+    EXPECT_TRUE(seen.empty());
+
+    // With nothing focused in the panel, Enter is the visible page's: it connects.
+    Eval(MenuPage(), "document.activeElement && document.activeElement.blur(); true");
+    QTest::keyClick(target, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, kLimitMs));
+    EXPECT_EQ(seen[0].caption, "Error finding system");
+    EXPECT_EQ(raised.count(), 1);
+}
+
 TEST_F(WebWindow, AboutBoxShowsTheNameAndVersionAndClosesOnEscape) {
     ASSERT_NO_FATAL_FAILURE(Open());
     QString title;

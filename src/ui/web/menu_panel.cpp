@@ -36,15 +36,14 @@ MenuPanel::MenuPanel(Application& app, CommandRunner& runner, std::filesystem::p
     layout->addWidget(view_);
     setFixedHeight(kInitialHeight);
 
-    HostObject* host = host_;
-    connect(host, &HostObject::nativeCommandRequested, this, &MenuPanel::nativeCommand);
-    connect(host, &HostObject::enterRequested, this, &MenuPanel::enterPressed);
-    connect(host, &HostObject::escapeRequested, this, &MenuPanel::escapePressed);
-    connect(host, &HostObject::contentHeightRequested, this, [this](int height) {
+    connect(host_, &HostObject::nativeCommandRequested, this, &MenuPanel::nativeCommand);
+    connect(host_, &HostObject::enterRequested, this, &MenuPanel::enterPressed);
+    connect(host_, &HostObject::escapeRequested, this, &MenuPanel::escapePressed);
+    connect(host_, &HostObject::contentHeightRequested, this, [this](int height) {
         setFixedHeight(std::clamp(height, kMinimumHeight, kMaximumHeight));
     });
     context_->Publish(QStringLiteral("Application"), application_);
-    context_->Publish(QStringLiteral("Window"), host);
+    context_->Publish(QStringLiteral("Window"), host_);
     context_->AttachTo(*web_page_);
 
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
