@@ -1,22 +1,48 @@
 #include "ui/web/about_dialog.h"
 
-#include <QDialog>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include "app/application.h"
+#include "ui/web/application_object.h"
+#include "ui/web/host_object.h"
+#include "ui/web/instrument_objects.h"
+#include "ui/web/local_web_page.h"
+#include "ui/web/web_context.h"
 
 namespace tarvik::ui {
 
-void ShowAboutDialog(Application& app, const std::filesystem::path& page, QWidget* owner) {
-    QDialog dialog(owner);
-    dialog.setWindowTitle(QString::fromStdString("About " + app.Name()));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* view = new QWebEngineView(&dialog);
-    layout->addWidget(view);
-    view->load(QUrl::fromLocalFile(QString::fromStdString(page.string())));
-    dialog.resize(480, 360);
+AboutDialog::AboutDialog(Application& app, CommandRunner& runner, const std::filesystem::path& page,
+                         QWidget* owner)
+    : QDialog(owner), view_(new QWebEngineView(this)) {
+    setObjectName(QStringLiteral("AboutDialog"));
+    setWindowTitle(QStringLiteral("About ") + QString::fromStdString(app.Name()));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    LocalWebPage* web_page = InstallLocalPage(*view_);
+
+    auto* context = new WebContext(this);
+    context->Publish(QStringLiteral("Application"), new ApplicationObject(app, runner, nullptr));
+    context->Publish(QStringLiteral("Collection"),
+                     new CollectionObject(Collection::Create(), nullptr));
+    auto* host = new HostObject(this, nullptr);
+    connect(host, &HostObject::enterRequested, this, &QDialog::accept);
+    connect(host, &HostObject::escapeRequested, this, &QDialog::reject);
+    connect(host, &HostObject::closeRequested, this, &QDialog::accept);
+    context->Publish(QStringLiteral("Window"), host);
+    context->AttachTo(*web_page);
+
+    connect(view_, &QWebEngineView::loadFinished, this, &AboutDialog::loadFinished);
+    view_->load(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    resize(440, 260);
+}
+
+void ShowAboutDialog(Application& app, CommandRunner& runner, const std::filesystem::path& page,
+                     QWidget* owner) {
+    AboutDialog dialog(app, runner, page, owner);
     dialog.exec();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// The about box: "About.htm" of the Dialogs folder, modal over the main window.
+// The about box: "About.htm" of the Dialogs folder, modal over the main window, with the
+// "Application" object, a fresh empty "Collection" and the host object "Window" (its OK,
+// Enter and Escape close the box).
+#include <QDialog>
 #include <filesystem>
 
-class QWidget;
+class QWebEngineView;
 
 namespace tarvik {
 class Application;
@@ -10,6 +13,23 @@ class Application;
 
 namespace tarvik::ui {
 
-void ShowAboutDialog(Application& app, const std::filesystem::path& page, QWidget* owner);
+class CommandRunner;
+
+class AboutDialog : public QDialog {
+    Q_OBJECT
+  public:
+    AboutDialog(Application& app, CommandRunner& runner, const std::filesystem::path& page,
+                QWidget* owner);
+    QWebEngineView& View() { return *view_; }
+
+  signals:
+    void loadFinished(bool ok);
+
+  private:
+    QWebEngineView* view_;
+};
+
+void ShowAboutDialog(Application& app, CommandRunner& runner, const std::filesystem::path& page,
+                     QWidget* owner);
 
 }  // namespace tarvik::ui

@@ -1,20 +1,36 @@
 #include "ui/web/html_page.h"
 
+#include <QEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include "app/application.h"
+#include "app/page_context.h"
+#include "ui/web/application_object.h"
+#include "ui/web/host_object.h"
+#include "ui/web/instrument_objects.h"
+#include "ui/web/local_web_page.h"
+#include "ui/web/web_context.h"
 #include "ui/window/command_runner.h"
 
 namespace tarvik::ui {
 
 HtmlPage::HtmlPage(Application& app, CommandRunner& runner, QWidget* parent)
     : Page(parent), app_(app), runner_(runner), view_(new QWebEngineView(this)) {
+    page_ = InstallLocalPage(*view_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(view_);
     connect(view_, &QWebEngineView::loadFinished, this, &HtmlPage::loadFinished);
+    connect(page_, &LocalWebPage::linkRefused, this, [](const QUrl& url) {
+        qWarning("The page link to %s was not followed: pages act through commands.",
+                 qPrintable(url.toString()));
+    });
+}
+
+HtmlPage::~HtmlPage() {
+    app_.Settings()->CreateNode("Views")->CreateNode("Html");
 }
 
 void HtmlPage::ShowPage(const std::filesystem::path& file) {
@@ -22,21 +38,46 @@ void HtmlPage::ShowPage(const std::filesystem::path& file) {
         file_ = file;
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file_.string()));
     address_ = url.toString();
+
+    auto* context = new WebContext(this);
+    context->Publish(QStringLiteral("Application"), new ApplicationObject(app_, runner_, nullptr));
+    context->Publish(QStringLiteral("Communicator"),
+                     new CommunicatorObject(app_, runner_, nullptr));
+    context->Publish(QStringLiteral("GpsCommunicator"), new GpsObject(app_, runner_, nullptr));
+    context->Publish(QStringLiteral("Collection"),
+                     new CollectionObject(HtmlPageCollection(app_.System()), nullptr));
+    auto* host = new HostObject(this, nullptr);
+    connect(host, &HostObject::enterRequested, this, &HtmlPage::Enter);
+    connect(host, &HostObject::escapeRequested, this, &HtmlPage::Escape);
+    context->Publish(QStringLiteral("Window"), host);
+    context->AttachTo(*page_);
+    // A page script may be inside a call on the old context (a command that shows this page
+    // again): it goes once that call has returned.
+    if (context_)
+        context_->deleteLater();
+    context_ = context;
+    host_ = host;
+
+    app_.Settings()->CreateNode("RecentFiles");
     view_->load(url);
 }
 
+void HtmlPage::changeEvent(QEvent* event) {
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) && host_)
+        host_->UpdateLook(this);
+    Page::changeEvent(event);
+}
+
 void HtmlPage::Enter() {
-    if (address_.contains("Start.htm"))
-        runner_.Run("Connect");
-    else if (address_.contains("Connection.htm"))
-        runner_.Run("StartMeasurement");
+    const std::string command = PageKeyCommand(address_.toStdString(), PageKey::Enter);
+    if (!command.empty())
+        runner_.Run(command);
 }
 
 void HtmlPage::Escape() {
-    if (address_.contains("Start.htm"))
-        runner_.Run("ExitApplication");
-    else if (address_.contains("Connection.htm"))
-        runner_.Run("Disconnect");
+    const std::string command = PageKeyCommand(address_.toStdString(), PageKey::Escape);
+    if (!command.empty())
+        runner_.Run(command);
 }
 
 }  // namespace tarvik::ui

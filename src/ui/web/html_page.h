@@ -1,9 +1,13 @@
 #pragma once
 // The HTML page of the main window: shows a page file of the Views folder with its context
-// objects published to the page's script.
+// objects published to the page's script ("Application", "Communicator", "GpsCommunicator",
+// "Collection" and the host object "Window").
+#include <QPointer>
 #include <QString>
 #include <filesystem>
 
+#include "ui/web/host_object.h"
+#include "ui/web/web_context.h"
 #include "ui/window/page.h"
 
 class QWebEngineView;
@@ -15,11 +19,13 @@ class Application;
 namespace tarvik::ui {
 
 class CommandRunner;
+class LocalWebPage;
 
 class HtmlPage : public Page {
     Q_OBJECT
   public:
     HtmlPage(Application& app, CommandRunner& runner, QWidget* parent = nullptr);
+    ~HtmlPage() override;
     // Shows the page file; an empty path reloads the current page with a fresh context.
     void ShowPage(const std::filesystem::path& file);
     // The address of the page shown ("file:///..."); empty before the first page.
@@ -27,14 +33,23 @@ class HtmlPage : public Page {
     void Enter() override;
     void Escape() override;
     QWebEngineView& View() { return *view_; }
+    LocalWebPage& WebPage() { return *page_; }
+    // The context of the page shown; none before the first page.
+    WebContext* Context() const { return context_; }
 
   signals:
     void loadFinished(bool ok);
+
+  protected:
+    void changeEvent(QEvent* event) override;
 
   private:
     Application& app_;
     CommandRunner& runner_;
     QWebEngineView* view_;
+    LocalWebPage* page_;
+    QPointer<WebContext> context_;
+    QPointer<HostObject> host_;
     std::filesystem::path file_;
     QString address_;
 };

@@ -54,6 +54,14 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
     connect(menu_, &MenuPanel::nativeCommand, this, [this](int id, QRect anchor) {
         NativeCommand(id, QRect(menu_->mapTo(this, anchor.topLeft()), anchor.size()));
     });
+    connect(menu_, &MenuPanel::enterPressed, this, [this] {
+        if (Page* page = VisiblePage())
+            page->Enter();
+    });
+    connect(menu_, &MenuPanel::escapePressed, this, [this] {
+        if (Page* page = VisiblePage())
+            page->Escape();
+    });
     connect(&runner_, &CommandRunner::commandDone, this, [this] {
         if (!quitting_)
             RefreshMenu();
@@ -151,7 +159,7 @@ void MainWindow::StopCollectionTimer() {
 }
 
 void MainWindow::ShowAboutBox(const std::filesystem::path& page) {
-    ShowAboutDialog(app_, page, this);
+    ShowAboutDialog(app_, runner_, page, this);
 }
 
 void MainWindow::CloseForQuit() {
@@ -248,10 +256,10 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
     Page* page = VisiblePage();
     if (page == nullptr)
         return false;
-    // Inside a web page, the page's script decides: a focused button takes Enter itself.
-    if (page == html_ && target != nullptr) {
-        auto* widget = qobject_cast<QWidget*>(target);
-        if (widget != nullptr && html_->View().isAncestorOf(widget))
+    // Inside a web page or the menu panel, the page's script decides: a focused button takes
+    // Enter itself.
+    if (auto* widget = qobject_cast<QWidget*>(target); widget != nullptr) {
+        if ((page == html_ && html_->View().isAncestorOf(widget)) || menu_->isAncestorOf(widget))
             return false;
     }
     if (enter)

@@ -1,0 +1,110 @@
+#include "ui/web/application_object.h"
+
+#include "app/application.h"
+#include "app/recent_files.h"
+#include "ui/window/command_runner.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString StatusName(CommandStatus status) {
+    switch (status) {
+        case CommandStatus::Done:
+            return QStringLiteral("Done");
+        case CommandStatus::Failed:
+            return QStringLiteral("Failed");
+        case CommandStatus::InvalidCommand:
+            return QStringLiteral("InvalidCommand");
+        case CommandStatus::ComponentFailure:
+            return QStringLiteral("ComponentFailure");
+        case CommandStatus::Error:
+            return QStringLiteral("Error");
+    }
+    return QStringLiteral("Error");
+}
+
+QVariant ToQVariant(const Variant& v) {
+    if (v.IsEmpty())
+        return {};
+    if (v.IsText())
+        return QString::fromStdString(v.ToText());
+    if (v.Type() == VarType::Bool)
+        return v.ToBool();
+    return v.ToDouble();
+}
+
+}  // namespace
+
+QVariantMap CommandRunToMap(const CommandRun& run) {
+    return {{QStringLiteral("ok"), run.result},
+            {QStringLiteral("value"), ToQVariant(run.value)},
+            {QStringLiteral("status"), StatusName(run.status)},
+            {QStringLiteral("message"), QString::fromStdString(run.message)}};
+}
+
+CommanderObject::CommanderObject(CommandRunner& runner, QObject* parent)
+    : QObject(parent), runner_(runner) {}
+
+QVariantMap CommanderObject::Execute(const QString& text) {
+    return CommandRunToMap(runner_.Run(text.toStdString()));
+}
+
+ApplicationObject::ApplicationObject(Application& app, CommandRunner& runner, QObject* parent)
+    : QObject(parent), app_(app), commander_(new CommanderObject(runner, this)) {
+    connect(&runner, &CommandRunner::commandDone, this, &ApplicationObject::changed);
+}
+
+bool ApplicationObject::IsConnected() const {
+    return app_.IsConnected();
+}
+
+bool ApplicationObject::IsDataFileLoaded() const {
+    return app_.IsDataFileLoaded();
+}
+
+bool ApplicationObject::IsDataPresent() const {
+    return app_.IsDataPresent();
+}
+
+int ApplicationObject::TabCount() const {
+    return app_.TabCount();
+}
+
+int ApplicationObject::VelocityReference() const {
+    return app_.VelocityReference();
+}
+
+bool ApplicationObject::ShowHelp() const {
+    return app_.ShowHelp();
+}
+
+void ApplicationObject::SetShowHelp(bool show) {
+    app_.SetShowHelp(show);
+    emit changed();
+}
+
+QString ApplicationObject::VersionString() const {
+    return QString::fromStdString(app_.VersionString());
+}
+
+QString ApplicationObject::VersionDate() const {
+    return QString::fromStdString(app_.VersionDate());
+}
+
+QString ApplicationObject::Name() const {
+    return QString::fromStdString(app_.Name());
+}
+
+QVariantList ApplicationObject::RecentFiles() const {
+    QVariantList files;
+    for (const RecentFile& f : tarvik::RecentFiles(*app_.Settings())) {
+        if (files.size() == kMaxRecentFiles)
+            break;
+        files.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(f.name)},
+                                 {QStringLiteral("command"), QString::fromStdString(f.command)}});
+    }
+    return files;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,476 @@
+// The program's HTML pages in a real main window: page scripts run commands through the
+// published commander, Enter and Escape reach the page's host, the recent files open, the menu
+// panel raises native identifiers, the about box shows and closes, and nothing remote loads.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/application.h"
+#include "app/recent_files.h"
+#include "support/sim_process.h"
+#include "support/test_dir.h"
+#include "ui/shell/data_folder.h"
+#include "ui/web/about_dialog.h"
+#include "ui/web/html_page.h"
+#include "ui/web/local_web_page.h"
+#include "ui/web/menu_panel.h"
+#include "ui/window/command_runner.h"
+#include "ui/window/main_window.h"
+#include "ui/window/qt_user_interface.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr int kLimitMs = 20000;
+
+// Runs a script in the page and waits for its value.
+QVariant Eval(QWebEnginePage& page, const QString& script) {
+    bool done = false;
+    QVariant result;
+    page.runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kLimitMs))
+        ADD_FAILURE() << "no answer from the page to: " << script.toStdString();
+    return result;
+}
+
+// Waits until the script's value is true.
+bool WaitTrue(QWebEnginePage& page, const QString& script) {
+    return QTest::qWaitFor(
+        [&] { return Eval(page, QStringLiteral("!!(%1)").arg(script)).toBool(); }, kLimitMs);
+}
+
+// The page file named has connected to its host objects and drawn itself (the name matters:
+// the page shown before it was ready too).
+bool WaitReady(QWebEnginePage& page, const QString& file) {
+    return WaitTrue(
+        page, QStringLiteral("!!document.documentElement && location.pathname.endsWith('/%1') && "
+                             "document.documentElement.dataset.ready === '1'")
+                  .arg(file));
+}
+
+// Answers the modal windows that open from now on: `handle` is called with each one (again
+// on the next turn until it returns true, for windows that need time to fill).
+class ModalAnswerer {
+  public:
+    explicit ModalAnswerer(std::function<bool(QWidget*)> handle) : handle_(std::move(handle)) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (busy_)
+                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible())
+                return;
+            busy_ = true;
+            if (handle_(modal))
+                ++answered_;
+            busy_ = false;
+        });
+        timer_.start();
+    }
+    int Answered() const { return answered_; }
+
+  private:
+    std::function<bool(QWidget*)> handle_;
+    QTimer timer_;
+    bool busy_ = false;
+    int answered_ = 0;
+};
+
+struct Message {
+    QString caption;
+    QString text;
+};
+
+// Records each message box and presses the given button.
+std::function<bool(QWidget*)> AnswerMessages(std::vector<Message>& seen,
+                                             QMessageBox::StandardButton button) {
+    return [&seen, button](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box == nullptr)
+            return false;
+        seen.push_back({box->windowTitle(), box->text()});
+        QAbstractButton* b = box->button(button);
+        if (b == nullptr)
+            b = box->button(QMessageBox::Ok);
+        b->click();
+        return true;
+    };
+}
+
+// The program as src/ui/main.cpp builds it, over the source tree's pages.
+class WebWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Application::Options options;
+        options.base_folder =
+            FindDataFolder(std::filesystem::path(TARVIK_SOURCE_DIR) / "resources", {});
+        app_ = std::make_unique<Application>(ui_, options);
+        app_->Initialise();
+    }
+
+    // Builds the window (after the settings a test wants are in place) and waits for Start.
+    void Open() {
+        runner_ = std::make_unique<CommandRunner>(*app_);
+        window_ = std::make_unique<MainWindow>(*app_, *runner_);
+        ui_.Attach(window_.get());
+        window_->resize(1000, 700);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(WaitReady(Page(), "Start.htm")) << Address().toStdString();
+    }
+
+    void TearDown() override {
+        if (window_) {
+            ui_.Attach(nullptr);
+            window_->CloseForQuit();
+            window_.reset();
+        }
+        runner_.reset();
+        app_.reset();
+    }
+
+    QWebEnginePage& Page() { return *window_->Html().View().page(); }
+    QWebEnginePage& MenuPage() { return *window_->Menu().View().page(); }
+    QString Address() { return window_->Html().Address(); }
+
+    // Runs a command from the page's script; the answer object once it came back.
+    QVariantMap RunFromPage(const QString& command) {
+        Eval(Page(), QStringLiteral("window.answer = null; tarvik.run(%1, function (a) { "
+                                    "window.answer = a; }); true")
+                         .arg(Quoted(command)));
+        EXPECT_TRUE(WaitTrue(Page(), QStringLiteral("window.answer")));
+        return Eval(Page(), QStringLiteral("window.answer")).toMap();
+    }
+
+    static QString Quoted(const QString& text) {
+        QString escaped = text;
+        escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+    }
+
+    // A key typed into the HTML page, with the page's focus as the script left it.
+    void KeyInPage(Qt::Key key) {
+        QWidget* target = window_->Html().View().focusProxy();
+        ASSERT_NE(target, nullptr);
+        window_->activateWindow();
+        target->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); }, kLimitMs));
+        QTest::keyClick(target, key);
+    }
+
+    // Points the instrument link at a port and returns the settings node.
+    void SetInstrumentPort(const std::string& device) {
+        auto dialog = app_->Settings()
+                          ->CreateNode("Communications")
+                          ->CreateNode("ORV")
+                          ->CreateNode("ConnectSerialDialog");
+        dialog->SetItem("Port", Variant(device));
+        dialog->SetItem("BaudRate", Variant(std::int32_t{9600}));
+    }
+
+    QtUserInterface ui_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<CommandRunner> runner_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(WebWindow, PageScriptRunsCommandsAndTheWindowFollows) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_TRUE(Address().endsWith("/Views/Start.htm"));
+    EXPECT_EQ(Eval(Page(), "tarvik.objects().Application.Name").toString(), "Tarvik");
+    EXPECT_EQ(Eval(Page(), "tarvik.objects().Application.TabCount").toInt(), 1);
+
+    const QVariantMap answer = RunFromPage("ShowDataPage");
+    EXPECT_EQ(answer.value("status").toString(), "Done");
+    EXPECT_TRUE(answer.value("ok").toBool());
+    EXPECT_EQ(answer.value("value").toInt(), 0);
+    EXPECT_NE(window_->VisiblePage(), &window_->Html());
+    EXPECT_EQ(window_->windowTitle(), "Corrantis: Tarvik-Measurement []");
+
+    // Back to the start page: a new page and a new context, drawn again.
+    Eval(Page(), "document.documentElement.dataset.ready = 'old'; true");
+    runner_->Run("ShowStartPage");
+    EXPECT_EQ(window_->VisiblePage(), &window_->Html());
+    ASSERT_TRUE(WaitReady(Page(), "Start.htm"));
+    EXPECT_EQ(window_->windowTitle(), "Corrantis: Tarvik-Measurement");
+}
+
+TEST_F(WebWindow, PagesTakeTheDesktopsColoursAndWriteShowHelp) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QPalette dark = window_->palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x22, 0x25));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    // The desktop's colours change while the pages are shown: both follow without a reload.
+    window_->setPalette(dark);
+    const auto css = [&](QWebEnginePage& page, const char* variable) {
+        return Eval(page, QStringLiteral("getComputedStyle(document.body)."
+                                         "getPropertyValue('--%1').trim()")
+                              .arg(QLatin1String(variable)))
+            .toString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return css(Page(), "window") == "#202225"; }, kLimitMs));
+    EXPECT_EQ(css(Page(), "windowText"), "#e8e8e8");
+    EXPECT_EQ(css(Page(), "highlight"), "#3daee9");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return css(MenuPage(), "window") == "#202225"; }, kLimitMs));
+    EXPECT_EQ(Eval(Page(), "getComputedStyle(document.body).backgroundColor").toString(),
+              "rgb(32, 34, 37)");
+    EXPECT_TRUE(Eval(Page(), "getComputedStyle(document.body).fontFamily")
+                    .toString()
+                    .contains(window_->font().family()));
+
+    ASSERT_TRUE(app_->ShowHelp());
+    Eval(Page(), "tarvik.objects().Application.ShowHelp = false; true");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app_->ShowHelp(); }, kLimitMs));
+}
+
+TEST_F(WebWindow, AnUnknownCommandFromAPageIsToldAndTheProgramGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::vector<Message> seen;
+    ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
+    const QVariantMap answer = RunFromPage("NoSuchCommand now");
+    EXPECT_EQ(answer.value("status").toString(), "InvalidCommand");
+    EXPECT_FALSE(answer.value("ok").toBool());
+    EXPECT_EQ(answer.value("message").toString(), "Invalid command:NoSuchCommand");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "ERROR");
+    EXPECT_EQ(seen[0].text, "Invalid command:NoSuchCommand");
+    // Still answering.
+    EXPECT_EQ(RunFromPage("ShowHtmlPage").value("status").toString(), "Done");
+}
+
+TEST_F(WebWindow, EnterWithNothingFocusedOnStartConnects) {
+    SetInstrumentPort((test::TestDir() / "no-such-device").string());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::vector<Message> seen;
+    ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
+    Eval(Page(), "document.activeElement && document.activeElement.blur(); true");
+    ASSERT_NO_FATAL_FAILURE(KeyInPage(Qt::Key_Return));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, kLimitMs));
+    EXPECT_EQ(seen[0].caption, "Error finding system");
+    EXPECT_FALSE(app_->IsConnected());
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(WebWindow, EscapeOnStartEndsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(KeyInPage(Qt::Key_Escape));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, kLimitMs));
+}
+
+TEST_F(WebWindow, ConnectionPageShowsTheInstrumentAndEscapeAsksBeforeDisconnecting) {
+    test::SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    SetInstrumentPort(sim.Device());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    runner_->Run("Connect");
+    ASSERT_TRUE(app_->IsConnected());
+    ASSERT_TRUE(Address().endsWith("/Views/Connection.htm"));
+    ASSERT_TRUE(WaitReady(Page(), "Connection.htm"));
+    EXPECT_EQ(Eval(Page(), "document.getElementById('model').textContent").toString(),
+              QString::fromStdString(app_->System().InstrumentType()));
+    EXPECT_FALSE(app_->System().InstrumentType().empty());
+    EXPECT_EQ(Eval(Page(), "document.getElementById('range').textContent").toString(),
+              QString::fromStdString(app_->System().ProfilingRangeText()));
+    // The menu panel offers Disconnect now.
+    EXPECT_TRUE(WaitTrue(MenuPage(),
+                         "!document.getElementById('disconnect').hidden && "
+                         "document.getElementById('connect').hidden"));
+
+    // Another cell count: a reload rebuilds the context with the new range text.
+    app_->System().SetNumberOfCells(app_->System().NumberOfCells() + 3);
+    Eval(Page(), "document.documentElement.dataset.ready = 'old'; true");
+    runner_->Run("ShowHtmlPage");
+    ASSERT_TRUE(WaitReady(Page(), "Connection.htm"));
+    EXPECT_EQ(Eval(Page(), "document.getElementById('range').textContent").toString(),
+              QString::fromStdString(app_->System().ProfilingRangeText()));
+
+    app_->Data().AppendEdgeProfile();
+    ASSERT_GT(app_->Data().StationCount(), 0);
+    std::vector<Message> seen;
+    auto answerer = std::make_unique<ModalAnswerer>(AnswerMessages(seen, QMessageBox::No));
+    Eval(Page(), "document.activeElement && document.activeElement.blur(); true");
+    ASSERT_NO_FATAL_FAILURE(KeyInPage(Qt::Key_Escape));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, kLimitMs));
+    EXPECT_EQ(seen[0].caption, "Cancel Measurement");
+    EXPECT_EQ(seen[0].text, "Are you sure you want to cancel data collection?");
+    EXPECT_TRUE(app_->IsConnected());
+    EXPECT_TRUE(Address().endsWith("/Views/Connection.htm"));
+
+    answerer = std::make_unique<ModalAnswerer>(AnswerMessages(seen, QMessageBox::Yes));
+    ASSERT_NO_FATAL_FAILURE(KeyInPage(Qt::Key_Escape));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app_->IsConnected(); }, kLimitMs));
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(Address().endsWith("/Views/Start.htm"));
+}
+
+TEST_F(WebWindow, RecentFilesAreListedOnStartAndOneOpens) {
+    const std::filesystem::path file = test::TestPath("river.tds");
+    std::filesystem::copy_file(test::DataPath("measurement_seeds/small.tds"), file);
+    AddToRecentFiles(*app_->Settings(), test::TestPath("older.tds").string());
+    AddToRecentFiles(*app_->Settings(), file.string());
+    ASSERT_NO_FATAL_FAILURE(Open());
+
+    EXPECT_EQ(Eval(Page(), "document.querySelectorAll('#recent button').length").toInt(), 2);
+    EXPECT_EQ(Eval(Page(), "document.getElementById('recent0').textContent").toString(),
+              "river.tds");
+    EXPECT_EQ(Eval(Page(), "document.getElementById('recent0').dataset.command").toString(),
+              QString::fromStdString(OpenFileCommand(file.string())));
+
+    // Enter on the focused entry runs the entry, not the page's Enter (which would connect).
+    Eval(Page(), "document.getElementById('recent0').focus(); true");
+    ASSERT_NO_FATAL_FAILURE(KeyInPage(Qt::Key_Return));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window_->VisiblePage() != &window_->Html(); }, kLimitMs));
+    EXPECT_EQ(window_->windowTitle().toStdString(),
+              "Corrantis: Tarvik-Measurement [" + file.string() + "]");
+    EXPECT_EQ(window_->Tabs().tabText(window_->Tabs().currentIndex()), "Full Transect");
+}
+
+TEST_F(WebWindow, RemoteContentAndLinksAwayAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const std::filesystem::path page = test::TestPath("remote.htm");
+    std::ofstream(page) << "<!DOCTYPE html><html><body><a id='away' href='other.htm'>x</a>"
+                           "<script>window.result = null; fetch('http://127.0.0.1:"
+                        << server.serverPort()
+                        << "/x').then(function () { window.result = 'loaded'; }, function () { "
+                           "window.result = 'refused'; });</script></body></html>";
+    std::ofstream(test::TestPath("other.htm")) << "<html><body>other</body></html>";
+    window_->Html().ShowPage(page);
+    ASSERT_TRUE(WaitTrue(Page(), "window.result"));
+    EXPECT_EQ(Eval(Page(), "window.result").toString(), "refused");
+    EXPECT_FALSE(server.hasPendingConnections());
+
+    QSignalSpy refused(&window_->Html().WebPage(), &LocalWebPage::linkRefused);
+    Eval(Page(), "document.getElementById('away').click(); true");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused.count() == 1; }, kLimitMs));
+    EXPECT_TRUE(Page().url().toString().endsWith("/remote.htm"));
+}
+
+TEST_F(WebWindow, MenuPanelFitsItsRowAndRaisesNativeIdentifiers) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(WaitReady(MenuPage(), "Menu.htm"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int bar = Eval(MenuPage(),
+                                 "Math.ceil(document.getElementById('menubar')."
+                                 "getBoundingClientRect().height)")
+                                .toInt();
+            return bar > 0 && window_->Menu().height() == bar;
+        },
+        kLimitMs));
+    EXPECT_LT(window_->Menu().height(), 60);
+    // Nothing loaded and no instrument: no Save, Export or Report; Connect rather than
+    // Disconnect.
+    EXPECT_TRUE(Eval(MenuPage(), "document.getElementById('save').disabled").toBool());
+    EXPECT_TRUE(Eval(MenuPage(), "document.getElementById('export').disabled").toBool());
+    EXPECT_TRUE(Eval(MenuPage(), "document.getElementById('disconnect').hidden").toBool());
+    EXPECT_FALSE(Eval(MenuPage(), "document.getElementById('connect').hidden").toBool());
+
+    QSignalSpy raised(&window_->Menu(), &MenuPanel::nativeCommand);
+    // The popup opens below the button; close it as soon as it shows.
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    closer.start();
+    Eval(MenuPage(), "document.getElementById('help').click(); true");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raised.count() == 1; }, kLimitMs));
+    EXPECT_EQ(raised[0][0].toInt(), 279);
+    const QRect anchor = raised[0][1].toRect();
+    EXPECT_GT(anchor.width(), 0);
+    EXPECT_GT(anchor.height(), 0);
+    EXPECT_EQ(Eval(MenuPage(),
+                   "Math.round(document.getElementById('help')."
+                   "getBoundingClientRect().left)")
+                  .toInt(),
+              anchor.left());
+}
+
+TEST_F(WebWindow, EnterOnAFocusedMenuButtonIsTheButtonsNotThePages) {
+    SetInstrumentPort((test::TestDir() / "no-such-device").string());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(WaitReady(MenuPage(), "Menu.htm"));
+    std::vector<Message> seen;
+    ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
+    QSignalSpy raised(&window_->Menu(), &MenuPanel::nativeCommand);
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    closer.start();
+
+    QWidget* target = window_->Menu().View().focusProxy();
+    ASSERT_NE(target, nullptr);
+    window_->activateWindow();
+    target->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); }, kLimitMs));
+    Eval(MenuPage(), "document.getElementById('tools').focus(); true");
+    QTest::keyClick(target, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raised.count() == 1; }, kLimitMs));
+    EXPECT_EQ(raised[0][0].toInt(), 277);
+    // The start page's Enter (Connect) did not run.
+    EXPECT_TRUE(seen.empty());
+
+    // With nothing focused in the panel, Enter is the visible page's: it connects.
+    Eval(MenuPage(), "document.activeElement && document.activeElement.blur(); true");
+    QTest::keyClick(target, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, kLimitMs));
+    EXPECT_EQ(seen[0].caption, "Error finding system");
+    EXPECT_EQ(raised.count(), 1);
+}
+
+TEST_F(WebWindow, AboutBoxShowsTheNameAndVersionAndClosesOnEscape) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QString title;
+    QString version;
+    ModalAnswerer answerer([&](QWidget* w) {
+        auto* about = qobject_cast<AboutDialog*>(w);
+        if (about == nullptr)
+            return false;
+        QWebEnginePage& page = *about->View().page();
+        if (!Eval(page,
+                  "!!document.documentElement && "
+                  "document.documentElement.dataset.ready === '1'")
+                 .toBool())
+            return false;
+        title = about->windowTitle();
+        version = Eval(page, "document.getElementById('version').textContent").toString();
+        Eval(page,
+             "document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'})); "
+             "true");
+        return true;
+    });
+    runner_->Run("HelpAbout");
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(title, "About Tarvik");
+    EXPECT_EQ(version, QString::fromStdString(app_->VersionString()));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
