@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/native_commands.h"
 #include "app/window_rules.h"
+#include "ui/pages/data_page.h"
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/menu_panel.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
         return 0;
     });
 
+    SetDataPage(new DataPage(app, this));
     setWindowIcon(QIcon(QString::fromStdString((app.Folders().base / "tarvik.svg").string())));
     menu_->Reload();
     // The model has chosen the first page and the title during initialisation.
