@@ -169,3 +169,20 @@ TEST(PlotLayout, AreasAndHitTesting) {
 
 }  // namespace
 }  // namespace tarvik::graphs
+
+namespace tarvik::graphs {
+namespace {
+
+TEST(PlotRunReduction, OnePixelColumnKeepsFirstExtremesAndLast) {
+    const std::vector<PointI> run{{1, 5}, {2, 5}, {2, 9}, {2, 1}, {2, 4}, {2, 6}, {3, 7}};
+    EXPECT_EQ(ReduceRun(run),
+              (std::vector<PointI>{{1, 5}, {2, 5}, {2, 9}, {2, 1}, {2, 6}, {3, 7}}));
+    // Nothing to drop: every point on its own column.
+    const std::vector<PointI> sparse{{1, 1}, {2, 2}, {3, 3}};
+    EXPECT_EQ(ReduceRun(sparse), sparse);
+    // A column whose first point is its lowest keeps the first and the highest once each.
+    EXPECT_EQ(ReduceRun({{4, 1}, {4, 3}}), (std::vector<PointI>{{4, 1}, {4, 3}}));
+}
+
+}  // namespace
+}  // namespace tarvik::graphs

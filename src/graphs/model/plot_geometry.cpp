@@ -186,6 +186,34 @@ std::vector<std::vector<PointI>> LineRuns(const GraphSeries& s, const PlotScales
     return runs;
 }
 
+std::vector<PointI> ReduceRun(const std::vector<PointI>& run) {
+    std::vector<PointI> out;
+    out.reserve(std::min<std::size_t>(run.size(), 4096));
+    std::size_t i = 0;
+    while (i < run.size()) {
+        std::size_t j = i;
+        std::size_t lo = i;
+        std::size_t hi = i;
+        while (j + 1 < run.size() && run[j + 1].x == run[i].x) {
+            ++j;
+            if (run[j].y < run[lo].y)
+                lo = j;
+            if (run[j].y > run[hi].y)
+                hi = j;
+        }
+        // First, the extremes in their order, last; each index once.
+        std::size_t picks[4] = {i, std::min(lo, hi), std::max(lo, hi), j};
+        std::size_t last = run.size();
+        for (std::size_t k : picks) {
+            if (k != last)
+                out.push_back(run[k]);
+            last = k;
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
 LegendPlaces PlaceLegends(int position, bool hasLeft, bool hasRight) {
     if (position < 1 || position > 4)
         return {};

@@ -56,6 +56,10 @@ bool ArrowPolyline(const GraphSeries& s, int i, const PlotScales& sc, bool left,
 // Runs of consecutive valid points; an invalid point ends a run.
 std::vector<std::vector<PointI>> LineRuns(const GraphSeries& s, const PlotScales& sc, bool left);
 
+// A run with several points on one pixel column keeps, per column, its first, lowest, highest
+// and last point in their order: the stroke looks the same and costs no more than the width.
+std::vector<PointI> ReduceRun(const std::vector<PointI>& run);
+
 // Where the left and right lists' legends go for a chosen position (0 for a list that is empty
 // or not drawn).
 struct LegendPlaces {

@@ -72,11 +72,22 @@ QPainterPath CardinalCurve(const std::vector<PointI>& pts) {
     return path;
 }
 
+// Connected segments. Drawn as separate lines: a smoothed polyline of thousands of points is
+// filled as one outline, many times slower than the line rasteriser.
 void DrawPolyline(QPainter& p, const std::vector<PointI>& run) {
-    QPolygon poly(static_cast<int>(run.size()));
-    for (std::size_t i = 0; i < run.size(); ++i)
-        poly.setPoint(static_cast<int>(i), run[i].x, run[i].y);
-    p.drawPolyline(poly);
+    if (p.pen().style() != Qt::SolidLine) {
+        // A dash pattern runs along the whole line, not afresh on every segment.
+        QPolygon poly(static_cast<int>(run.size()));
+        for (std::size_t i = 0; i < run.size(); ++i)
+            poly.setPoint(static_cast<int>(i), run[i].x, run[i].y);
+        p.drawPolyline(poly);
+        return;
+    }
+    std::vector<QLineF> lines;
+    lines.reserve(run.size());
+    for (std::size_t i = 1; i < run.size(); ++i)
+        lines.emplace_back(run[i - 1].x, run[i - 1].y, run[i].x, run[i].y);
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 // The symbol of a legend row inside the square.
@@ -214,14 +225,18 @@ void CTimeSeries::DrawSeries(QPainter& p, const GraphSeries& s, bool left) {
     }
     if (s.drawArrows || !s.drawLine)
         return;
-    QPen pen(Color(s.color), s.penWidth, DashStyle(s.dashStyle));
-    pen.setJoinStyle(Qt::RoundJoin);
+    // Round caps close the joints between the separate segments of a wide line.
+    QPen pen(Color(s.color), s.penWidth, DashStyle(s.dashStyle),
+             s.penWidth > 1.0F ? Qt::RoundCap : Qt::FlatCap, Qt::RoundJoin);
+    pen.setCosmetic(true);  // widths are device pixels on every paint device
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    for (const std::vector<PointI>& run : LineRuns(s, sc, left)) {
-        if (run.size() < 2)
+    for (const std::vector<PointI>& full : LineRuns(s, sc, left)) {
+        if (full.size() < 2)
             continue;
-        if (s.smoothing)
+        const std::vector<PointI> run = ReduceRun(full);
+        // Curves need room between the points; a denser run looks the same drawn straight.
+        if (s.smoothing && run.size() == full.size() && run.size() * 3 < std::size_t(rect_.w) + 3)
             p.drawPath(CardinalCurve(run));
         else
             DrawPolyline(p, run);
