@@ -361,3 +361,46 @@ TEST(GraphSettingsNode, SavedValuesReadBackAndAbsentKeysKeepTheDefaults) {
 
 }  // namespace
 }  // namespace tarvik::graphs
+
+namespace tarvik::graphs {
+namespace {
+
+TEST(GraphCellSeries, StationProfileCarriesTheExtrapolatedCurvesUnlessSwitchedOff) {
+    COrvProcessedData data;
+    data.BuildFieldTables(0, 4, 3, 0);
+    data.EnsureStationRows(1, 4);
+    data.Stations().push_back({0, 0, 1.0});
+    data.AppendProfileRow(4);
+    CColumnTable& t = data.StationTable();
+    t.Column("WaterDepth")->Set(0, 2.0);
+    t.Column("ValidCells")->Set(0, 3.0);
+    t.Column("CorrTopSpeed")->Set(0, 0.5);
+    t.Column("CorrBottomSpeed")->Set(0, 0.3);
+    for (std::size_t r = 0; r < 4; ++r) {
+        data.StationCells(0).Column("CellLocation")->Set(r, 0.5 + 0.25 * r);
+        data.StationCells(0).Column("CorrectedSpeed")->Set(r, 0.6);
+    }
+    GraphModel model(data);
+    model.Settings().kind = kGraphStationCells;
+    model.Settings().bottom = "CorrectedSpeed";
+    model.Settings().left = "CellLocation";
+    auto node = Collection::Create();
+    node->SetItem("Title", Variant("Extrapolated"));
+    node->SetItem("PenColor", Variant(MakeArgb(255, 1, 2, 3)));
+    model.SetExtrapolationNode(node);
+    model.Reload();
+    // The station's own profile, then the top and bottom curves of 30 points each.
+    ASSERT_EQ(model.Plot().left.size(), 3U);
+    for (std::size_t i = 1; i < 3; ++i) {
+        const GraphSeries& c = model.Plot().left[i];
+        EXPECT_EQ(c.count, 30);
+        EXPECT_EQ(c.color, MakeArgb(255, 1, 2, 3));
+        EXPECT_EQ(c.name, "Extrapolated");
+    }
+    node->SetItem("ShowOnGraphs", Variant(std::uint8_t{0}));
+    model.Reload();
+    EXPECT_EQ(model.Plot().left.size(), 1U);
+}
+
+}  // namespace
+}  // namespace tarvik::graphs

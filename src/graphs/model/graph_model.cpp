@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fields/column_range.h"
+#include "processing/document_processing.h"
 
 namespace tarvik::graphs {
 
@@ -325,6 +326,45 @@ void GraphModel::AddCellSeries(const CField& field, const CField* depth, const C
     }
 }
 
+void GraphModel::AddExtrapolation(const CField& speed, const CField* depth) {
+    const Collection* node = extrapolation_.get();
+    if (!depth || (node && node->Read<int>("ShowOnGraphs", 1) == 0))
+        return;
+    const int station = data_.SelectedStation();
+    if (station < 0 || station >= data_.StationCount())
+        return;
+    const UnitMap v = DisplayMap(speed);
+    const UnitMap d = DisplayMap(*depth);
+    const ProfileCurves curves = ProfileCurve(data_, station, 30, v.scale, d.scale);
+    for (const auto* curve : {&curves.top, &curves.bottom}) {
+        if (curve->empty())
+            continue;
+        auto x = std::make_unique<DoubleArray>();
+        auto y = std::make_unique<DoubleArray>();
+        for (const auto& [depthValue, velocity] : *curve) {
+            if (depthValue == kMissingValue || velocity == kMissingValue) {
+                x->AppendMissing();
+                y->AppendMissing();
+            } else {
+                x->Append(velocity);
+                y->Append(depthValue);
+            }
+        }
+        GraphSeries s;
+        s.name = node ? node->Read<std::string>("Title", "") : std::string();
+        s.visible = !s.name.empty();
+        s.color = node ? node->Read<std::uint32_t>("PenColor", MakeArgb(255, 255, 0, 0))
+                       : MakeArgb(255, 255, 0, 0);
+        s.x = x.get();
+        s.y = y.get();
+        s.count = static_cast<int>(x->Count());
+        s.smoothing = true;
+        derived_.push_back(std::move(x));
+        derived_.push_back(std::move(y));
+        plot_.left.push_back(std::move(s));
+    }
+}
+
 bool GraphModel::ScaleOf(std::string_view name, GraphAxis axis, AxisScale& out) {
     CField* field = Fields().Find(name);
     if (!field)
@@ -471,6 +511,8 @@ void GraphModel::Reload() {
         }
         if (quantity && table)
             AddCellSeries(*quantity, depth, *table, false);
+        if (quantity && quantity->Name() == "CorrectedSpeed" && settings_.kind != kGraphSampleCells)
+            AddExtrapolation(*quantity, depth);
         plot_.bottomLevel = 0.0;
         if (!waterDepth_) {
             plot_.bottomLevel = -1.0;

@@ -96,6 +96,8 @@ class GraphModel {
     // The host's limit on components per parameter.
     void SetMaxComponents(int n) { maxComponents_ = n; }
     void SetWaterDepthFill(bool on) { waterDepth_ = on; }
+    // The node of the extrapolated profile curves ("ShowOnGraphs", "PenColor", "Title").
+    void SetExtrapolationNode(CollectionPtr node) { extrapolation_ = std::move(node); }
     bool IsCellGraph() const { return settings_.kind >= kGraphSampleCells; }
 
     // Rebuilds the series and scales from the data set.
@@ -140,6 +142,7 @@ class GraphModel {
     void AddCellSeries(const CField& field, const CField* depth, const CColumnTable& table,
                        bool grey);
     void ScaleAxes();
+    void AddExtrapolation(const CField& speed, const CField* depth);
     GraphAction Notify7(const CField& field);
     const DoubleArray* Derived(const DoubleArray& x, double shift);
 
@@ -147,6 +150,7 @@ class GraphModel {
     GraphSettings settings_;
     int maxComponents_ = 3;
     bool waterDepth_ = true;
+    CollectionPtr extrapolation_;
     PlotState plot_;
     AxisState bottom_;
     AxisState left_;
