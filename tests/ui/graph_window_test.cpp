@@ -2,9 +2,14 @@
 // something must be; no golden images (fonts differ between machines).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "graphs/model/plot_geometry.h"
 #include "graphs/view/graph_window.h"
@@ -152,6 +157,44 @@ TEST(GraphEventsInWindow, DrawStyleFromTheMenuRedrawsThroughTheEvent) {
     const GraphLayout g = f.window->Layout();
     const PlotScales sc = MakeScales(f.window->Model().Plot(), g.plot);
     EXPECT_EQ(f.At(sc.X(2.2), sc.Left(1.0)), kLine);
+}
+
+// Chooses the top-level entry of that object name in the popup menu that opens next, as the
+// keyboard does.
+void PickFromNextMenu(const QString& name, bool& picked) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, &picked] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == name) {
+                picked = true;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    timer->start();
+}
+
+TEST(GraphContextMenu, RightClickOnTheLeftAxisChoosesNone) {
+    GraphFixture f;
+    f.window->show();
+    f.window->Redraw(true);
+    bool picked = false;
+    PickFromNextMenu(QStringLiteral("m3001"), picked);
+    const QPoint at(10, f.window->Layout().leftAxis.y + 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, f.window->mapToGlobal(at));
+    QApplication::sendEvent(f.window.get(), &event);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(f.window->Model().Settings().left, "None");
+    EXPECT_TRUE(f.window->Model().Plot().left.empty());
 }
 
 TEST(GraphExport, PngAndSvgFilesOfTheSameDrawing) {
