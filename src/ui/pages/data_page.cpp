@@ -1,5 +1,6 @@
 #include "ui/pages/data_page.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -88,6 +89,8 @@ DataPage::DataPage(Application& app, QWidget* parent) : Page(parent), app_(app) 
     column->setFixedWidth(kSummaryWidth);
     BuildSummary(column);
     layout->addWidget(column);
+    // The program saves its settings when the event loop ends, before the window is destroyed.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &DataPage::StoreGraphSettings);
 }
 
 DataPage::~DataPage() {
