@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "graphs/view/graph_window.h"
 
@@ -110,6 +111,42 @@ void BM_CellProfileGraph100Cells(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CellProfileGraph100Cells)->Unit(benchmark::kMillisecond);
+
+// What one appended sample costs the full-transect page: the event reaches its three station
+// graphs (100 stations), which reload and redraw; a station change reaches none of them.
+void BM_SampleEventOnThreeStationGraphs(benchmark::State& state) {
+    COrvProcessedData data;
+    data.BuildFieldTables(0, 4, 3, 0);
+    data.EnsureStationRows(100, 4);
+    for (std::size_t s = 0; s < 100; ++s) {
+        const double x = static_cast<double>(s);
+        data.StationColumn("ProfileLocation")->Set(s, 0.5 * x);
+        data.StationColumn("ProfileStart")->Set(s, 0.5 * x - 0.25);
+        data.StationColumn("ProfileEnd")->Set(s, 0.5 * x + 0.25);
+        data.StationColumn("PercentDischarge")->Set(s, 1.0 + std::sin(x * 0.03));
+        data.StationColumn("MeanPrfSpeed")->Set(s, 0.5 + std::sin(x * 0.03) / 3.0);
+        data.StationColumn("WaterDepth")->Set(s, 1.0 + std::sin(x * 0.03));
+    }
+    std::vector<std::unique_ptr<GraphWindow>> graphs;
+    for (const char* left : {"PercentDischarge", "MeanPrfSpeed", "WaterDepth"}) {
+        auto g = std::make_unique<GraphWindow>(data, nullptr);
+        g->SetDrawType(tarvik::graphs::kGraphBursts);
+        g->SetBottomParam("ProfileLocation");
+        g->SetLeftParam(left);
+        g->SetLegendPosition(4);
+        g->resize(1100, 300);
+        g->Redraw(true);
+        graphs.push_back(std::move(g));
+    }
+    const int code = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        data.Events().OnSampleDataEvent(code, 0, 0);
+    state.counters["reloads"] = graphs[0]->ReloadCount() - 1;
+}
+BENCHMARK(BM_SampleEventOnThreeStationGraphs)
+    ->Arg(tarvik::kEventSampleAppended)
+    ->Arg(tarvik::kEventStationOrStage)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
