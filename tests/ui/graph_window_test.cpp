@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -213,6 +215,26 @@ TEST(GraphExport, PngAndSvgFilesOfTheSameDrawing) {
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("<svg"));
     EXPECT_TRUE(text.contains("Depth (m)"));
+}
+
+TEST(GraphExport, APageRenderedToAVectorDeviceDrawsTheGraphAfresh) {
+    GraphFixture f;
+    f.window->Redraw(true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.svg");
+    {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(f.window->size());
+        QPainter p(&svg);
+        f.window->render(&p);  // what printing the page does
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    // Text and lines, not one embedded picture.
+    EXPECT_TRUE(text.contains("Depth (m)"));
+    EXPECT_FALSE(text.contains("<image"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -118,6 +119,12 @@ bool GraphWindow::OnDataSetEvent(int code, int index, int table) {
 
 void GraphWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Rendered onto a printer or a vector file (the page printed), draw afresh at that
+    // device's resolution rather than copying the screen's pixels.
+    if (p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster) {
+        Render(p, size());
+        return;
+    }
     if (buffer_.isNull())
         p.fillRect(rect(), QColor::fromRgba(model_.Settings().colors.window));
     else
