@@ -13,13 +13,13 @@
 #include "app/application.h"
 #include "app/native_commands.h"
 #include "app/window_rules.h"
+#include "ui/pages/data_page.h"
 #include "ui/pages/results_page.h"
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/menu_panel.h"
 #include "ui/window/command_runner.h"
 #include "ui/window/native_popup.h"
-#include "ui/window/placeholder_page.h"
 
 namespace tarvik::ui {
 
@@ -30,7 +30,7 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
       menu_(new MenuPanel(app, runner, app.Folders().views / "Menu.htm", this)),
       stack_(new QStackedWidget(this)),
       html_(new HtmlPage(app, runner, this)),
-      data_(new PlaceholderPage(tr("data page"), this)),
+      data_(new DataPage(app, this)),
       results_(new ResultsPage(app, runner, this)),
       results_page_(static_cast<ResultsPage*>(results_)),
       tabs_(new QTabBar(this)) {
@@ -166,13 +166,6 @@ void MainWindow::CloseForQuit() {
     quitting_ = true;
     timer_.stop();
     close();
-}
-
-void MainWindow::SetDataPage(Page* page) {
-    stack_->removeWidget(data_);
-    data_->deleteLater();
-    data_ = page;
-    stack_->addWidget(data_);
 }
 
 Page* MainWindow::VisiblePage() const {

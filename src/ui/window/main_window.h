@@ -49,8 +49,6 @@ class MainWindow : public QWidget {
     // Ends the window without asking again (the model has asked already).
     void CloseForQuit();
 
-    // Replaces the data page with the real one; the window owns it.
-    void SetDataPage(Page* page);
 
     // A native command identifier: a button's command, a popup below `anchor` (in this
     // window's coordinates), the settings viewer or the diagnostics.

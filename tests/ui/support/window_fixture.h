@@ -38,7 +38,8 @@ struct WindowFixture {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     ~WindowFixture() {
-        window->CloseForQuit();
+        if (window)
+            window->CloseForQuit();
         qt_ui.Attach(nullptr);
         window.reset();
         runner.reset();

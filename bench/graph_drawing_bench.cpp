@@ -1,0 +1,162 @@
+// Drawing speed of the graph window: a time-series graph of 5000 profiles with a left and a
+// right series, a station graph of 100 stations with bars and a cell-profile graph of 100
+// cells, each reloaded and drawn into its back buffer; and the repaint, a copy of that buffer.
+// Runs on the offscreen platform.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "graphs/view/graph_window.h"
+
+namespace {
+
+using tarvik::COrvProcessedData;
+using tarvik::graphs::GraphWindow;
+
+std::unique_ptr<COrvProcessedData> Profiles(int n) {
+    auto data = std::make_unique<COrvProcessedData>();
+    data->BuildFieldTables(0, 4, 3, 0);
+    for (int p = 0; p < n; ++p) {
+        data->AppendProfileRow(4);
+        const auto k = static_cast<std::size_t>(p);
+        data->ProfileColumn("ProfileNumber")->Set(k, p + 1);
+        data->ProfileColumn("Temperature")->Set(k, 8.0 + std::sin(p * 0.01) * 3.0);
+        data->ProfileColumn("WaterDepth")->Set(k, 2.0 + std::cos(p * 0.013));
+    }
+    return data;
+}
+
+void BM_TimeSeries5000ProfilesReloadAndDraw(benchmark::State& state) {
+    auto data = Profiles(5000);
+    GraphWindow g(*data, nullptr);
+    g.SetDrawType(tarvik::graphs::kGraphProfiles);
+    g.SetBottomParam("ProfileNumber");
+    g.SetLeftParam("Temperature");
+    g.SetRightParam("WaterDepth");
+    g.SetLegendPosition(4);
+    g.resize(1600, 500);
+    for (auto _ : state) {
+        g.Redraw(true);
+        benchmark::DoNotOptimize(g.BackBuffer().constBits());
+    }
+}
+BENCHMARK(BM_TimeSeries5000ProfilesReloadAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintIsACopyOfTheBackBuffer(benchmark::State& state) {
+    auto data = Profiles(5000);
+    GraphWindow g(*data, nullptr);
+    g.SetDrawType(tarvik::graphs::kGraphProfiles);
+    g.SetBottomParam("ProfileNumber");
+    g.SetLeftParam("Temperature");
+    g.SetRightParam("WaterDepth");
+    g.resize(1600, 500);
+    g.Redraw(true);
+    QImage screen(1600, 500, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&screen);
+        p.drawImage(0, 0, g.BackBuffer());
+    }
+}
+BENCHMARK(BM_RepaintIsACopyOfTheBackBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_StationGraph100StationsWithBars(benchmark::State& state) {
+    COrvProcessedData data;
+    data.BuildFieldTables(0, 4, 3, 0);
+    data.EnsureStationRows(100, 4);
+    for (std::size_t s = 0; s < 100; ++s) {
+        data.StationColumn("StationNumber")->Set(s, static_cast<double>(s + 1));
+        data.StationColumn("ProfileLocation")->Set(s, 0.5 * static_cast<double>(s));
+        data.StationColumn("ProfileStart")->Set(s, 0.5 * static_cast<double>(s) - 0.25);
+        data.StationColumn("ProfileEnd")->Set(s, 0.5 * static_cast<double>(s) + 0.25);
+        data.StationColumn("DischargeTotal")->Set(s, 0.2 + std::sin(s * 0.05));
+    }
+    data.FindField("DischargeTotal")
+        ->Settings()
+        ->SetItem("DrawBars", tarvik::Variant(std::uint8_t{1}));
+    GraphWindow g(data, nullptr);
+    g.SetDrawType(tarvik::graphs::kGraphBursts);
+    g.SetBottomParam("ProfileLocation");
+    g.SetLeftParam("DischargeTotal");
+    g.SetLegendPosition(4);
+    g.resize(1600, 330);
+    for (auto _ : state) {
+        g.Redraw(true);
+        benchmark::DoNotOptimize(g.BackBuffer().constBits());
+    }
+}
+BENCHMARK(BM_StationGraph100StationsWithBars)->Unit(benchmark::kMillisecond);
+
+void BM_CellProfileGraph100Cells(benchmark::State& state) {
+    COrvProcessedData data;
+    data.BuildFieldTables(0, 100, 3, 0);
+    data.EnsureStationRows(1, 100);
+    data.StationColumn("WaterDepth")->Set(0, 5.2);
+    for (std::size_t r = 0; r < 100; ++r) {
+        data.StationCells(0).Column("CellLocation")->Set(r, 0.1 + 0.05 * static_cast<double>(r));
+        data.StationCells(0).Column("CorrectedSpeed")->Set(r, std::pow(1.0 - r / 110.0, 1 / 6.0));
+    }
+    GraphWindow g(data, nullptr);
+    g.SetDrawType(tarvik::graphs::kGraphStationCells);
+    g.SetBottomParam("CorrectedSpeed");
+    g.SetLeftParam("CellLocation");
+    g.resize(400, 500);
+    for (auto _ : state) {
+        g.Redraw(true);
+        benchmark::DoNotOptimize(g.BackBuffer().constBits());
+    }
+}
+BENCHMARK(BM_CellProfileGraph100Cells)->Unit(benchmark::kMillisecond);
+
+// What one appended sample costs the full-transect page: the event reaches its three station
+// graphs (100 stations), which reload and redraw; a station change reaches none of them.
+void BM_SampleEventOnThreeStationGraphs(benchmark::State& state) {
+    COrvProcessedData data;
+    data.BuildFieldTables(0, 4, 3, 0);
+    data.EnsureStationRows(100, 4);
+    for (std::size_t s = 0; s < 100; ++s) {
+        const double x = static_cast<double>(s);
+        data.StationColumn("ProfileLocation")->Set(s, 0.5 * x);
+        data.StationColumn("ProfileStart")->Set(s, 0.5 * x - 0.25);
+        data.StationColumn("ProfileEnd")->Set(s, 0.5 * x + 0.25);
+        data.StationColumn("PercentDischarge")->Set(s, 1.0 + std::sin(x * 0.03));
+        data.StationColumn("MeanPrfSpeed")->Set(s, 0.5 + std::sin(x * 0.03) / 3.0);
+        data.StationColumn("WaterDepth")->Set(s, 1.0 + std::sin(x * 0.03));
+    }
+    std::vector<std::unique_ptr<GraphWindow>> graphs;
+    for (const char* left : {"PercentDischarge", "MeanPrfSpeed", "WaterDepth"}) {
+        auto g = std::make_unique<GraphWindow>(data, nullptr);
+        g->SetDrawType(tarvik::graphs::kGraphBursts);
+        g->SetBottomParam("ProfileLocation");
+        g->SetLeftParam(left);
+        g->SetLegendPosition(4);
+        g->resize(1100, 300);
+        g->Redraw(true);
+        graphs.push_back(std::move(g));
+    }
+    const int code = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        data.Events().OnSampleDataEvent(code, 0, 0);
+    state.counters["reloads"] = graphs[0]->ReloadCount() - 1;
+}
+BENCHMARK(BM_SampleEventOnThreeStationGraphs)
+    ->Arg(tarvik::kEventSampleAppended)
+    ->Arg(tarvik::kEventStationOrStage)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

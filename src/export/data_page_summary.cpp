@@ -1,0 +1,149 @@
+#include "export/data_page_summary.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/dates.h"
+#include "components/text_format.h"
+#include "export/orv_exporter_values.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string QualityText(int quality) {
+    switch (quality) {
+        case 1:
+            return "Poor";
+        case 2:
+            return "Fair";
+        case 3:
+            return "Good";
+        case 4:
+            return "Excellent";
+        default:
+            return "--";
+    }
+}
+
+std::string WithPrecision(double value, int precision) {
+    return FormatV(Format("%%.%df", std::clamp(precision, 0, 15)), {value});
+}
+
+// The title of a field with its display unit, as result rows name it.
+std::string FieldLabel(const CField& field) {
+    const std::string& unit = field.DisplayUnitName();
+    return unit.empty() ? field.Title() : field.Title() + " (" + unit + ")";
+}
+
+}  // namespace
+
+std::string FormatPackedDateMonthFirst(double packed) {
+    const PackedParts p = UnpackDigits(packed);
+    return Format("%02d/%02d/%d", p.middle, p.low, p.high);
+}
+
+std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
+                                            std::string_view stationNoun) {
+    const Collection& settings = *data.SettingsTree();
+    const ExportSettings s = ReadExportSettings(settings, *data.SystemTree());
+    const bool metric = s.unitSystem != 0;
+    const double f = metric ? 1.0 : kFeetPerMetre;
+    const std::string lengthUnit = metric ? " (m)" : " (ft)";
+    const std::string dischargeUnit = metric ? " (cms)" : " (cfs)";
+    const ExportStations st(data);
+    const int n = st.Count();
+
+    std::vector<SummarySection> out;
+    int quality = 0;
+    if (const int i = settings.Find("SiteInformation"); i >= 0 && settings.IsNode(i))
+        quality = settings.At(i)->Read<int>("MeasurementQuality", 0);
+    out.push_back({"Site Information",
+                   {{"SiteName", "Site Name", s.siteName},
+                    {"SiteNumber", "Site Number", s.siteNumber},
+                    {"SiteLocation", "Site Location", s.siteLocation},
+                    {"MeasurementParty", "Measurement Party", s.party},
+                    {"MeasurementQuality", "Measurement Quality", QualityText(quality)}}});
+
+    // Gauge heights of the first and last station, in display units with the field's precision.
+    SummaryRow levelStart{"WaterLevelStart", "Start Water Level" + lengthUnit, {}};
+    SummaryRow levelEnd{"WaterLevelEnd", "End Water Level" + lengthUnit, {}};
+    if (const CField* gauge = FindExportField(data, "GageHeight1"); gauge && n > 0) {
+        const StationSeries g = st.Column("GageHeight1", ExportUnit::Display);
+        if (auto v = g.At(0))
+            levelStart.value = WithPrecision(*v, gauge->Precision());
+        if (auto v = g.At(static_cast<std::size_t>(n - 1)))
+            levelEnd.value = WithPrecision(*v, gauge->Precision());
+    }
+    out.push_back({"Measurement Information",
+                   {{"MeasurementNumber", "Measurement Number",
+                     Format("%.0f", static_cast<double>(s.measurementNumber))},
+                    {"StartEdge", "Start Edge", s.startEdge == 1 ? "REW" : "LEW"},
+                    {"TransectAzimuthInDegrees", "Azimuth", Format("%.2f", s.azimuth)},
+                    levelStart,
+                    levelEnd}});
+
+    SummarySection transect{"Transect Results", {}};
+    transect.rows.push_back({"NumberOfStations", "Number of " + std::string(stationNoun) + "s",
+                             Format("%d", data.StationCount())});
+    transect.rows.push_back({"Date", "Date", FormatPackedDateMonthFirst(PackedDateOfRow(data, 1))});
+    transect.rows.push_back(
+        {"StartTime", "Start Time", FormatPackedTime(EarliestPackedTime(data))});
+    transect.rows.push_back({"EndTime", "End Time", FormatPackedTime(LatestPackedTime(data))});
+
+    const StationSeries area = st.Column("Area", ExportUnit::Storage);
+    const StationSeries total = st.Column("DischargeTotal", ExportUnit::Storage);
+    const double areaSum = area.Sum();
+    const double dischargeSum = total.Sum();
+    SummaryRow speed{"CorrMeanSpeed", {}, {}};
+    if (const CField* field = FindExportField(data, "CorrMeanSpeed")) {
+        speed.label = FieldLabel(*field);
+        // The section's mean: its discharge over its area.
+        if (areaSum > 0.0) {
+            const double metres = dischargeSum / areaSum;
+            speed.value = WithPrecision(
+                field->DisplayUnit().FromMetric(field->StorageUnit().ToMetric(metres)),
+                field->Precision());
+        }
+    }
+    transect.rows.push_back(speed);
+
+    SummaryRow width{"Width", "Width", {}};
+    if (const CField* startField = FindExportField(data, "ProfileStart")) {
+        if (!startField->DisplayUnitName().empty())
+            width.label += " (" + startField->DisplayUnitName() + ")";
+        const DoubleArray* starts = data.StationTable().Column("ProfileStart");
+        const DoubleArray* ends = data.StationTable().Column("ProfileEnd");
+        if (starts && ends && starts->Minimum() && ends->Maximum())
+            width.value = Format("%.2f", (*ends->Maximum() - *starts->Minimum()) * f);
+    }
+    transect.rows.push_back(width);
+
+    // Sums over the stations of a results field, with its label and precision.
+    const auto sumRow = [&](const char* key) {
+        SummaryRow row{key, {}, {}};
+        if (const CField* field = FindExportField(data, key)) {
+            row.label = FieldLabel(*field);
+            const StationSeries v = st.Column(key, ExportUnit::Display);
+            if (!v.values.empty())
+                row.value = WithPrecision(v.Sum(), field->Precision());
+        }
+        return row;
+    };
+    transect.rows.push_back(sumRow("Area"));
+    out.push_back(std::move(transect));
+
+    const double rated = s.ratedDischargeInM3;
+    out.push_back({"Discharge Results",
+                   {sumRow("DischargeTop"),
+                    sumRow("DischargeMiddle"),
+                    sumRow("DischargeBottom"),
+                    sumRow("DischargeTotal"),
+                    {"RatedDischargeInM3", "Rated Discharge" + dischargeUnit,
+                     Format("%.2f", rated * f * f * f)},
+                    {"PercentDischarge", "% Difference",
+                     Format("%.2f", rated != 0.0 ? (dischargeSum / rated - 1.0) * 100.0 : 0.0)}}});
+    return out;
+}
+
+}  // namespace tarvik

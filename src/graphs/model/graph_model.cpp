@@ -1,0 +1,740 @@
+#include "graphs/model/graph_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fields/column_range.h"
+#include "processing/document_processing.h"
+
+namespace tarvik::graphs {
+
+namespace {
+
+constexpr Argb kGrey = MakeArgb(255, 128, 128, 128);
+constexpr int kCellTable = 1;
+
+bool IsCountAxisField(std::string_view name) {
+    return name == "ProfileNumber" || name == "StationNumber";
+}
+
+bool IsPositionField(std::string_view name) {
+    return IsCountAxisField(name) || name == "ProfileLocation";
+}
+
+bool IsDepthField(std::string_view name) {
+    return name == "CellLocation" || name == "CellNumber";
+}
+
+Argb ReadColor(const Collection& node, std::string_view key, Argb def) {
+    return node.Read<std::uint32_t>(key, def);
+}
+
+// Valid values of the first columns of a field in display units.
+struct Extent {
+    double lo = kMissingValue;
+    double hi = -kMissingValue;
+    bool Any() const { return lo <= hi; }
+};
+
+Extent ColumnExtent(const CColumnTable& table, const CField& field, int columns) {
+    Extent e;
+    const UnitMap map = DisplayMap(field);
+    for (int c = 0; c < columns; ++c) {
+        const DoubleArray* col = table.Column(field.Name(), c);
+        if (!col)
+            continue;
+        const double* v = col->Data();
+        const std::uint8_t* m = col->Mask();
+        for (std::size_t i = 0; i < col->Count(); ++i) {
+            if (m[i] == kMaskMissing || v[i] == kMissingValue)
+                continue;
+            const double shown = map(v[i]);
+            e.lo = std::min(e.lo, shown);
+            e.hi = std::max(e.hi, shown);
+        }
+    }
+    return e;
+}
+
+// The 5 % margins: the top end first, then the bottom end by the widened range.
+void WidenByMargins(double& lo, double& hi) {
+    hi += (hi - lo) * 0.05;
+    lo -= (hi - lo) * 0.05;
+}
+
+}  // namespace
+
+UnitMap DisplayMap(const CField& field) {
+    const Unit& s = field.StorageUnit();
+    const Unit& d = field.DisplayUnit();
+    UnitMap m;
+    m.scale = d.Scale() / s.Scale();
+    m.offset = d.Offset() - s.Offset() * m.scale;
+    return m;
+}
+
+GraphSettings ReadGraphSettings(const Collection& node, const GraphSettings& defaults) {
+    GraphSettings s = defaults;
+    s.kind = node.Read<int>("DrawType", defaults.kind);
+    s.left = node.Read<std::string>("LeftParam", defaults.left);
+    s.right = node.Read<std::string>("RightParam", defaults.right);
+    s.bottom = node.Read<std::string>("BottomParam", defaults.bottom);
+    s.legendPosition = node.Read<int>("LegendPosition", defaults.legendPosition);
+    s.colors.window = ReadColor(node, "BackColor", defaults.colors.window);
+    s.colors.plot = ReadColor(node, "ForeColor", defaults.colors.plot);
+    s.colors.grid = ReadColor(node, "GridColor", defaults.colors.grid);
+    s.colors.text = ReadColor(node, "TextColor", defaults.colors.text);
+    s.colors.border = ReadColor(node, "BorderColor", defaults.colors.border);
+    s.colors.legend = ReadColor(node, "LegendColor", defaults.colors.legend);
+    return s;
+}
+
+void SaveGraphSettings(const GraphSettings& s, Collection& node) {
+    node.SetItem("DrawType", Variant(static_cast<std::uint8_t>(s.kind)));
+    node.SetItem("LeftParam", Variant(s.left));
+    node.SetItem("RightParam", Variant(s.right));
+    node.SetItem("BottomParam", Variant(s.bottom));
+    node.SetItem("LegendPosition", Variant(static_cast<std::uint8_t>(s.legendPosition)));
+    node.SetItem("BackColor", Variant(s.colors.window));
+    node.SetItem("ForeColor", Variant(s.colors.plot));
+    node.SetItem("GridColor", Variant(s.colors.grid));
+    node.SetItem("TextColor", Variant(s.colors.text));
+    node.SetItem("BorderColor", Variant(s.colors.border));
+    node.SetItem("LegendColor", Variant(s.colors.legend));
+}
+
+void ToggleDrawStyle(Collection& f, int id) {
+    const auto flag = [&](std::string_view key, bool def) { return f.Read<int>(key, def) != 0; };
+    const auto set = [&](std::string_view key, bool on) {
+        f.SetItem(key, Variant(static_cast<std::uint8_t>(on ? 1 : 0)));
+    };
+    switch (id) {
+        case 2001:
+            set("DrawLine", !flag("DrawLine", true));
+            set("DrawArrows", false);
+            break;
+        case 2002:
+            set("DrawDot", !flag("DrawDot", false));
+            set("DrawArrows", false);
+            break;
+        case 2003:
+            set("DrawBars", !flag("DrawBars", false));
+            set("DrawArrows", false);
+            break;
+        case 2004:
+            set("DrawLine", false);
+            set("DrawDot", false);
+            set("DrawBars", false);
+            set("DrawArrows", !flag("DrawArrows", false));
+            break;
+        default:
+            break;
+    }
+}
+
+AxisScale NiceScale(double minimum, double maximum) {
+    return AxisScale{minimum, maximum, NiceStep(maximum - minimum)};
+}
+
+GraphModel::GraphModel(COrvProcessedData& data) : data_(data) {}
+
+const std::string& GraphModel::Parameter(GraphAxis axis) const {
+    switch (axis) {
+        case GraphAxis::Left:
+            return settings_.left;
+        case GraphAxis::Right:
+            return settings_.right;
+        default:
+            return settings_.bottom;
+    }
+}
+
+void GraphModel::SetParameter(GraphAxis axis, std::string name) {
+    switch (axis) {
+        case GraphAxis::Left:
+            settings_.left = std::move(name);
+            break;
+        case GraphAxis::Right:
+            settings_.right = std::move(name);
+            break;
+        default:
+            settings_.bottom = std::move(name);
+            break;
+    }
+}
+
+CFieldTable& GraphModel::Fields() {
+    return IsCellGraph() ? data_.CellFields() : data_.ProfileFields();
+}
+
+CField* GraphModel::FieldOn(GraphAxis axis) {
+    const std::string& name = Parameter(axis);
+    if (name == kNoParameter)
+        return nullptr;
+    return Fields().Find(name);
+}
+
+const CColumnTable* GraphModel::ValueTable() const {
+    const int station = data_.SelectedStation();
+    switch (settings_.kind) {
+        case kGraphProfiles:
+            return &data_.Profiles();
+        case kGraphBursts:
+            return &data_.StationTable();
+        case kGraphSampleCells: {
+            // The latest sample of the current station.
+            if (station < 0 || station >= data_.StationCount())
+                return nullptr;
+            const int last = data_.Stations()[static_cast<std::size_t>(station)].endProfile;
+            if (last < 0 || last >= data_.CellTableCount())
+                return nullptr;
+            return &data_.Cells(last);
+        }
+        default:
+            if (station < 0 || station >= data_.StationCellTableCount())
+                return nullptr;
+            return &data_.StationCells(station);
+    }
+}
+
+const DoubleArray* GraphModel::Derived(const DoubleArray& x, double shift) {
+    auto a = std::make_unique<DoubleArray>(x.Count());
+    for (std::size_t i = 0; i < x.Count(); ++i) {
+        if (x.IsValid(i))
+            a->Set(i, x.Value(i) + shift);
+    }
+    derived_.push_back(std::move(a));
+    return derived_.back().get();
+}
+
+void GraphModel::AddSeries(GraphAxis axis, const CField& field, const CColumnTable& table) {
+    const CField* bottomField = FieldOn(GraphAxis::Bottom);
+    const DoubleArray* x = bottomField ? table.Column(bottomField->Name(), 0) : nullptr;
+    if (!x)
+        return;
+    const Collection& f = *field.Settings();
+    const int n = std::min({field.NumColumns(), table.ColumnsOf(field.Name()), maxComponents_});
+    const bool arrows = f.Read<int>("DrawArrows", 0) != 0;
+    const bool bars = f.Read<int>("DrawBars", 0) != 0;
+    const DoubleArray* barStart = nullptr;
+    const DoubleArray* barEnd = nullptr;
+    if (bars) {
+        if (settings_.kind == kGraphBursts && bottomField->Name() == "ProfileLocation") {
+            barStart = table.Column("ProfileStart", 0);
+            barEnd = table.Column("ProfileEnd", 0);
+        } else {
+            // Bar ends are shown values: the shift is in the axis unit.
+            const UnitMap xm = DisplayMap(*bottomField);
+            barStart = Derived(*x, -0.5 / xm.scale);
+            barEnd = Derived(*x, 0.5 / xm.scale);
+        }
+    }
+    for (int c = 0; c < n; ++c) {
+        GraphSeries s;
+        const CollectionPtr column = static_cast<std::size_t>(c) < field.ColumnSettings().size()
+                                         ? field.ColumnSettings()[static_cast<std::size_t>(c)]
+                                         : nullptr;
+        s.name = column ? column->Read<std::string>("Title", field.Title()) : field.Title();
+        if (s.name.empty())
+            s.name = field.Title();
+        s.units = field.DisplayUnitName();
+        s.x = x;
+        s.y = table.Column(field.Name(), c);
+        if (!s.y)
+            continue;
+        s.count = static_cast<int>(std::min(x->Count(), s.y->Count()));
+        s.xUnit = DisplayMap(*bottomField);
+        s.yUnit = DisplayMap(field);
+        s.drawLine = f.Read<int>("DrawLine", 1) != 0;
+        s.drawDots = f.Read<int>("DrawDot", 0) != 0;
+        s.drawArrows = arrows;
+        s.barStyle = bars ? 1 : 0;
+        s.aux1 = barStart;
+        s.aux2 = barEnd;
+        if (arrows && n >= 2 && c == 0)
+            s.aux1 = table.Column(field.Name(), 1);
+        s.smoothing = f.Read<int>("LineSmoothing", 1) != 0;
+        s.penWidth = static_cast<float>(std::clamp(f.Read<int>("PenWidth", 1), 1, 3));
+        s.color = column ? column->Read<std::uint32_t>("PenColor", kColumnPenColors[c % 4])
+                         : f.Read<std::uint32_t>("PenColor", MakeArgb(255, 0, 128, 0));
+        s.dashStyle = f.Read<int>("PenStyle", 0);
+        s.warnings = f.Read<int>("EnableWarnings", 0) != 0;
+        s.warningLevel = f.Read<double>("WarningLevel", 1.0);
+        s.alertLevel = f.Read<double>("AlertLevel", 10.0);
+        s.warningColor = f.Read<std::uint32_t>("WarningColor", MakeArgb(255, 255, 165, 0));
+        s.alertColor = f.Read<std::uint32_t>("AlertColor", MakeArgb(255, 255, 0, 0));
+        (axis == GraphAxis::Right ? plot_.right : plot_.left).push_back(std::move(s));
+        if (arrows && n >= 2)
+            break;  // the second component is the arrow's
+    }
+}
+
+void GraphModel::AddCellSeries(const CField& field, const CField* depth, const CColumnTable& table,
+                               bool grey) {
+    if (!depth)
+        return;
+    const DoubleArray* y = table.Column(depth->Name(), 0);
+    if (!y)
+        return;
+    const Collection& f = *field.Settings();
+    const int n = std::min({field.NumColumns(), table.ColumnsOf(field.Name()), maxComponents_});
+    const bool bars = f.Read<int>("DrawBars", 0) != 0;
+    for (int c = 0; c < n; ++c) {
+        GraphSeries s;
+        s.name = field.Title();
+        s.units = field.DisplayUnitName();
+        s.x = table.Column(field.Name(), c);
+        s.y = y;
+        if (!s.x)
+            continue;
+        s.count = static_cast<int>(std::min(s.x->Count(), y->Count()));
+        s.xUnit = DisplayMap(field);
+        s.yUnit = DisplayMap(*depth);
+        s.drawLine = f.Read<int>("DrawLine", 1) != 0;
+        s.drawDots = f.Read<int>("DrawDot", 0) != 0;
+        s.smoothing = f.Read<int>("LineSmoothing", 1) != 0;
+        s.penWidth = static_cast<float>(std::clamp(f.Read<int>("PenWidth", 1), 1, 3));
+        s.color = kColumnPenColors[c % 4];
+        if (static_cast<std::size_t>(c) < field.ColumnSettings().size())
+            s.color = field.ColumnSettings()[static_cast<std::size_t>(c)]->Read<std::uint32_t>(
+                "PenColor", s.color);
+        if (bars && !grey) {
+            // Cell bars span the cell's width around its depth.
+            const DoubleArray* width = table.Column("CellWidth", 0);
+            if (width) {
+                auto top = std::make_unique<DoubleArray>(y->Count());
+                auto bottom = std::make_unique<DoubleArray>(y->Count());
+                for (std::size_t i = 0; i < y->Count() && i < width->Count(); ++i) {
+                    if (y->IsValid(i) && width->IsValid(i)) {
+                        top->Set(i, y->Value(i) - width->Value(i) / 2.0);
+                        bottom->Set(i, y->Value(i) + width->Value(i) / 2.0);
+                    }
+                }
+                s.aux1 = top.get();
+                s.aux2 = bottom.get();
+                derived_.push_back(std::move(top));
+                derived_.push_back(std::move(bottom));
+                s.barStyle = 2;
+            }
+        }
+        if (grey) {
+            s.color = kGrey;
+            s.visible = false;
+            s.drawDots = false;
+        }
+        plot_.left.push_back(std::move(s));
+    }
+}
+
+void GraphModel::AddExtrapolation(const CField& speed, const CField* depth) {
+    const Collection* node = extrapolation_.get();
+    if (!depth || (node && node->Read<int>("ShowOnGraphs", 1) == 0))
+        return;
+    const int station = data_.SelectedStation();
+    if (station < 0 || station >= data_.StationCount())
+        return;
+    const UnitMap v = DisplayMap(speed);
+    const UnitMap d = DisplayMap(*depth);
+    const ProfileCurves curves = ProfileCurve(data_, station, 30, v.scale, d.scale);
+    for (const auto* curve : {&curves.top, &curves.bottom}) {
+        if (curve->empty())
+            continue;
+        auto x = std::make_unique<DoubleArray>();
+        auto y = std::make_unique<DoubleArray>();
+        for (const auto& [depthValue, velocity] : *curve) {
+            if (depthValue == kMissingValue || velocity == kMissingValue) {
+                x->AppendMissing();
+                y->AppendMissing();
+            } else {
+                x->Append(velocity);
+                y->Append(depthValue);
+            }
+        }
+        GraphSeries s;
+        s.name = node ? node->Read<std::string>("Title", "") : std::string();
+        s.visible = !s.name.empty();
+        s.color = node ? node->Read<std::uint32_t>("PenColor", MakeArgb(255, 255, 0, 0))
+                       : MakeArgb(255, 255, 0, 0);
+        s.x = x.get();
+        s.y = y.get();
+        s.count = static_cast<int>(x->Count());
+        s.smoothing = true;
+        derived_.push_back(std::move(x));
+        derived_.push_back(std::move(y));
+        plot_.left.push_back(std::move(s));
+    }
+}
+
+bool GraphModel::ScaleOf(std::string_view name, GraphAxis axis, AxisScale& out) {
+    CField* field = Fields().Find(name);
+    if (!field)
+        return false;
+    const Collection& f = *field->Settings();
+    if (f.Read<int>("AutoScale", 1) == 0) {
+        out =
+            AxisScale{f.Read<double>("ScaleManualMin", 0.0), f.Read<double>("ScaleManualMax", 10.0),
+                      f.Read<double>("ScaleManualStep", 1.0)};
+        return true;
+    }
+    const int columns = std::min(field->NumColumns(), maxComponents_);
+    Extent e;
+    if (IsCellGraph()) {
+        std::vector<const CColumnTable*> tables;
+        for (int s = 0; s < data_.StationCellTableCount(); ++s)
+            tables.push_back(&data_.StationCells(s));
+        const ColumnRange r = GetRangeOverTables(tables, name, columns);
+        const UnitMap map = DisplayMap(*field);
+        e.lo = map(r.minimum);
+        e.hi = map(r.maximum);
+        if (e.lo > e.hi)
+            std::swap(e.lo, e.hi);
+    } else {
+        const CColumnTable* table = ValueTable();
+        if (!table || table->Find(name) < 0)
+            return false;
+        e = ColumnExtent(*table, *field, std::max(columns, 1));
+        if (!e.Any()) {
+            e.lo = 0.0;
+            e.hi = 1.0;
+        }
+        if (settings_.kind == kGraphProfiles) {
+            if (e.lo == e.hi) {
+                e.lo -= 1.0;
+                e.hi += 1.0;
+            }
+        } else if (axis != GraphAxis::Bottom && e.lo > 0.0) {
+            e.lo = 0.0;
+        }
+        if (axis == GraphAxis::Bottom && name == "ProfileLocation") {
+            const CField* start = Fields().Find("ProfileStart");
+            const CField* end = Fields().Find("ProfileEnd");
+            const Extent s = start ? ColumnExtent(*table, *start, 1) : Extent{};
+            const Extent t = end ? ColumnExtent(*table, *end, 1) : Extent{};
+            if (s.Any())
+                e.lo = std::min(e.lo, s.lo);
+            if (t.Any())
+                e.hi = std::max(e.hi, t.hi);
+        }
+    }
+    out = NiceScale(e.lo, e.hi);
+    if (axis == GraphAxis::Bottom && IsCountAxisField(name)) {
+        out.minimum -= 0.5;
+        out.maximum += 0.5;
+        out.step = std::max(1.0, std::round(out.step));
+    }
+    return true;
+}
+
+void GraphModel::ScaleAxes() {
+    const auto title = [](const CField& f) {
+        const std::string unit = f.DisplayUnitName();
+        return unit.empty() ? f.Title() : f.Title() + " (" + unit + ")";
+    };
+    const auto setAxis = [&](GraphAxis axis, AxisState& a, bool margins) -> bool {
+        CField* field = FieldOn(axis);
+        AxisScale s;
+        if (!field || !ScaleOf(field->Name(), axis, s)) {
+            a.start = 0.0;
+            a.end = 0.0;
+            a.step = 0.0;
+            a.title.clear();
+            return false;
+        }
+        if (s.maximum <= s.minimum)
+            s.maximum = s.minimum + 1.0;
+        if (margins)
+            WidenByMargins(s.minimum, s.maximum);
+        a.start = s.minimum;
+        a.end = s.maximum;
+        a.step = s.step;
+        a.decimals = field->Precision();
+        a.title = title(*field);
+        return true;
+    };
+    setAxis(GraphAxis::Bottom, bottom_, IsCellGraph());
+    const bool hasLeft = setAxis(GraphAxis::Left, left_, true);
+    const bool hasRight = !IsCellGraph() && setAxis(GraphAxis::Right, right_, true);
+    if (IsCellGraph()) {
+        right_.start = right_.end = right_.step = 0.0;
+        right_.title.clear();
+    }
+    plot_.xStart = bottom_.start;
+    plot_.xEnd = bottom_.end;
+    plot_.xStep = bottom_.step;
+    if (IsCellGraph() && hasLeft) {
+        // Depth grows downward, so that the bed fill lies below the water depth.
+        std::swap(left_.start, left_.end);
+    }
+    plot_.leftBottom = hasLeft ? left_.start : 0.0;
+    plot_.leftTop = hasLeft ? left_.end : 0.0;
+    plot_.leftStep = hasLeft ? left_.step : 0.0;
+    plot_.rightBottom = hasRight ? right_.start : 0.0;
+    plot_.rightTop = hasRight ? right_.end : 0.0;
+    plot_.rightStep = hasRight ? right_.step : 0.0;
+}
+
+void GraphModel::ApplyColors() {
+    plot_.background = settings_.colors.plot;
+    plot_.grid = settings_.colors.grid;
+    plot_.legendColor = settings_.colors.legend;
+    plot_.legendPosition = settings_.legendPosition;
+    for (AxisState* a : {&bottom_, &left_, &right_}) {
+        a->tickColor = settings_.colors.text;
+        a->textColor = settings_.colors.text;
+    }
+    plot_.text = settings_.colors.text;
+}
+
+void GraphModel::Reload() {
+    plot_.left.clear();
+    plot_.right.clear();
+    derived_.clear();
+    ApplyColors();
+    const CColumnTable* table = ValueTable();
+    if (!IsCellGraph()) {
+        if (table) {
+            if (const CField* f = FieldOn(GraphAxis::Left))
+                AddSeries(GraphAxis::Left, *f, *table);
+            if (const CField* f = FieldOn(GraphAxis::Right))
+                AddSeries(GraphAxis::Right, *f, *table);
+        }
+        plot_.bottomLevel = -1.0;
+    } else {
+        const CField* quantity = FieldOn(GraphAxis::Bottom);
+        const CField* depth = FieldOn(GraphAxis::Left);
+        const int station = data_.SelectedStation();
+        if (quantity && settings_.kind == kGraphProfilesAndBurst && station >= 0 &&
+            station < data_.StationCount()) {
+            const StationEntry& e = data_.Stations()[static_cast<std::size_t>(station)];
+            for (int p = e.startProfile; p <= e.endProfile && p < data_.CellTableCount(); ++p)
+                AddCellSeries(*quantity, depth, data_.Cells(p), true);
+        }
+        if (quantity && table)
+            AddCellSeries(*quantity, depth, *table, false);
+        if (quantity && quantity->Name() == "CorrectedSpeed" && settings_.kind != kGraphSampleCells)
+            AddExtrapolation(*quantity, depth);
+        plot_.bottomLevel = 0.0;
+        if (!waterDepth_) {
+            plot_.bottomLevel = -1.0;
+        } else if (depth && station >= 0) {
+            const CField* wd = data_.ProfileFields().Find("WaterDepth");
+            const DoubleArray* col = nullptr;
+            std::size_t row = static_cast<std::size_t>(station);
+            if (settings_.kind == kGraphSampleCells && station < data_.StationCount()) {
+                col = data_.Profiles().Column("WaterDepth");
+                row = static_cast<std::size_t>(
+                    data_.Stations()[static_cast<std::size_t>(station)].endProfile);
+            } else {
+                col = data_.StationTable().Column("WaterDepth");
+            }
+            if (wd && col && row < col->Count() && col->IsValid(row)) {
+                // In the depth axis's unit.
+                const double metres = wd->StorageUnit().ToMetric(col->Value(row));
+                plot_.bottomLevel = depth->DisplayUnit().FromMetric(metres);
+            }
+        }
+    }
+    ScaleAxes();
+}
+
+bool GraphModel::ShouldReload(int code, int index, int table) const {
+    if (code == kEventStationOrStage)
+        return IsCellGraph();
+    if (code != kEventFieldSettings)
+        return true;
+    if (index < 0 || (table == kCellTable && settings_.kind == kGraphProfiles))
+        return false;
+    const CFieldTable& fields = table == kCellTable ? data_.CellFields() : data_.ProfileFields();
+    if (index >= fields.Count())
+        return false;
+    const std::string& name = fields.At(index).Name();
+    return name == settings_.left || name == settings_.right || name == settings_.bottom;
+}
+
+std::vector<std::string> GraphModel::Candidates(GraphAxis axis) {
+    std::vector<std::string> out;
+    const bool admin = data_.AdminMode() != 0;
+    if (!IsCellGraph() && axis == GraphAxis::Bottom) {
+        out.emplace_back(settings_.kind == kGraphProfiles ? "ProfileNumber" : "StationNumber");
+        out.emplace_back("ProfileLocation");
+        return out;
+    }
+    const CFieldTable& fields = Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const CField& f = fields.At(i);
+        const std::string& n = f.Name();
+        if (!admin && !f.IsVisible())
+            continue;
+        if (n == "ProfileNumber" || n == "StationNumber" || n == "ProfileStart" ||
+            n == "ProfileEnd" || n == "ProfileLocation")
+            continue;
+        // Cell graphs: depth columns go on the left, quantities at the bottom.
+        if (IsCellGraph() && IsDepthField(n) != (axis == GraphAxis::Left))
+            continue;
+        out.push_back(n);
+    }
+    return out;
+}
+
+std::vector<std::string> GraphModel::UnitNames(const CField& field) {
+    std::vector<std::string> out;
+    for (bool metric : {true, false}) {
+        const Unit* u = data_.Units().Counterpart(field.StorageUnit(), metric);
+        if (u && !u->Name().empty() && std::find(out.begin(), out.end(), u->Name()) == out.end())
+            out.push_back(u->Name());
+    }
+    if (out.empty() && !field.DisplayUnitName().empty())
+        out.push_back(field.DisplayUnitName());
+    return out;
+}
+
+std::vector<MenuItem> GraphModel::AxisMenu(GraphAxis axis) {
+    std::vector<MenuItem> menu;
+    const bool admin = data_.AdminMode() != 0;
+    const bool cells = IsCellGraph();
+    const bool burstTicked = settings_.kind == (cells ? kGraphStationCells : kGraphBursts);
+    if (admin || cells) {
+        MenuItem graph{0, "Graph Settings", false, false, {}};
+        graph.children.push_back(MenuItem{1002, "Setup", false, false, {}});
+        if (admin)
+            graph.children.push_back(MenuItem{1011, "Show Bursts", burstTicked, false, {}});
+        if (cells)
+            graph.children.push_back(MenuItem{1012,
+                                              "Show Profiles and Bursts",
+                                              settings_.kind == kGraphProfilesAndBurst,
+                                              false,
+                                              {}});
+        menu.push_back(std::move(graph));
+    } else {
+        menu.push_back(MenuItem{1002, "Graph Setup", false, false, {}});
+    }
+    if (const CField* field = FieldOn(axis)) {
+        const std::string& n = field->Name();
+        MenuItem sub{0, field->Title() + " Settings", false, false, {}};
+        if (n != "ProfileNumber" && n != "ProfileLocation")
+            sub.children.push_back(MenuItem{4002, "Show All Settings", false, false, {}});
+        const std::vector<std::string> units = UnitNames(*field);
+        if (!units.empty() && !sub.children.empty())
+            sub.children.push_back(MenuItem{0, {}, false, true, {}});
+        for (std::size_t i = 0; i < units.size(); ++i)
+            sub.children.push_back(MenuItem{5001 + static_cast<int>(i),
+                                            units[i],
+                                            units[i] == field->DisplayUnitName(),
+                                            false,
+                                            {}});
+        if (axis != GraphAxis::Bottom && !IsPositionField(n)) {
+            const Collection& f = *field->Settings();
+            if (!sub.children.empty())
+                sub.children.push_back(MenuItem{0, {}, false, true, {}});
+            sub.children.push_back(
+                MenuItem{2001, "Draw Line", f.Read<int>("DrawLine", 1) != 0, false, {}});
+            sub.children.push_back(
+                MenuItem{2002, "Draw Dots", f.Read<int>("DrawDot", 0) != 0, false, {}});
+            sub.children.push_back(
+                MenuItem{2003, "Draw Bars", f.Read<int>("DrawBars", 0) != 0, false, {}});
+            sub.children.push_back(
+                MenuItem{2004, "Draw Arrows", f.Read<int>("DrawArrows", 0) != 0, false, {}});
+        }
+        if (!sub.children.empty())
+            menu.push_back(std::move(sub));
+    }
+    menu.push_back(MenuItem{0, {}, false, true, {}});
+    const std::string& current = Parameter(axis);
+    menu.push_back(MenuItem{3001, "None", current == kNoParameter, false, {}});
+    const std::vector<std::string> names = Candidates(axis);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const CField* f = Fields().Find(names[i]);
+        menu.push_back(MenuItem{
+            3002 + static_cast<int>(i), f ? f->Title() : names[i], names[i] == current, false, {}});
+    }
+    return menu;
+}
+
+GraphAction GraphModel::Notify7(const CField& field) {
+    GraphAction a;
+    a.notify = kEventFieldSettings;
+    const CFieldTable& fields = Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        if (&fields.At(i) == &field)
+            a.notifyField = i;
+    }
+    a.notifyTable = IsCellGraph() ? kCellTable : 0;
+    return a;
+}
+
+GraphAction GraphModel::RunMenuCommand(GraphAxis axis, int id) {
+    GraphAction a;
+    const bool cells = IsCellGraph();
+    if (id == 1002) {
+        a.dialog = kGraphDialog;
+        a.reload = true;
+    } else if (id == 1011) {
+        settings_.kind = cells ? kGraphStationCells : kGraphBursts;
+        if (settings_.bottom == "ProfileNumber")
+            settings_.bottom = "StationNumber";
+        a.reload = true;
+    } else if (id == 1012) {
+        settings_.kind = kGraphProfilesAndBurst;
+        a.reload = true;
+    } else if (id == 1010) {
+        settings_.kind = cells ? kGraphSampleCells : kGraphProfiles;
+        if (settings_.bottom == "StationNumber")
+            settings_.bottom = "ProfileNumber";
+        a.reload = true;
+    } else if (id == 3001) {
+        SetParameter(axis, std::string(kNoParameter));
+        a.reload = true;
+    } else if (id >= 3002 && id < 4000) {
+        const std::vector<std::string> names = Candidates(axis);
+        const auto i = static_cast<std::size_t>(id - 3002);
+        if (i < names.size()) {
+            SetParameter(axis, names[i]);
+            a.reload = true;
+        }
+    } else if (CField* field = FieldOn(axis)) {
+        if (id == 4002) {
+            a.dialog = kFieldsDialog;
+            a.notify = kEventAllSettings;
+        } else if (id >= 5001 && id < 6000) {
+            const std::vector<std::string> units = UnitNames(*field);
+            const auto i = static_cast<std::size_t>(id - 5001);
+            if (i < units.size()) {
+                field->SetDisplayUnit(data_.Units().Lookup(units[i]));
+                a = Notify7(*field);
+            }
+        } else if (id >= 2001 && id <= 2004) {
+            ToggleDrawStyle(*field->Settings(), id);
+            a = Notify7(*field);
+        }
+    }
+    return a;
+}
+
+GraphAction GraphModel::DoubleClickAxis(GraphAxis axis) {
+    GraphAction a;
+    if (CField* field = FieldOn(axis)) {
+        a = Notify7(*field);
+        a.dialog = kScaleDialog;
+    }
+    return a;
+}
+
+GraphAction GraphModel::DoubleClickLegend(bool left) {
+    GraphAction a;
+    const GraphAxis axis =
+        IsCellGraph() ? GraphAxis::Bottom : (left ? GraphAxis::Left : GraphAxis::Right);
+    if (FieldOn(axis)) {
+        a.dialog = kFieldsDialog;
+        a.notify = kEventAllSettings;
+    }
+    return a;
+}
+
+GraphAction GraphModel::DoubleClickPlot() const {
+    GraphAction a;
+    a.dialog = kGraphDialog;
+    a.reload = true;
+    return a;
+}
+
+}  // namespace tarvik::graphs

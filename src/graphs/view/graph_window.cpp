@@ -1,0 +1,255 @@
+#include "graphs/view/graph_window.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "graphs/view/plot_painter.h"
+
+namespace tarvik::graphs {
+
+namespace {
+
+void AddItems(QMenu& menu, const std::vector<MenuItem>& items, std::map<QAction*, int>& ids) {
+    for (const MenuItem& item : items) {
+        if (item.separator) {
+            menu.addSeparator();
+        } else if (!item.children.empty()) {
+            QMenu* sub = menu.addMenu(QString::fromStdString(item.text));
+            AddItems(*sub, item.children, ids);
+        } else {
+            QAction* a = menu.addAction(QString::fromStdString(item.text));
+            a->setObjectName(QStringLiteral("m%1").arg(item.id));
+            if (item.checked) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
+            ids[a] = item.id;
+        }
+    }
+}
+
+}  // namespace
+
+GraphWindow::GraphWindow(COrvProcessedData& data, DialogRunner dialogs, QWidget* parent)
+    : QWidget(parent), data_(data), dialogs_(std::move(dialogs)), model_(data), font_(GraphFont()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    cookie_ = data_.Events().Advise([this](int code, std::int32_t index, std::int32_t table) {
+        OnDataSetEvent(code, index, table);
+        return 0;
+    });
+}
+
+GraphWindow::~GraphWindow() {
+    data_.Events().Unadvise(cookie_);
+}
+
+void GraphWindow::SetMargins(const Margins& m) {
+    margins_ = m;
+}
+
+void GraphWindow::SetColors(const GraphColors& colors) {
+    model_.Settings().colors = colors;
+    model_.ApplyColors();
+}
+
+void GraphWindow::SetLegendPosition(int position) {
+    model_.Settings().legendPosition = position;
+    model_.Plot().legendPosition = position;
+}
+
+void GraphWindow::SaveSettings(Collection& node) const {
+    SaveGraphSettings(model_.Settings(), node);
+}
+
+GraphLayout GraphWindow::Layout() const {
+    return LayoutGraph(width(), height(), margins_);
+}
+
+void GraphWindow::Render(QPainter& p, QSize size) {
+    const GraphColors& c = model_.Settings().colors;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgba(c.window));
+    const GraphLayout g = LayoutGraph(size.width(), size.height(), margins_);
+    CTimeSeries plot(model_.Plot());
+    plot.SetLegendFont(font_);
+    plot.Draw(p, g.plot.x, g.plot.y, g.plot.w, g.plot.h);
+    CXAxis(model_.BottomAxis())
+        .Draw(p, g.bottomAxis.x, g.bottomAxis.y, g.bottomAxis.w, g.bottomAxis.h);
+    CYAxis left(model_.LeftAxis(), true);
+    left.SetFont(font_);
+    left.Draw(p, g.leftAxis.x, g.leftAxis.y, g.leftAxis.w, g.leftAxis.h);
+    CYAxis right(model_.RightAxis(), false);
+    right.SetFont(font_);
+    right.Draw(p, g.rightAxis.x, g.rightAxis.y, g.rightAxis.w, g.rightAxis.h);
+    if (c.border != c.window) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(QColor::fromRgba(c.border), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
+    }
+}
+
+void GraphWindow::Redraw(bool reload) {
+    if (reload) {
+        model_.Reload();
+        ++reloads_;
+    }
+    const QSize size = this->size();
+    if (size.isEmpty())
+        return;
+    if (buffer_.size() != size)
+        buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&buffer_);
+    Render(p, size);
+    ++draws_;
+    update();
+}
+
+bool GraphWindow::OnDataSetEvent(int code, int index, int table) {
+    if (!model_.ShouldReload(code, index, table))
+        return false;
+    Redraw(true);
+    return true;
+}
+
+void GraphWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // Rendered onto a printer or a vector file (the page printed), draw afresh at that
+    // device's resolution rather than copying the screen's pixels.
+    if (p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Raster) {
+        Render(p, size());
+        return;
+    }
+    if (buffer_.isNull())
+        p.fillRect(rect(), QColor::fromRgba(model_.Settings().colors.window));
+    else
+        p.drawImage(0, 0, buffer_);
+}
+
+void GraphWindow::resizeEvent(QResizeEvent*) {
+    Redraw(false);
+}
+
+std::vector<MenuItem> GraphWindow::MenuAt(QPoint pos, GraphAxis& axis) {
+    switch (HitTest(Layout(), model_.Plot(), pos.x(), pos.y())) {
+        case GraphRegion::LeftAxis:
+            axis = GraphAxis::Left;
+            break;
+        case GraphRegion::RightAxis:
+            axis = GraphAxis::Right;
+            break;
+        case GraphRegion::BottomAxis:
+            axis = GraphAxis::Bottom;
+            break;
+        default:
+            return {};
+    }
+    return model_.AxisMenu(axis);
+}
+
+void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
+    GraphAxis axis = GraphAxis::Bottom;
+    const std::vector<MenuItem> items = MenuAt(event->pos(), axis);
+    QMenu menu(this);
+    std::map<QAction*, int> ids;
+    AddItems(menu, items, ids);
+    if (!items.empty())
+        menu.addSeparator();
+    QAction* png = menu.addAction(tr("Save Graph as PNG..."));
+    QAction* svg = menu.addAction(tr("Save Graph as SVG..."));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (!chosen)
+        return;
+    if (chosen == png || chosen == svg) {
+        ChooseExportFile(chosen == svg);
+        return;
+    }
+    if (const auto it = ids.find(chosen); it != ids.end())
+        RunMenuCommand(axis, it->second);
+}
+
+void GraphWindow::Perform(const GraphAction& action) {
+    if (action.dialog != 0) {
+        const bool ok = dialogs_ ? dialogs_(action.dialog) : false;
+        if (!ok)
+            return;
+    }
+    if (action.notify != 0) {
+        // Every window bound to the data set, this one included, hears it.
+        data_.Events().OnSampleDataEvent(action.notify, action.notifyField, action.notifyTable);
+        if (action.notify == kEventFieldSettings || action.notify == kEventAllSettings)
+            return;
+    }
+    if (action.reload)
+        Redraw(true);
+}
+
+void GraphWindow::DoubleClickAt(QPoint pos) {
+    switch (HitTest(Layout(), model_.Plot(), pos.x(), pos.y())) {
+        case GraphRegion::LeftAxis:
+            Perform(model_.DoubleClickAxis(GraphAxis::Left));
+            break;
+        case GraphRegion::RightAxis:
+            Perform(model_.DoubleClickAxis(GraphAxis::Right));
+            break;
+        case GraphRegion::BottomAxis:
+            Perform(model_.DoubleClickAxis(GraphAxis::Bottom));
+            break;
+        case GraphRegion::LeftLegend:
+            Perform(model_.DoubleClickLegend(true));
+            break;
+        case GraphRegion::RightLegend:
+            Perform(model_.DoubleClickLegend(false));
+            break;
+        case GraphRegion::Plot:
+            Perform(model_.DoubleClickPlot());
+            break;
+        default:
+            break;
+    }
+}
+
+void GraphWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        DoubleClickAt(event->pos());
+}
+
+bool GraphWindow::ExportPng(const QString& path) {
+    if (buffer_.isNull())
+        Redraw(false);
+    return !buffer_.isNull() && buffer_.save(path, "PNG");
+}
+
+bool GraphWindow::ExportSvg(const QString& path) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(size());
+    svg.setViewBox(QRect(QPoint(0, 0), size()));
+    svg.setTitle(QStringLiteral("Tarvik"));
+    QPainter p;
+    if (!p.begin(&svg))
+        return false;
+    Render(p, size());
+    return p.end();
+}
+
+void GraphWindow::ChooseExportFile(bool svg) {
+    const QString filter = svg ? tr("SVG files (*.svg)") : tr("PNG files (*.png)");
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Graph"), QString(), filter);
+    if (path.isEmpty())
+        return;
+    const QString ext = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    if (!path.endsWith(ext, Qt::CaseInsensitive))
+        path += ext;
+    if (svg)
+        ExportSvg(path);
+    else
+        ExportPng(path);
+}
+
+}  // namespace tarvik::graphs

@@ -1,0 +1,75 @@
+#pragma once
+// A child window showing one graph of the open measurement. It draws into a back-buffer image
+// of its size and paints by copying it; it follows the data set's events and offers the axis
+// context menu, double-click dialogs and image export.
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "graphs/model/graph_model.h"
+#include "graphs/model/plot_geometry.h"
+
+namespace tarvik::graphs {
+
+class GraphWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // Runs a dialog template by id; true on OK.
+    using DialogRunner = std::function<bool(int id)>;
+
+    GraphWindow(COrvProcessedData& data, DialogRunner dialogs, QWidget* parent = nullptr);
+    ~GraphWindow() override;
+
+    GraphModel& Model() { return model_; }
+    void SetMargins(const Margins& m);
+    void SetFont(const QFont& font) { font_ = font; }
+    void SetColors(const GraphColors& colors);
+    void SetDrawType(int kind) { model_.Settings().kind = kind; }
+    void SetLeftParam(std::string name) { model_.Settings().left = std::move(name); }
+    void SetRightParam(std::string name) { model_.Settings().right = std::move(name); }
+    void SetBottomParam(std::string name) { model_.Settings().bottom = std::move(name); }
+    void SetLegendPosition(int position);
+    void SaveSettings(Collection& node) const;
+
+    // Rebuilds the series first when asked, then draws into the back buffer and repaints.
+    void Redraw(bool reload);
+    // Draws the whole graph at the size into any paint device.
+    void Render(QPainter& painter, QSize size);
+    const QImage& BackBuffer() const { return buffer_; }
+    GraphLayout Layout() const;
+    int ReloadCount() const { return reloads_; }
+    int DrawCount() const { return draws_; }
+
+    bool ExportPng(const QString& path);
+    bool ExportSvg(const QString& path);
+
+    // A data-set event; returns true when it called for a reload.
+    bool OnDataSetEvent(int code, int index, int table);
+    // Builds the context menu of the region at the point (empty for none); used by tests.
+    std::vector<MenuItem> MenuAt(QPoint pos, GraphAxis& axis);
+    // Carries out a menu command or a double-click result.
+    void Perform(const GraphAction& action);
+    void RunMenuCommand(GraphAxis axis, int id) { Perform(model_.RunMenuCommand(axis, id)); }
+    void DoubleClickAt(QPoint pos);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void ChooseExportFile(bool svg);
+
+    COrvProcessedData& data_;
+    DialogRunner dialogs_;
+    GraphModel model_;
+    Margins margins_;
+    QFont font_;
+    QImage buffer_;
+    int cookie_ = 0;
+    int reloads_ = 0;
+    int draws_ = 0;
+};
+
+}  // namespace tarvik::graphs
