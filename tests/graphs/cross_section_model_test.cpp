@@ -1,0 +1,137 @@
+#include "graphs/model/cross_section_model.h"
+
+#include <gtest/gtest.h>
+
+#include "fields/field.h"
+#include "processing/orv_processed_data.h"
+
+namespace tarvik::graphs {
+namespace {
+
+// Stations at the given locations, each strip halfway to its neighbours, with depths, shares
+// of the discharge and edges at both ends.
+struct Section {
+    Section(std::vector<double> locations, std::vector<double> starts, std::vector<double> ends,
+            std::vector<double> depths, std::vector<double> percents) {
+        const int n = static_cast<int>(locations.size());
+        data.BuildFieldTables(0, 4, 3, 0);
+        data.EnsureStationRows(n, 4);
+        for (int s = 0; s < n; ++s) {
+            const auto i = static_cast<std::size_t>(s);
+            data.StationColumn("ProfileLocation")->Set(i, locations[i]);
+            data.StationColumn("ProfileStart")->Set(i, starts[i]);
+            data.StationColumn("ProfileEnd")->Set(i, ends[i]);
+            data.StationColumn("WaterDepth")->Set(i, depths[i]);
+            data.StationColumn("PercentDischarge")->Set(i, percents[i]);
+            data.StationColumn("IsEdge")->Set(i, s == 0 || s == n - 1 ? 1.0 : 0.0);
+        }
+    }
+    COrvProcessedData data;
+    CrossSectionModel model;
+};
+
+Section FiveStations() {
+    return Section({0, 10, 20, 30, 40}, {0, 5, 15, 25, 35}, {5, 15, 25, 35, 40}, {0, 1, 2, 1.5, 0},
+                   {0, 0.5, 1.0, 10.0, 0});
+}
+
+TEST(CrossSection, StartedAtTheRightEdgeTheLocationAxisRunsFromTheFarEndToZero) {
+    Section s = FiveStations();
+    s.data.ProfileFields().Find("ProfileLocation")->Settings()->SetItem("DrawStyle", Variant(1));
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    EXPECT_DOUBLE_EQ(s.model.XStart(), 40.0);
+    EXPECT_DOUBLE_EQ(s.model.XEnd(), 0.0);
+    EXPECT_DOUBLE_EQ(s.model.LocationAxis().step, 10.0);
+    EXPECT_DOUBLE_EQ(s.model.YBottom(), 2.0 * 1.05);
+    EXPECT_DOUBLE_EQ(s.model.DepthAxis().start, 2.0 * 1.05);
+    EXPECT_DOUBLE_EQ(s.model.DepthAxis().end, 0.0);
+    EXPECT_DOUBLE_EQ(s.model.DepthAxis().step, 1.0);  // twice the nice step of 2
+}
+
+TEST(CrossSection, StripsFromMinusOneToFortyRunFromMinusOneToFortyTwoInTens) {
+    Section s({0, 20, 40}, {-1, 10, 30}, {10, 30, 40}, {0, 2, 0}, {0, 100, 0});
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    EXPECT_DOUBLE_EQ(s.model.XStart(), -1.0);
+    EXPECT_DOUBLE_EQ(s.model.XEnd(), 42.0);
+    EXPECT_DOUBLE_EQ(s.model.LocationAxis().step, 10.0);
+}
+
+TEST(CrossSection, AShareEqualToALevelTakesThatLevelsColour) {
+    Section s = FiveStations();
+    CField* share = s.data.ProfileFields().Find("PercentDischarge");
+    share->Settings()->SetItem("WarningLevel", Variant(2.5));
+    share->Settings()->SetItem("AlertLevel", Variant(12.0));
+    share->Settings()->SetItem("WarningColor", Variant(std::uint32_t{0xFF102030}));
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    EXPECT_EQ(s.model.ClassColor(2.4), s.model.NormalColor());
+    EXPECT_EQ(s.model.ClassColor(2.5), 0xFF102030u);
+    EXPECT_EQ(s.model.ClassColor(11.99), 0xFF102030u);
+    EXPECT_EQ(s.model.ClassColor(12.0), s.model.AlertColor());
+    EXPECT_EQ(s.model.LegendTexts(),
+              (std::array<std::string, 4>{"% Discharge", "< 2.5%", "2.5% to 12.0%", "> 12.0%"}));
+
+    // Without the settings: 1 % and 10 %, orange and red, light grey below.
+    share->Settings()->Delete("WarningLevel");
+    share->Settings()->Delete("AlertLevel");
+    share->Settings()->Delete("WarningColor");
+    share->Settings()->Delete("AlertColor");
+    share->ColumnSettings()[0]->Delete("PenColor");
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    EXPECT_EQ(s.model.ClassColor(0.5), 0xFFDCDCDCu);
+    EXPECT_EQ(s.model.ClassColor(1.0), 0xFFFFA500u);
+    EXPECT_EQ(s.model.ClassColor(10.0), 0xFFFF0000u);
+}
+
+TEST(CrossSection, TipsNameTheEdgesAndTheVerticalsByTheNoun) {
+    Section s = FiveStations();
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    EXPECT_EQ(s.model.TipTitle(0), "Start Edge (click to select)");
+    EXPECT_EQ(s.model.TipTitle(3), "Location #3 (click to select)");
+    EXPECT_EQ(s.model.TipTitle(4), "End Edge (click to select)");
+    ASSERT_TRUE(s.model.Reload(s.data, "Vertical"));
+    EXPECT_EQ(s.model.TipTitle(1), "Vertical #1 (click to select)");
+    // One line per field present, the title padded to 20, the value in its precision.
+    const std::string text = s.model.TipText(2);
+    EXPECT_NE(text.find(" = 20.0 m"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n"), std::string::npos) << text;
+    const std::string first = text.substr(0, text.find("\r\n"));
+    EXPECT_EQ(first.find(" = "), 20u) << first;
+}
+
+TEST(CrossSection, LayoutScalesAndHitTesting) {
+    Section s = FiveStations();
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    const RectI client{0, 0, 800, 300};
+    const CrossSectionLayout l = s.model.Layout(client, 100, 60);
+    EXPECT_EQ(l.legend, (RectI{800 - 100 - 26, 7, 119, 75}));
+    EXPECT_EQ(l.plot, (RectI{70, 10, 674 - 80, 245}));
+    EXPECT_EQ(l.xAxis, (RectI{70, 265, 594, 25}));
+    EXPECT_EQ(l.yAxis, (RectI{10, 10, 50, 245}));
+    // Location 0 at the plot's left, the water surface at its top, the deepest bed at 1/1.05.
+    EXPECT_EQ(l.X(0.0), 70);
+    EXPECT_EQ(l.Y(0.0), 10);
+    EXPECT_EQ(l.Y(2.0), static_cast<int>(10 + 245 * (2.0 / 2.1)));
+    const RectI r = s.model.StationRect(2, l);
+    EXPECT_EQ(r.x, l.X(15.0));
+    EXPECT_EQ(r.w, l.X(25.0) - l.X(15.0));
+    EXPECT_EQ(r.y, 10);
+    EXPECT_EQ(r.h, l.Y(2.0) - 10);
+
+    EXPECT_EQ(s.model.HitTest(l.X(20.0), 100, l), 2);
+    EXPECT_EQ(s.model.HitTest(l.X(12.0), 100, l), 1);
+    // Below the plot, even under a strip: nothing.
+    EXPECT_EQ(s.model.HitTest(l.X(20.0), l.plot.y + l.plot.h, l), -1);
+    EXPECT_EQ(s.model.HitTest(l.X(20.0), l.plot.y - 1, l), -1);
+}
+
+TEST(CrossSection, WithoutTheDepthColumnNothingIsDrawnAndTheRangesStay) {
+    COrvProcessedData empty;
+    CrossSectionModel model;
+    EXPECT_FALSE(model.Reload(empty, "Location"));
+    EXPECT_FALSE(model.Drawable());
+    EXPECT_DOUBLE_EQ(model.XStart(), 0.0);
+    EXPECT_DOUBLE_EQ(model.XEnd(), 10.0);
+}
+
+}  // namespace
+}  // namespace tarvik::graphs
