@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include <thread>
@@ -84,6 +85,14 @@ struct Walk : WindowFixture {
         Key(Qt::Key_Return);
         ASSERT_TRUE(WaitStage(1, 5000));
     }
+    // With TARVIK_SCREENSHOT_DIR set, the window as it is now goes to that folder as NAME.png
+    // (for the docs and for looking at the pages).
+    void Screenshot(const char* name) {
+        if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
+            QApplication::processEvents();
+            window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+        }
+    }
     QPushButton* Button(const QString& text) {
         for (QPushButton* b : window->findChildren<QPushButton*>()) {
             if (b->text() == text && b->isVisible())
@@ -127,6 +136,8 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
         w.Key(Qt::Key_Return);  // collect
         ASSERT_TRUE(w.WaitStage(3)) << "station at " << location;
         shown_total = w.app->StationPanel().View().total;
+        if (std::string(location) == "12")
+            w.Screenshot("results-page");
         if (std::string(location) != "16")
             w.Key(Qt::Key_Return);  // accept
         ASSERT_TRUE(w.WaitStage(std::string(location) != "16" ? 2 : 3, 5000));
@@ -139,9 +150,11 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
     w.Key(Qt::Key_Return);  // end edge; the crew answers Yes to ending the measurement
     ASSERT_TRUE(w.WaitStage(6, 5000));
     EXPECT_FALSE(crew.questions.empty());
+    w.Screenshot("site-information");
     w.Key(Qt::Key_Return);  // Finish: saved, port closed, the data page
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.app->IsConnected(); }, 5000));
     EXPECT_EQ(w.app->Window().Page(), VisiblePage::Data);
+    w.Screenshot("full-transect");
 
     // The file as the command-line tool reads it.
     const std::string file = w.app->WorkSession().OpenedFileName();

@@ -1,9 +1,9 @@
 #include "ui/pages/results_page.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "graphs/view/cross_section_view.h"
 #include "ui/panels/information_panel_widget.h"
 #include "ui/panels/station_panel_widget.h"
 #include "ui/window/command_runner.h"
@@ -16,15 +16,14 @@ ResultsPage::ResultsPage(Application& app, CommandRunner& runner, QWidget* paren
       runner_(runner),
       information_(new InformationPanelWidget(app, runner, this)),
       station_(new StationPanelWidget(app, runner, this)),
-      cross_section_(new QLabel(tr("The station cross-section is not available yet in this "
-                                   "version."),
-                                this)) {
+      cross_section_(new graphs::CrossSectionView(
+          app.Data(), [&app] { return app.StationNoun(); },
+          [&app] { return app.Ui().RunDialog(kDialogFieldSettings); }, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(information_);
     layout->addWidget(station_);
     layout->addWidget(cross_section_, 1);
-    static_cast<QLabel*>(cross_section_)->setAlignment(Qt::AlignCenter);
     station_->hide();
     connect(station_, &StationPanelWidget::enterRequested, this, &ResultsPage::Enter);
     connect(station_, &StationPanelWidget::escapeRequested, this, &ResultsPage::Escape);
@@ -41,6 +40,11 @@ void ResultsPage::Enter() {
 
 void ResultsPage::Escape() {
     runner_.Act([this] { app_.ResultsEscape(); });
+}
+
+void ResultsPage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    cross_section_->Redraw(true);
 }
 
 void ResultsPage::Refresh() {

@@ -10,6 +10,10 @@ namespace tarvik {
 class Application;
 }
 
+namespace tarvik::graphs {
+class CrossSectionView;
+}
+
 namespace tarvik::ui {
 
 class CommandRunner;
@@ -33,14 +37,18 @@ class ResultsPage : public Page {
     void SetInstrumentMover(std::function<void(double)> mover) { mover_ = std::move(mover); }
 
     InformationPanelWidget& Information() { return *information_; }
+    graphs::CrossSectionView& CrossSection() { return *cross_section_; }
     StationPanelWidget& Station() { return *station_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     Application& app_;
     CommandRunner& runner_;
     InformationPanelWidget* information_;
     StationPanelWidget* station_;
-    QWidget* cross_section_;
+    graphs::CrossSectionView* cross_section_;
     std::function<void(double)> mover_;
     int shown_stage_ = -1;
 };
