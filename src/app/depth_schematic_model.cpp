@@ -34,8 +34,8 @@ DepthSchematicLayout DepthSchematicModel::Layout(int clientWidth, int clientHeig
     l.x3 = static_cast<int>(x + 0.75 * w);
     l.x4 = x + w;
 
-    l.labels.push_back({"Water", l.x0 + 4, (l.surface + l.bed - 8) / 3,
-                        dimension_ == 1 ? kRed : kWhite});
+    l.labels.push_back(
+        {"Water", l.x0 + 4, (l.surface + l.bed - 8) / 3, dimension_ == 1 ? kRed : kWhite});
     l.labels.push_back({"Bottom", l.x0 + 4, std::min((y + h + l.bed - 8) / 2, y + h - 12), kWhite});
 
     l.iceShown = kIceThickness > 0 && condition_ > 0;
@@ -61,8 +61,8 @@ DepthSchematicLayout DepthSchematicModel::Layout(int clientWidth, int clientHeig
         const int half = static_cast<int>(0.2 * w);
         for (int i = 0; i < 3; ++i) {
             const int shift = i * (bw / 3);
-            l.beams.push_back({apex + shift, l.transducer, apex + shift - half,
-                               apex + shift + half, l.bed});
+            l.beams.push_back(
+                {apex + shift, l.transducer, apex + shift - half, apex + shift + half, l.bed});
         }
         l.pulseArea = {static_cast<int>(bw / 3 + apex - 0.2 * w), l.transducer,
                        static_cast<int>(0.4 * w), l.bed - l.transducer};
@@ -70,12 +70,23 @@ DepthSchematicLayout DepthSchematicModel::Layout(int clientWidth, int clientHeig
 
     int a = 0, b = 0;
     switch (dimension_) {
-        case 1: a = l.surface, b = l.bed; break;
-        case 2: a = l.surface, b = l.iceBottom; break;
-        case 3: a = l.iceTop, b = l.iceBottom; break;
-        case 4: a = l.surface, b = l.slushBottom; break;
-        case 5: a = l.surface, b = l.transducer; break;
-        default: return l;
+        case 1:
+            a = l.surface, b = l.bed;
+            break;
+        case 2:
+            a = l.surface, b = l.iceBottom;
+            break;
+        case 3:
+            a = l.iceTop, b = l.iceBottom;
+            break;
+        case 4:
+            a = l.surface, b = l.slushBottom;
+            break;
+        case 5:
+            a = l.surface, b = l.transducer;
+            break;
+        default:
+            return l;
     }
     l.arrow = {{x, a, x, b},         {x - 3, a + 3, x, a}, {x, a, x + 3, a + 3},
                {x - 3, a, x + 3, a}, {x - 3, b - 3, x, b}, {x, b, x + 3, b - 3},

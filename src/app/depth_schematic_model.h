@@ -35,11 +35,11 @@ struct DepthSchematicLayout {
     int bed = 0, surface = 0, iceTop = 0, iceBottom = 0, slushBottom = 0, transducer = 0;
     int x0 = 0, x1 = 0, x3 = 0, x4 = 0;
     bool iceShown = false, slushShown = false, transducerShown = false;
-    PixelRect transducerPicture;     // where the transducer picture goes
-    std::vector<PixelRect> rods;     // the mounting-rod pictures, top one last
+    PixelRect transducerPicture;  // where the transducer picture goes
+    std::vector<PixelRect> rods;  // the mounting-rod pictures, top one last
     std::vector<SchematicBeam> beams;
     PixelRect pulseArea;
-    std::vector<PixelLine> arrow;    // empty for no highlighted dimension
+    std::vector<PixelLine> arrow;  // empty for no highlighted dimension
     std::vector<SchematicLabel> labels;
 };
 

@@ -10,8 +10,8 @@ PixelRect FitImage(const PixelRect& area, int imageWidth, int imageHeight) {
     const double f = std::max(static_cast<double>(imageHeight) / area.h,
                               static_cast<double>(imageWidth) / area.w);
     const double w = imageWidth / f, h = imageHeight / f;
-    return {static_cast<int>(area.x + (area.w - w) / 2), static_cast<int>(area.y + (area.h - h) / 2),
-            static_cast<int>(w), static_cast<int>(h)};
+    return {static_cast<int>(area.x + (area.w - w) / 2),
+            static_cast<int>(area.y + (area.h - h) / 2), static_cast<int>(w), static_cast<int>(h)};
 }
 
 }  // namespace tarvik

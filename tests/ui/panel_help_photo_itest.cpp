@@ -100,8 +100,7 @@ TEST(PanelHelp, EveryControlOfBothPanelsHasItsPage) {
         f.ShowStage(stage);
         QWidget& panel = stage == 0 ? static_cast<QWidget&>(f.Information())
                                     : static_cast<QWidget&>(f.Station());
-        ui::HelpPanelWidget& help =
-            stage == 0 ? f.Information().Help() : f.Station().Help();
+        ui::HelpPanelWidget& help = stage == 0 ? f.Information().Help() : f.Station().Help();
         // Every row visible, so that every input can take the focus.
         if (auto* surface = f.Find<QComboBox>("c1112"); stage == 2 && surface) {
             surface->setCurrentIndex(2);
@@ -121,7 +120,8 @@ TEST(PanelHelp, EveryControlOfBothPanelsHasItsPage) {
 }
 
 TEST(PanelHelp, EveryShippedPageIsWellFormed) {
-    const std::filesystem::path folder = std::filesystem::path(TARVIK_SOURCE_DIR) / "resources/Help";
+    const std::filesystem::path folder =
+        std::filesystem::path(TARVIK_SOURCE_DIR) / "resources/Help";
     int pages = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".xml")
@@ -171,7 +171,8 @@ TEST(SitePhoto, APhotoLoadedFromAFileIsSavedWithTheMeasurement) {
     EXPECT_EQ(f.Information().Photo().Image().size(), QSize(320, 240));
     if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
         f.TopicOf(f.Find<QLineEdit>("RatedDischarge"), f.Information().Help());
-        f.window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/site_information.png"));
+        f.window->grab().save(QString::fromLocal8Bit(dir) +
+                              QStringLiteral("/site_information.png"));
     }
 
     ASSERT_EQ(f.runner->Run("SaveFile").status, CommandStatus::Done);
@@ -280,7 +281,8 @@ TEST(StationPictures, TheClockFillsAndThePulseRunsOnlyWhileCollecting) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return clock.Progress() > 0.3; }, 30000));
     EXPECT_TRUE(schematic.Model().PulseShown());
     if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR"))
-        w.window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/station_collecting.png"));
+        w.window->grab().save(QString::fromLocal8Bit(dir) +
+                              QStringLiteral("/station_collecting.png"));
 
     ASSERT_TRUE(stage(3, 30000));
     EXPECT_FALSE(schematic.Model().PulseRunning());

@@ -39,15 +39,15 @@ TEST(DepthSchematicWidget, WaterBedAndSurfaceConditionShowWhereTheyBelong) {
     QImage open = s.widget.Frame();
     EXPECT_EQ(At(open, 100, 196), QColor(128, 128, 128));  // bed
     const QColor deep = At(open, 30, 170);
-    EXPECT_GT(deep.blue(), deep.red() + 80);  // dark water near the bed
+    EXPECT_GT(deep.blue(), deep.red() + 80);         // dark water near the bed
     EXPECT_EQ(At(open, 40, 12), QColor(Qt::white));  // above the water, no ice
-    EXPECT_GT(At(open, 40, 33).red(), 100);  // water, not slush
+    EXPECT_GT(At(open, 40, 33).red(), 100);          // water, not slush
 
     s.widget.UpdateDrawing(1, 0, true);
     const QImage ice = s.widget.Frame();
     EXPECT_NE(At(ice, 40, 12), QColor(Qt::white));  // the ice block
     EXPECT_EQ(At(ice, 70, 12), QColor(Qt::white));  // the hole through it
-    EXPECT_GT(At(ice, 40, 33).red(), 100);           // no slush with ice only
+    EXPECT_GT(At(ice, 40, 33).red(), 100);          // no slush with ice only
 
     s.widget.UpdateDrawing(2, 0, true);
     const QImage slush = s.widget.Frame();
@@ -103,7 +103,8 @@ TEST(DepthSchematicWidget, ThePulseRunsDownTheBeamsUntilStopped) {
     // The arc sits in the beam region, below the transducer.
     for (int row = 0; row < 48; ++row) {
         for (int col = 0; col < pulsing.width(); ++col) {
-            ASSERT_EQ(pulsing.pixel(col, row), still.convertToFormat(QImage::Format_RGB32).pixel(col, row))
+            ASSERT_EQ(pulsing.pixel(col, row),
+                      still.convertToFormat(QImage::Format_RGB32).pixel(col, row))
                 << col << "," << row;
         }
     }
@@ -229,8 +230,8 @@ TEST(HelpPanel, ShowsTheTopicPageAndSaysPlainlyWhenItIsMissing) {
     help.ShowTopic(QStringLiteral("SiteName"));
     EXPECT_TRUE(help.TopicFound());
     EXPECT_EQ(help.Topic(), QStringLiteral("SiteName"));
-    EXPECT_EQ(help.Address(),
-              QStringLiteral("file://") + QString::fromStdString((folder / "SiteName.xml").string()));
+    EXPECT_EQ(help.Address(), QStringLiteral("file://") +
+                                  QString::fromStdString((folder / "SiteName.xml").string()));
     EXPECT_TRUE(help.toPlainText().contains(QStringLiteral("The gauging station.")));
     EXPECT_FALSE(help.toPlainText().contains(QStringLiteral("<?xml")));
 

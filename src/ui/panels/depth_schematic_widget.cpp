@@ -116,8 +116,8 @@ void DepthSchematicWidget::Redraw() {
         p.setPen(QPen(Qt::white, 1));
         p.setBrush(QColor(255, 255, 255, 100));
         for (const SchematicBeam& b : l.beams) {
-            const QPoint triangle[] = {{b.apexX, b.apexY}, {b.baseLeft, b.baseY},
-                                       {b.baseRight, b.baseY}};
+            const QPoint triangle[] = {
+                {b.apexX, b.apexY}, {b.baseLeft, b.baseY}, {b.baseRight, b.baseY}};
             p.drawPolygon(triangle, 3);
         }
     }

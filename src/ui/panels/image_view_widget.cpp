@@ -37,8 +37,8 @@ void ImageViewWidget::paintEvent(QPaintEvent*) {
     if (image_.isNull())
         return;
     const QRect area = rect().adjusted(2, 2, -2, -2);
-    const PixelRect r =
-        FitImage({area.x(), area.y(), area.width(), area.height()}, image_.width(), image_.height());
+    const PixelRect r = FitImage({area.x(), area.y(), area.width(), area.height()}, image_.width(),
+                                 image_.height());
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRect(r.x, r.y, r.w, r.h), image_);
 }

@@ -3,13 +3,13 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QImageReader>
-#include <QMessageBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -173,9 +173,9 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
 }
 
 void InformationPanelWidget::ChooseImage() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Select Image File"), QString(),
-        QStringLiteral("Images (*.jpg *.jpeg *.png);;All Files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Select Image File"), QString(),
+                                     QStringLiteral("Images (*.jpg *.jpeg *.png);;All Files (*)"));
     if (!path.isEmpty())
         LoadImageFile(path);
 }

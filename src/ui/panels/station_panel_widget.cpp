@@ -1,12 +1,12 @@
 #include "ui/panels/station_panel_widget.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>

@@ -10,8 +10,7 @@ constexpr int kWrapWidth = 380;
 
 }  // namespace
 
-TipWindow::TipWindow(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
+TipWindow::TipWindow(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TipWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -90,8 +89,8 @@ void TipWindow::paintEvent(QPaintEvent*) {
         p.drawText(QRect(10, 5, w, h + 5), Qt::AlignLeft | Qt::AlignTop, title_);
     }
     p.setFont(TextFont());
-    const QRect text_rect = title_.isEmpty() ? QRect(10, 5, w - 10, h + 5)
-                                             : QRect(10, title_height + 5, w - 10, h + 5);
+    const QRect text_rect =
+        title_.isEmpty() ? QRect(10, 5, w - 10, h + 5) : QRect(10, title_height + 5, w - 10, h + 5);
     p.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
 }
 
