@@ -1,11 +1,10 @@
 #pragma once
 // The site photo, scaled to fit its area with its proportions kept; a click opens it at full
 // size in a window of its own.
+#include <QDialog>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-
-class QDialog;
 
 namespace tarvik::ui {
 

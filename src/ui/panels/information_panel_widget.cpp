@@ -206,7 +206,7 @@ void InformationPanelWidget::ShowSitePhoto() {
     // the file is saved, so the latest is the one to show.
     const auto& photos = app_.Data().Photos();
     const auto it = std::find_if(photos.rbegin(), photos.rend(),
-                                 [](const Photo& p) { return p.name == "Site"; });
+                                 [](const tarvik::Photo& p) { return p.name == "Site"; });
     QImage image;
     if (it != photos.rend()) {
         image.loadFromData(it->image.data(), static_cast<int>(it->image.size()), "JPEG");
