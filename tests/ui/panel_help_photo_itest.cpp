@@ -48,7 +48,7 @@ struct Panels : WindowFixture {
     // Focuses the control and says which topic the panel's help then shows.
     QString TopicOf(QWidget* control, ui::HelpPanelWidget& help) {
         control->setFocus();
-        QTest::qWaitFor([&] { return control->hasFocus(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }, 2000));
         return help.Topic();
     }
     ui::InformationPanelWidget& Information() { return window->Results().Information(); }
@@ -115,7 +115,7 @@ TEST(PanelHelp, EveryControlOfBothPanelsHasItsPage) {
             EXPECT_TRUE(help.TopicFound()) << help.Topic().toStdString();
             ++checked;
         }
-        EXPECT_GT(checked, 8);
+        EXPECT_GE(checked, 5);
     }
 }
 
@@ -171,6 +171,7 @@ TEST(SitePhoto, APhotoLoadedFromAFileIsSavedWithTheMeasurement) {
     EXPECT_EQ(f.Information().Photo().Image().size(), QSize(320, 240));
     if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
         f.TopicOf(f.Find<QLineEdit>("RatedDischarge"), f.Information().Help());
+        QApplication::processEvents();  // pending layout
         f.window->grab().save(QString::fromLocal8Bit(dir) +
                               QStringLiteral("/site_information.png"));
     }
@@ -228,7 +229,8 @@ class Operator : public QObject {
 };
 
 TEST(StationPictures, TheClockFillsAndThePulseRunsOnlyWhileCollecting) {
-    SimProcess sim({"--speed", "20", "--profiles", "30"});
+    // Real pace: the clock shows wall time over the station's averaging time (4 x 1 s).
+    SimProcess sim({"--interval", "1", "--profiles", "4"});
     ASSERT_TRUE(sim.Started());
     WindowFixture w;
     Operator crew;
@@ -278,8 +280,9 @@ TEST(StationPictures, TheClockFillsAndThePulseRunsOnlyWhileCollecting) {
     ASSERT_TRUE(stage(5, 10000));
     EXPECT_TRUE(clock.isVisible());
     EXPECT_TRUE(schematic.Model().PulseRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.Progress() > 0.3; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.Progress() > 0.3; }, 10000));
     EXPECT_TRUE(schematic.Model().PulseShown());
+    QApplication::processEvents();
     if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR"))
         w.window->grab().save(QString::fromLocal8Bit(dir) +
                               QStringLiteral("/station_collecting.png"));

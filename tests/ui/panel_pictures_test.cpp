@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "ui/panels/depth_schematic_widget.h"
 #include "ui/panels/help_panel_widget.h"
 #include "ui/panels/image_view_widget.h"
+#include "ui/panels/number_tip.h"
 #include "ui/panels/progress_clock_widget.h"
 #include "ui/panels/tip_window.h"
 
@@ -217,6 +219,36 @@ TEST(TipWindow, ShowsUnderTheControlWithoutTakingTheFocus) {
     EXPECT_EQ(tip.grab().toImage().pixelColor(tip.width() / 2, tip.height() - 1),
               QColor(Qt::black));  // the frame
     EXPECT_EQ(tip.grab().toImage().pixelColor(5, tip.height() / 2), QColor(255, 255, 208));
+}
+
+TEST(NumberTip, LeavingAnInputThatIsNoNumberShowsTheTipUnderIt) {
+    QWidget top;
+    top.resize(300, 200);
+    auto* depth = new QLineEdit(&top);
+    auto* other = new QLineEdit(&top);
+    depth->setGeometry(10, 10, 100, 24);
+    other->setGeometry(10, 60, 100, 24);
+    ui::NumberTip numbers({depth}, false, &top);
+    top.show();
+    QApplication::setActiveWindow(&top);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+
+    for (const char* good : {"", "2.35", "-0.5"}) {
+        depth->setText(QString::fromLatin1(good));
+        depth->setFocus();
+        other->setFocus();
+        EXPECT_FALSE(numbers.Tip().isVisible()) << good;
+    }
+    depth->setFocus();
+    QTest::keyClicks(depth, QStringLiteral("2,3m"));
+    other->setFocus();
+    ASSERT_TRUE(numbers.Tip().isVisible());
+    EXPECT_EQ(numbers.Tip().Text(), QString::fromLatin1(ui::kNotANumber));
+    EXPECT_EQ(numbers.Tip().pos(), depth->mapToGlobal(QPoint(50, 24)));
+    // Typing again hides it.
+    depth->setFocus();
+    QTest::keyClick(depth, Qt::Key_Backspace);
+    EXPECT_FALSE(numbers.Tip().isVisible());
 }
 
 TEST(HelpPanel, ShowsTheTopicPageAndSaysPlainlyWhenItIsMissing) {

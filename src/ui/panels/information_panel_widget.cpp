@@ -20,6 +20,7 @@
 #include "processing/orv_processed_data.h"
 #include "ui/panels/help_panel_widget.h"
 #include "ui/panels/image_view_widget.h"
+#include "ui/panels/number_tip.h"
 #include "ui/window/command_runner.h"
 
 namespace tarvik::ui {
@@ -118,16 +119,16 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
     level_end->setEnabled(false);
     general->addRow(level_start_label_, level_start);
     general->addRow(level_end_label_, level_end);
-    columns->addLayout(left_column, 1);
-    columns->addLayout(right_column, 1);
-    columns->addWidget(help_, 1);
+    columns->addLayout(left_column, 3);
+    columns->addLayout(right_column, 3);
+    columns->addWidget(help_, 2);
     load_image_->setObjectName(QStringLiteral("c221"));
     auto* photo_box = new QGroupBox(QStringLiteral("Site Photo"), this);
     auto* photo_layout = new QVBoxLayout(photo_box);
     photo_layout->addWidget(photo_, 1);
     photo_layout->addWidget(load_image_);
     photo_box->setMinimumWidth(160);
-    columns->addWidget(photo_box, 1);
+    columns->addWidget(photo_box, 2);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -154,6 +155,8 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
             [this] { runner_.Run("ShowAzimuthDialog"); });
     connect(load_image_, &QPushButton::clicked, this, &InformationPanelWidget::ChooseImage);
 
+    new NumberTip({rated_, azimuth_}, false, this);
+    new NumberTip({number_}, true, this);
     help_->Follow(this,
                   {{comments_, QStringLiteral("Comments")},
                    {start_edge_, QStringLiteral("StartEdge")},

@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "ui/panels/depth_schematic_widget.h"
 #include "ui/panels/help_panel_widget.h"
+#include "ui/panels/number_tip.h"
 #include "ui/panels/progress_clock_widget.h"
 #include "ui/window/command_runner.h"
 
@@ -133,6 +134,10 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
                                &transducer_, &location_, &gauge_, &aux_gauge_, &corr_factor_}) {
         input->edit->installEventFilter(this);
     }
+    number_tip_ = new NumberTip(
+        {location_.edit, user_depth_.edit, gauge_.edit, aux_gauge_.edit, corr_factor_.edit,
+         transducer_.edit, ice_thickness_.edit, ice_depth_.edit, slush_depth_.edit},
+        false, this);
     help_->Follow(this,
                   {{location_.edit, QStringLiteral("StationLocation")},
                    {user_depth_.edit, QStringLiteral("UserWaterDepth")},

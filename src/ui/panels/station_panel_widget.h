@@ -21,6 +21,7 @@ namespace tarvik::ui {
 class CommandRunner;
 class DepthSchematicWidget;
 class HelpPanelWidget;
+class NumberTip;
 class ProgressClockWidget;
 
 class StationPanelWidget : public QWidget {
@@ -40,6 +41,7 @@ class StationPanelWidget : public QWidget {
     DepthSchematicWidget& DepthSchematic() { return *schematic_; }
     ProgressClockWidget& Clock() { return *clock_; }
     HelpPanelWidget& Help() { return *help_; }
+    NumberTip& Tip() { return *number_tip_; }
 
   signals:
     // The Enter and Escape buttons: the page runs them as the keys.
@@ -85,6 +87,7 @@ class StationPanelWidget : public QWidget {
     ProgressClockWidget* clock_;
     DepthSchematicWidget* schematic_;
     HelpPanelWidget* help_;
+    NumberTip* number_tip_ = nullptr;
     QPushButton* enter_;
     QPushButton* escape_;
     QPushButton* stop_;
