@@ -170,6 +170,7 @@ TEST(SitePhoto, APhotoLoadedFromAFileIsSavedWithTheMeasurement) {
     EXPECT_TRUE(f.app->Data().Changed());
     EXPECT_EQ(f.Information().Photo().Image().size(), QSize(320, 240));
     if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
+        f.window->resize(1600, 900);
         f.TopicOf(f.Find<QLineEdit>("RatedDischarge"), f.Information().Help());
         QApplication::processEvents();  // pending layout
         f.window->grab().save(QString::fromLocal8Bit(dir) +
@@ -191,6 +192,29 @@ TEST(SitePhoto, APhotoLoadedFromAFileIsSavedWithTheMeasurement) {
     ASSERT_EQ(f.runner->Run("OpenFile \"" + f.path.string() + "\"").status, CommandStatus::Done);
     f.ShowStage(0);
     EXPECT_EQ(f.Information().Photo().Image().size(), QSize(320, 240));
+}
+
+TEST(SitePhoto, ThePhotoColumnTakesAQuarterOfTheRoomRightOfTheEntries) {
+    Panels f;
+    f.ShowStage(0);
+    ui::InformationPanelWidget& panel = f.Information();
+    QWidget* entries = f.Find<QWidget>("c1157");
+    QWidget* column = f.Find<QWidget>("SitePhotoColumn");
+    ASSERT_NE(entries, nullptr);
+    ASSERT_NE(column, nullptr);
+    const auto room = [&] { return panel.width() - entries->sizeHint().width() - 200; };
+
+    f.window->resize(1800, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room() > 400; }, 5000));
+    EXPECT_EQ(column->width(), room() / 4);
+    EXPECT_TRUE(column->isVisible());
+    // The help panel fills what lies between.
+    EXPECT_GT(panel.Help().width(), column->width());
+
+    f.window->resize(entries->sizeHint().width() + 350, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return room() > 100 && room() <= 400; }, 5000));
+    EXPECT_EQ(column->width(), 100);
+    EXPECT_TRUE(column->isVisible());
 }
 
 TEST(SitePhoto, AFileThatIsNoImageIsRefusedAndNothingIsStored) {

@@ -15,7 +15,7 @@ namespace tarvik::ui {
 
 ImageViewWidget::ImageViewWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("c259"));
-    setMinimumSize(100, 80);
+    setMinimumSize(60, 60);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setToolTip(tr("Click to see the photo at full size"));

@@ -119,16 +119,24 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
     level_end->setEnabled(false);
     general->addRow(level_start_label_, level_start);
     general->addRow(level_end_label_, level_end);
-    columns->addLayout(left_column, 3);
-    columns->addLayout(right_column, 3);
-    columns->addWidget(help_, 2);
+    // The entry columns keep their natural width; the help panel takes what the photo column
+    // leaves (see resizeEvent).
+    entry_ = new QWidget(this);
+    auto* entry_layout = new QHBoxLayout(entry_);
+    entry_layout->setContentsMargins(0, 0, 0, 0);
+    entry_layout->addLayout(left_column);
+    entry_layout->addLayout(right_column);
+    entry_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    columns->addWidget(entry_);
+    columns->addWidget(help_, 1);
     load_image_->setObjectName(QStringLiteral("c221"));
-    auto* photo_box = new QGroupBox(QStringLiteral("Site Photo"), this);
-    auto* photo_layout = new QVBoxLayout(photo_box);
+    photo_box_ = new QGroupBox(QStringLiteral("Site Photo"), this);
+    photo_box_->setObjectName(QStringLiteral("SitePhotoColumn"));
+    entry_->setObjectName(QStringLiteral("c1157"));
+    auto* photo_layout = new QVBoxLayout(photo_box_);
     photo_layout->addWidget(photo_, 1);
     photo_layout->addWidget(load_image_);
-    photo_box->setMinimumWidth(160);
-    columns->addWidget(photo_box, 2);
+    columns->addWidget(photo_box_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -173,6 +181,15 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
                    {boat_, QStringLiteral("Boat-Motor-Platform")},
                    {weather_, QStringLiteral("Weather-Wind")}},
                   QStringLiteral("MeasurementSettings"));
+}
+
+void InformationPanelWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The photo column: a quarter of what lies right of the entry columns (less 200 pixels)
+    // when that is wide, 100 pixels when narrow, none when there is no room at all.
+    const int f = width() - entry_->sizeHint().width() - 200;
+    photo_box_->setFixedWidth(f > 400 ? f / 4 : 100);
+    photo_box_->setVisible(f > 100);
 }
 
 void InformationPanelWidget::ChooseImage() {

@@ -37,6 +37,9 @@ class InformationPanelWidget : public QWidget {
     HelpPanelWidget& Help() { return *help_; }
     ImageViewWidget& Photo() { return *photo_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void Edited();
     void ShowView();
@@ -65,6 +68,8 @@ class InformationPanelWidget : public QWidget {
     QPushButton* right_;
     QPushButton* load_image_;
     HelpPanelWidget* help_;
+    QWidget* entry_ = nullptr;
+    QWidget* photo_box_ = nullptr;
     ImageViewWidget* photo_;
 };
 
