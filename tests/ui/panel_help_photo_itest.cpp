@@ -137,6 +137,18 @@ TEST(PanelHelp, EveryShippedPageIsWellFormed) {
     EXPECT_GE(pages, 26);
 }
 
+TEST(PanelHelp, APanelShownInAnInactiveWindowStillShowsItsFirstTopic) {
+    Panels f;
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f.ShowStage(0);
+    EXPECT_EQ(f.Information().Help().Topic(), QStringLiteral("SiteName"));
+    f.ShowStage(1);
+    EXPECT_FALSE(f.Station().Help().Topic().isEmpty());
+}
+
 TEST(PanelHelp, TheHelpSettingOffHidesThePanels) {
     Panels f;
     f.app->SetShowHelp(false);

@@ -260,6 +260,9 @@ void InformationPanelWidget::Refresh() {
 void InformationPanelWidget::FocusFirst() {
     site_name_->setFocus();
     site_name_->selectAll();
+    // Also when the window is not active and no focus change is reported.
+    if (help_->isVisibleTo(this))
+        help_->ShowTopic(QStringLiteral("SiteName"));
 }
 
 void InformationPanelWidget::ShowView() {

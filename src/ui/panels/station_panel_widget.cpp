@@ -240,10 +240,16 @@ void StationPanelWidget::Refresh() {
 
 void StationPanelWidget::FocusFirst() {
     QLineEdit* edit = location_.edit;
-    if (!edit->isEnabled())
+    if (!edit->isEnabled()) {
+        if (help_->isVisibleTo(this) && help_->Topic().isEmpty())
+            help_->ShowTopic(QStringLiteral("StationSettings"));
         return;
+    }
     edit->setFocus();
     edit->selectAll();
+    // Also when the window is not active and no focus change is reported.
+    if (help_->isVisibleTo(this))
+        help_->ShowTopic(QStringLiteral("StationLocation"));
 }
 
 void StationPanelWidget::ShowProgress(double progress) {
