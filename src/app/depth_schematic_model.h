@@ -6,17 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/pixel_rect.h"
+
 namespace tarvik {
-
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const PixelRect&) const = default;
-};
-
-struct PixelLine {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool operator==(const PixelLine&) const = default;
-};
 
 struct SchematicLabel {
     std::string text;

@@ -1,7 +1,7 @@
 #pragma once
 // Where a picture goes in an area: it fills the area in one direction, keeps its proportions
 // and is centred in the other; a small picture is enlarged.
-#include "app/depth_schematic_model.h"
+#include "app/pixel_rect.h"
 
 namespace tarvik {
 

@@ -1,7 +1,9 @@
 #pragma once
 // The station's progress clock without drawing: a disc that fills clockwise from twelve
 // o'clock as the collection proceeds.
-#include "app/depth_schematic_model.h"
+#include <cstdint>
+
+#include "app/pixel_rect.h"
 
 namespace tarvik {
 
