@@ -6,7 +6,7 @@ namespace tarvik {
 class Application;
 
 class StationWorkflow {
-  public:
+public:
     explicit StationWorkflow(Application& app) : app_(app) {}
 
     void OkNewStation();
@@ -20,7 +20,7 @@ class StationWorkflow {
     // The selectable range's upper end for Previous/Next.
     int SelectableMaximum() const;
 
-  private:
+private:
     // One processing pass over all profiles and stations.
     void Process();
     // The workflow's own save: the recording file with its ".tvk" copy.
