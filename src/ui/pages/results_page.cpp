@@ -77,4 +77,12 @@ void ResultsPage::Tick() {
         station_->ShowProgress(app_.Window().Progress());
 }
 
+void ResultsPage::CollectionStarted() {
+    station_->CollectionStarted();
+}
+
+void ResultsPage::CollectionStopped() {
+    station_->CollectionStopped();
+}
+
 }  // namespace tarvik::ui

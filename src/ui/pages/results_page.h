@@ -31,6 +31,8 @@ class ResultsPage : public Page {
     void DataChanged(int code) override;
     // At every collection timer tick.
     void Tick() override;
+    void CollectionStarted() override;
+    void CollectionStopped() override;
 
     // In demo mode: carries the simulated instrument to a station's location (metres) before
     // Enter starts collecting there.

@@ -1,16 +1,26 @@
 #include "ui/panels/information_panel_widget.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/application.h"
+#include "processing/orv_processed_data.h"
+#include "ui/panels/help_panel_widget.h"
+#include "ui/panels/image_view_widget.h"
+#include "ui/panels/number_tip.h"
 #include "ui/window/command_runner.h"
 
 namespace tarvik::ui {
@@ -50,7 +60,10 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
       level_end_label_(new QLabel(this)),
       comments_(new QPlainTextEdit(this)),
       left_(new QPushButton(this)),
-      right_(new QPushButton(this)) {
+      right_(new QPushButton(this)),
+      load_image_(new QPushButton(QStringLiteral("Load Image"), this)),
+      help_(new HelpPanelWidget(app.Folders().help, this)),
+      photo_(new ImageViewWidget(this)) {
     start_edge_->addItems({QStringLiteral("      LEW"), QStringLiteral("      REW")});
     quality_->addItems({QStringLiteral("    --"), QStringLiteral("   Poor"),
                         QStringLiteral("   Fair"), QStringLiteral("   Good"),
@@ -106,8 +119,24 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
     level_end->setEnabled(false);
     general->addRow(level_start_label_, level_start);
     general->addRow(level_end_label_, level_end);
-    columns->addLayout(left_column, 1);
-    columns->addLayout(right_column, 1);
+    // The entry columns keep their natural width; the help panel takes what the photo column
+    // leaves (see resizeEvent).
+    entry_ = new QWidget(this);
+    auto* entry_layout = new QHBoxLayout(entry_);
+    entry_layout->setContentsMargins(0, 0, 0, 0);
+    entry_layout->addLayout(left_column);
+    entry_layout->addLayout(right_column);
+    entry_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    columns->addWidget(entry_);
+    columns->addWidget(help_, 1);
+    load_image_->setObjectName(QStringLiteral("c221"));
+    photo_box_ = new QGroupBox(QStringLiteral("Site Photo"), this);
+    photo_box_->setObjectName(QStringLiteral("SitePhotoColumn"));
+    entry_->setObjectName(QStringLiteral("c1157"));
+    auto* photo_layout = new QVBoxLayout(photo_box_);
+    photo_layout->addWidget(photo_, 1);
+    photo_layout->addWidget(load_image_);
+    columns->addWidget(photo_box_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -132,6 +161,77 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
             [this] { runner_.Act([this] { app_.ResultsEscape(); }); });
     connect(get_azimuth_, &QPushButton::clicked, this,
             [this] { runner_.Run("ShowAzimuthDialog"); });
+    connect(load_image_, &QPushButton::clicked, this, &InformationPanelWidget::ChooseImage);
+
+    new NumberTip({rated_, azimuth_}, false, this);
+    new NumberTip({number_}, true, this);
+    help_->Follow(this,
+                  {{comments_, QStringLiteral("Comments")},
+                   {start_edge_, QStringLiteral("StartEdge")},
+                   {quality_, QStringLiteral("MeasurementQuality")},
+                   {azimuth_, QStringLiteral("Azimuth")},
+                   {rated_, QStringLiteral("DischargeRating")},
+                   {level_start, QStringLiteral("WaterLevel-Start")},
+                   {level_end, QStringLiteral("WaterLevel-End")},
+                   {number_, QStringLiteral("MeasurementNumber")},
+                   {site_name_, QStringLiteral("SiteName")},
+                   {site_location_, QStringLiteral("MeasurementLocation")},
+                   {party_, QStringLiteral("MeasurementParty")},
+                   {site_number_, QStringLiteral("SiteNumber")},
+                   {boat_, QStringLiteral("Boat-Motor-Platform")},
+                   {weather_, QStringLiteral("Weather-Wind")}},
+                  QStringLiteral("MeasurementSettings"));
+}
+
+void InformationPanelWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The photo column: a quarter of what lies right of the entry columns (less 200 pixels)
+    // when that is wide, 100 pixels when narrow, none when there is no room at all.
+    const int f = width() - entry_->sizeHint().width() - 200;
+    photo_box_->setFixedWidth(f > 400 ? f / 4 : 100);
+    photo_box_->setVisible(f > 100);
+}
+
+void InformationPanelWidget::ChooseImage() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Select Image File"), QString(),
+                                     QStringLiteral("Images (*.jpg *.jpeg *.png);;All Files (*)"));
+    if (!path.isEmpty())
+        LoadImageFile(path);
+}
+
+bool InformationPanelWidget::LoadImageFile(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    QByteArray jpeg;
+    if (!image.isNull()) {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 90);
+    }
+    if (image.isNull() || jpeg.isEmpty() || !photo_->SetImage(image)) {
+        QMessageBox::warning(this, QStringLiteral("Invalid image file"),
+                             QStringLiteral("Please select a valid image file."));
+        return false;
+    }
+    app_.Data().AddPhoto("Site", std::vector<std::uint8_t>(jpeg.begin(), jpeg.end()));
+    if (!app_.IsConnected())
+        app_.Data().SetChanged(true);
+    return true;
+}
+
+void InformationPanelWidget::ShowSitePhoto() {
+    // A photo loaded again is appended under the same name and replaces the earlier one when
+    // the file is saved, so the latest is the one to show.
+    const auto& photos = app_.Data().Photos();
+    const auto it = std::find_if(photos.rbegin(), photos.rend(),
+                                 [](const tarvik::Photo& p) { return p.name == "Site"; });
+    QImage image;
+    if (it != photos.rend()) {
+        image.loadFromData(it->image.data(), static_cast<int>(it->image.size()), "JPEG");
+    }
+    photo_->SetImage(image);
 }
 
 void InformationPanelWidget::Refresh() {
@@ -154,11 +254,15 @@ void InformationPanelWidget::Refresh() {
         comments_->setPlainText(Q(v.comments));
     loading_ = false;
     ShowView();
+    ShowSitePhoto();
 }
 
 void InformationPanelWidget::FocusFirst() {
     site_name_->setFocus();
     site_name_->selectAll();
+    // Also when the window is not active and no focus change is reported.
+    if (help_->isVisibleTo(this))
+        help_->ShowTopic(QStringLiteral("SiteName"));
 }
 
 void InformationPanelWidget::ShowView() {
@@ -172,6 +276,7 @@ void InformationPanelWidget::ShowView() {
     right_->setVisible(view.buttonsVisible);
     get_azimuth_->setVisible(view.getAzimuthVisible);
     quality_->setEnabled(view.qualityEnabled);
+    help_->setVisible(app_.ShowHelp());
 }
 
 void InformationPanelWidget::Edited() {

@@ -1,6 +1,7 @@
 #pragma once
 // The measurement information panel: the site and measurement values, shown and edited through
-// the core's InformationPanelModel, which holds every rule (units, button texts, visibility).
+// the core's InformationPanelModel, which holds every rule (units, button texts, visibility);
+// beside them the context help and the site photo.
 #include <QWidget>
 
 class QComboBox;
@@ -16,6 +17,8 @@ class Application;
 namespace tarvik::ui {
 
 class CommandRunner;
+class HelpPanelWidget;
+class ImageViewWidget;
 
 class InformationPanelWidget : public QWidget {
     Q_OBJECT
@@ -25,10 +28,22 @@ class InformationPanelWidget : public QWidget {
     void Refresh();
     // The site name selected and focused, as the panel is shown.
     void FocusFirst();
+    // Reads the image file, stores it in the measurement as its site photo and shows it; a file
+    // that is no image says so and stores nothing. False when nothing was stored.
+    bool LoadImageFile(const QString& path);
+    // The file chooser, then LoadImageFile.
+    void ChooseImage();
+
+    HelpPanelWidget& Help() { return *help_; }
+    ImageViewWidget& Photo() { return *photo_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void Edited();
     void ShowView();
+    void ShowSitePhoto();
 
     Application& app_;
     CommandRunner& runner_;
@@ -51,6 +66,11 @@ class InformationPanelWidget : public QWidget {
     QPlainTextEdit* comments_;
     QPushButton* left_;
     QPushButton* right_;
+    QPushButton* load_image_;
+    HelpPanelWidget* help_;
+    QWidget* entry_ = nullptr;
+    QWidget* photo_box_ = nullptr;
+    ImageViewWidget* photo_;
 };
 
 }  // namespace tarvik::ui

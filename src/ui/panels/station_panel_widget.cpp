@@ -1,17 +1,21 @@
 #include "ui/panels/station_panel_widget.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/application.h"
+#include "ui/panels/depth_schematic_widget.h"
+#include "ui/panels/help_panel_widget.h"
+#include "ui/panels/number_tip.h"
+#include "ui/panels/progress_clock_widget.h"
 #include "ui/window/command_runner.h"
 
 namespace tarvik::ui {
@@ -76,7 +80,9 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
       voltage_(new QLabel(this)),
       refused_(new QLabel(this)),
       results_(new QGroupBox(this)),
-      progress_(new QProgressBar(this)),
+      clock_(new ProgressClockWidget(this)),
+      schematic_(new DepthSchematicWidget(this)),
+      help_(new HelpPanelWidget(app.Folders().help, this)),
       enter_(new QPushButton(this)),
       escape_(new QPushButton(this)),
       stop_(new QPushButton(QStringLiteral("STOP"), this)),
@@ -110,6 +116,40 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
     ice_depth_ = AddInput(grid, 8, -1);
     slush_depth_ = AddInput(grid, 9, -1);
     connect(surface_, &QComboBox::activated, this, &StationPanelWidget::InputEdited);
+    // Control numbers as names, for automation and tests.
+    for (auto [widget, name] : {std::pair<QWidget*, const char*>{location_.edit, "c1065"},
+                                {user_depth_.edit, "c1127"},
+                                {gauge_.edit, "c1139"},
+                                {aux_gauge_.edit, "c1140"},
+                                {corr_factor_.edit, "c1147"},
+                                {transducer_.edit, "c1134"},
+                                {surface_, "c1112"},
+                                {ice_thickness_.edit, "c1132"},
+                                {ice_depth_.edit, "c1129"},
+                                {slush_depth_.edit, "c1130"}}) {
+        widget->setObjectName(QString::fromLatin1(name));
+    }
+    connect(surface_, &QComboBox::activated, this, [this] { UpdateDrawing(0); });
+    for (const Input* input : {&user_depth_, &ice_depth_, &ice_thickness_, &slush_depth_,
+                               &transducer_, &location_, &gauge_, &aux_gauge_, &corr_factor_}) {
+        input->edit->installEventFilter(this);
+    }
+    number_tip_ = new NumberTip(
+        {location_.edit, user_depth_.edit, gauge_.edit, aux_gauge_.edit, corr_factor_.edit,
+         transducer_.edit, ice_thickness_.edit, ice_depth_.edit, slush_depth_.edit},
+        false, this);
+    help_->Follow(this,
+                  {{location_.edit, QStringLiteral("StationLocation")},
+                   {user_depth_.edit, QStringLiteral("UserWaterDepth")},
+                   {gauge_.edit, QStringLiteral("GaugeHeight")},
+                   {aux_gauge_.edit, QStringLiteral("AuxGaugeHeight")},
+                   {corr_factor_.edit, QStringLiteral("VelocityCorrectionFactor")},
+                   {transducer_.edit, QStringLiteral("TransducerDepth")},
+                   {surface_, QStringLiteral("SurfaceConditions")},
+                   {ice_thickness_.edit, QStringLiteral("ActualIceThickness")},
+                   {ice_depth_.edit, QStringLiteral("WaterToIce")},
+                   {slush_depth_.edit, QStringLiteral("WaterToSlush")}},
+                  QStringLiteral("StationSettings"));
 
     auto* results_grid = new QGridLayout(results_);
     int row = 0;
@@ -123,17 +163,20 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
     }
     results_grid->addWidget(voltage_, row++, 0, 1, 2);
     results_grid->addWidget(refused_, row, 0, 1, 2);
-    progress_->setRange(0, 1000);
-    progress_->setFormat(QStringLiteral("%p %"));
-    progress_->setMinimumHeight(28);
+    clock_->setObjectName(QStringLiteral("c1158"));
+    schematic_->setObjectName(QStringLiteral("c1088"));
+    clock_->setFixedSize(150, 150);
+    schematic_->setFixedWidth(170);
 
     auto* columns = new QHBoxLayout;
-    columns->addWidget(inputs_box, 1);
+    columns->addWidget(inputs_box, 3);
+    columns->addWidget(schematic_);
+    columns->addWidget(help_, 2);
     auto* right = new QVBoxLayout;
     right->addWidget(results_);
-    right->addWidget(progress_);
+    right->addWidget(clock_, 0, Qt::AlignHCenter);
     right->addStretch(1);
-    columns->addLayout(right, 1);
+    columns->addLayout(right, 3);
 
     auto* browse = new QHBoxLayout;
     browse->addWidget(previous_);
@@ -192,18 +235,59 @@ void StationPanelWidget::Refresh() {
     loading_ = false;
     ShowView();
     ShowProgress(app_.Window().Progress());
+    UpdateDrawing(0);
 }
 
 void StationPanelWidget::FocusFirst() {
     QLineEdit* edit = location_.edit;
-    if (!edit->isEnabled())
+    if (!edit->isEnabled()) {
+        if (help_->isVisibleTo(this) && help_->Topic().isEmpty())
+            help_->ShowTopic(QStringLiteral("StationSettings"));
         return;
+    }
     edit->setFocus();
     edit->selectAll();
+    // Also when the window is not active and no focus change is reported.
+    if (help_->isVisibleTo(this))
+        help_->ShowTopic(QStringLiteral("StationLocation"));
 }
 
 void StationPanelWidget::ShowProgress(double progress) {
-    progress_->setValue(static_cast<int>(std::clamp(progress, 0.0, 1.0) * 1000.0));
+    clock_->SetProgress(progress);
+}
+
+void StationPanelWidget::CollectionStarted() {
+    clock_->SetProgress(0.0);
+    if (schematic_->isVisible())
+        schematic_->StartPulse();
+}
+
+void StationPanelWidget::CollectionStopped() {
+    schematic_->StopPulse();
+}
+
+void StationPanelWidget::UpdateDrawing(int dimension) {
+    schematic_->UpdateDrawing(surface_->currentIndex(), dimension,
+                              !app_.StationPanel().SelectedIsEdge());
+}
+
+bool StationPanelWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // The dimension that the input left holds; others clear the arrow.
+        int dimension = 0;
+        if (watched == user_depth_.edit)
+            dimension = 1;
+        else if (watched == ice_depth_.edit)
+            dimension = 2;
+        else if (watched == ice_thickness_.edit)
+            dimension = 3;
+        else if (watched == slush_depth_.edit)
+            dimension = 4;
+        else if (watched == transducer_.edit)
+            dimension = 5;
+        UpdateDrawing(dimension);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StationPanelWidget::ShowView() {
@@ -245,7 +329,8 @@ void StationPanelWidget::ShowView() {
     voltage_->setText(Q(v.voltage));
     refused_->setText(Q(v.refused));
     refused_->setVisible(!v.refused.empty());
-    progress_->setVisible(v.stopVisible);
+    clock_->setVisible(v.stopVisible);
+    help_->setVisible(app_.ShowHelp());
 
     enter_->setText(Q(v.enterText));
     escape_->setText(Q(v.escapeText));

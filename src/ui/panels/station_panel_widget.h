@@ -1,7 +1,8 @@
 #pragma once
 // The station panel: the station's inputs, its results rows, the progress of a collection and
 // the buttons of each workflow stage, all read from the core's StationPanelModel, which holds
-// every rule (labels with units and noun, texts, visibility, what Enter and Escape do).
+// every rule (labels with units and noun, texts, visibility, what Enter and Escape do). Beside
+// the inputs: the depth schematic, the context help and, while collecting, the progress clock.
 #include <QWidget>
 #include <vector>
 
@@ -9,7 +10,6 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace tarvik {
@@ -19,6 +19,10 @@ class Application;
 namespace tarvik::ui {
 
 class CommandRunner;
+class DepthSchematicWidget;
+class HelpPanelWidget;
+class NumberTip;
+class ProgressClockWidget;
 
 class StationPanelWidget : public QWidget {
     Q_OBJECT
@@ -30,11 +34,22 @@ class StationPanelWidget : public QWidget {
     void ShowProgress(double progress);
     // The location selected and focused, as a new station's inputs are shown.
     void FocusFirst();
+    // A station's collection starts or stops: the clock starts from 0, the pulse runs.
+    void CollectionStarted();
+    void CollectionStopped();
+
+    DepthSchematicWidget& DepthSchematic() { return *schematic_; }
+    ProgressClockWidget& Clock() { return *clock_; }
+    HelpPanelWidget& Help() { return *help_; }
+    NumberTip& Tip() { return *number_tip_; }
 
   signals:
     // The Enter and Escape buttons: the page runs them as the keys.
     void enterRequested();
     void escapeRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Input {
@@ -45,6 +60,7 @@ class StationPanelWidget : public QWidget {
     Input AddInput(QGridLayout* grid, int row, int decimals);
     void ShowView();
     void InputEdited();
+    void UpdateDrawing(int dimension);
 
     Application& app_;
     CommandRunner& runner_;
@@ -68,7 +84,10 @@ class StationPanelWidget : public QWidget {
     QLabel* voltage_;
     QLabel* refused_;
     QWidget* results_;
-    QProgressBar* progress_;
+    ProgressClockWidget* clock_;
+    DepthSchematicWidget* schematic_;
+    HelpPanelWidget* help_;
+    NumberTip* number_tip_ = nullptr;
     QPushButton* enter_;
     QPushButton* escape_;
     QPushButton* stop_;

@@ -152,10 +152,12 @@ void MainWindow::RefreshMenu() {
 
 void MainWindow::StartCollectionTimer() {
     timer_.start();
+    results_->CollectionStarted();
 }
 
 void MainWindow::StopCollectionTimer() {
     timer_.stop();
+    results_->CollectionStopped();
 }
 
 void MainWindow::ShowAboutBox(const std::filesystem::path& page) {

@@ -19,6 +19,9 @@ class Page : public QWidget {
     virtual void DataChanged(int /*code*/) {}
     // One tick of the collection timer, after the model's.
     virtual void Tick() {}
+    // The collection timer starts or stops (a station's collection).
+    virtual void CollectionStarted() {}
+    virtual void CollectionStopped() {}
 };
 
 }  // namespace tarvik::ui

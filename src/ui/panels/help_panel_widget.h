@@ -1,0 +1,38 @@
+#pragma once
+// Context help beside a panel's inputs: the Help folder's page of the focused control's topic.
+// A missing page is said plainly in the panel.
+#include <QHash>
+#include <QTextBrowser>
+#include <filesystem>
+
+namespace tarvik::ui {
+
+class HelpPanelWidget : public QTextBrowser {
+    Q_OBJECT
+  public:
+    HelpPanelWidget(std::filesystem::path helpFolder, QWidget* parent = nullptr);
+
+    // Shows topic + ".xml" from the Help folder.
+    void ShowTopic(const QString& topic);
+    const QString& Topic() const { return topic_; }
+    // The page's "file:///" address.
+    const QString& Address() const { return address_; }
+    bool TopicFound() const { return found_; }
+
+    // Shows the topic of `panel`'s focused control whenever the focus moves into the panel and
+    // the help panel is visible; controls not in `topics` show `otherTopic`.
+    void Follow(QWidget* panel, QHash<const QWidget*, QString> topics, QString otherTopic);
+
+  private:
+    void FocusMoved(QWidget* now);
+
+    std::filesystem::path folder_;
+    QString topic_;
+    QString address_;
+    bool found_ = false;
+    QWidget* panel_ = nullptr;
+    QHash<const QWidget*, QString> topics_;
+    QString other_topic_;
+};
+
+}  // namespace tarvik::ui
