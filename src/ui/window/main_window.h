@@ -49,7 +49,6 @@ class MainWindow : public QWidget {
     // Ends the window without asking again (the model has asked already).
     void CloseForQuit();
 
-
     // A native command identifier: a button's command, a popup below `anchor` (in this
     // window's coordinates), the settings viewer or the diagnostics.
     void NativeCommand(int id, const QRect& anchor);
