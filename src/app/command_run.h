@@ -25,4 +25,21 @@ struct CommandRun {
     std::string message;
 };
 
+// The status as the automation service and the page scripts spell it.
+inline const char* CommandStatusName(CommandStatus status) {
+    switch (status) {
+        case CommandStatus::Done:
+            return "Done";
+        case CommandStatus::Failed:
+            return "Failed";
+        case CommandStatus::InvalidCommand:
+            return "InvalidCommand";
+        case CommandStatus::ComponentFailure:
+            return "ComponentFailure";
+        case CommandStatus::Error:
+            return "Error";
+    }
+    return "Error";
+}
+
 }  // namespace tarvik

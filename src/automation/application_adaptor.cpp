@@ -10,22 +10,6 @@
 
 namespace tarvik::automation {
 
-QString StatusName(CommandStatus status) {
-    switch (status) {
-        case CommandStatus::Done:
-            return QStringLiteral("Done");
-        case CommandStatus::Failed:
-            return QStringLiteral("Failed");
-        case CommandStatus::InvalidCommand:
-            return QStringLiteral("InvalidCommand");
-        case CommandStatus::ComponentFailure:
-            return QStringLiteral("ComponentFailure");
-        case CommandStatus::Error:
-            return QStringLiteral("Error");
-    }
-    return QStringLiteral("Error");
-}
-
 ApplicationAdaptor::ApplicationAdaptor(Application& app, Runner run, std::function<void()> raise,
                                        QObject* parent)
     : QObject(parent), app_(app), run_(std::move(run)), raise_(std::move(raise)) {}
@@ -62,7 +46,7 @@ bool ApplicationAdaptor::Execute(const QString& command, QDBusVariant& value) {
 QString ApplicationAdaptor::ExecuteWithStatus(const QString& command, QString& message) {
     const CommandRun run = RunText(command);
     message = QString::fromStdString(run.message);
-    return StatusName(run.status);
+    return QString::fromLatin1(CommandStatusName(run.status));
 }
 
 void ApplicationAdaptor::Raise() {

@@ -58,7 +58,4 @@ class ApplicationAdaptor : public QObject {
     std::function<void()> raise_;
 };
 
-// The name of a command's ending as the bus shows it.
-QString StatusName(CommandStatus status);
-
 }  // namespace tarvik::automation

@@ -277,7 +277,16 @@ TEST(StationPictures, TheClockFillsAndThePulseRunsOnlyWhileCollecting) {
         ->SetItem("Port", Variant(sim.Device()));
     w.window->Results().SetInstrumentMover(
         [&sim](double x) { sim.Control("move " + std::to_string(x)); });
+    // The offscreen platform gives the activation back to no one when the connection dialog
+    // closes; a desktop gives it to the window below.
+    const auto activate = [&] {
+        if (QApplication::activeModalWidget() == nullptr &&
+            QApplication::activeWindow() != w.window.get()) {
+            QApplication::setActiveWindow(w.window.get());
+        }
+    };
     const auto key = [&] {
+        activate();
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target != nullptr ? target : w.window.get(), Qt::Key_Return);
     };
@@ -285,6 +294,7 @@ TEST(StationPictures, TheClockFillsAndThePulseRunsOnlyWhileCollecting) {
         return QTest::qWaitFor([&] { return w.app->Window().Stage() == s; }, ms);
     };
     const auto type = [&](const char* text) {
+        activate();
         auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(edit, nullptr);
         edit->selectAll();

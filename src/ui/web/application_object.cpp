@@ -8,22 +8,6 @@ namespace tarvik::ui {
 
 namespace {
 
-QString StatusName(CommandStatus status) {
-    switch (status) {
-        case CommandStatus::Done:
-            return QStringLiteral("Done");
-        case CommandStatus::Failed:
-            return QStringLiteral("Failed");
-        case CommandStatus::InvalidCommand:
-            return QStringLiteral("InvalidCommand");
-        case CommandStatus::ComponentFailure:
-            return QStringLiteral("ComponentFailure");
-        case CommandStatus::Error:
-            return QStringLiteral("Error");
-    }
-    return QStringLiteral("Error");
-}
-
 QVariant ToQVariant(const Variant& v) {
     if (v.IsEmpty())
         return {};
@@ -39,7 +23,7 @@ QVariant ToQVariant(const Variant& v) {
 QVariantMap CommandRunToMap(const CommandRun& run) {
     return {{QStringLiteral("ok"), run.result},
             {QStringLiteral("value"), ToQVariant(run.value)},
-            {QStringLiteral("status"), StatusName(run.status)},
+            {QStringLiteral("status"), QString::fromLatin1(CommandStatusName(run.status))},
             {QStringLiteral("message"), QString::fromStdString(run.message)}};
 }
 
