@@ -170,6 +170,10 @@ void StationPanelModel::BuildView() {
     v.percentLabel = Format("%% of Rated Discharge (%.2f %s)", rated * f * f * f, dis);
 
     v.resultsVisible = (sel < count && !edge) || collecting_;
+    // The station's profiles take the help panel's place while measuring a vertical.
+    v.profileGraphsVisible =
+        !edge && connected &&
+        ((sel < count && (stage == 2 || stage == 3 || stage == 4)) || collecting_);
     if (v.resultsVisible && sel < count) {
         double total = 0.0;
         for (int s = 0; s < count; ++s)

@@ -34,6 +34,7 @@ struct StationPanelView {
     bool inputsEnabled = true, transducerEnabled = true;
     bool iceRowsVisible = false, slushRowVisible = false;
     bool resultsVisible = false;
+    bool profileGraphsVisible = false;  // in place of the help panel
     // Labels with their units and the results rows' labels and texts (empty when blank).
     std::string locationLabel, userDepthLabel, gaugeLabel, auxGaugeLabel, transducerLabel,
         iceThicknessLabel, iceDepthLabel, slushDepthLabel;

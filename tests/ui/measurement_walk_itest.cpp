@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "file/work_session.h"
+#include "graphs/view/graph_window.h"
 #include "support/run_process.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
 #include "ui/pages/results_page.h"
+#include "ui/panels/profile_graphs.h"
 #include "ui/panels/station_panel_widget.h"
 #include "ui/support/window_fixture.h"
 
@@ -136,8 +138,14 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
         w.Key(Qt::Key_Return);  // collect
         ASSERT_TRUE(w.WaitStage(3)) << "station at " << location;
         shown_total = w.app->StationPanel().View().total;
-        if (std::string(location) == "12")
+        if (std::string(location) == "12") {
+            // The station's profiles in the help panel's place, drawn from its samples.
+            ui::ProfileGraphs& profiles = w.window->Results().Station().Profiles();
+            EXPECT_TRUE(profiles.isVisible());
+            EXPECT_FALSE(profiles.Graph(0).Model().Plot().left.empty());
+            EXPECT_FALSE(profiles.Graph(1).Model().Plot().left.empty());
             w.Screenshot("results-page");
+        }
         if (std::string(location) != "16")
             w.Key(Qt::Key_Return);  // accept
         ASSERT_TRUE(w.WaitStage(std::string(location) != "16" ? 2 : 3, 5000));

@@ -73,6 +73,20 @@ UnitMap DisplayMap(const CField& field) {
     return m;
 }
 
+GraphSettings ReadGraphSettingsAt(const Collection& root, const std::vector<std::string>& path,
+                                  const GraphSettings& defaults) {
+    const Collection* node = &root;
+    CollectionPtr held;
+    for (const std::string& name : path) {
+        const int i = node->Find(name);
+        if (i < 0 || !node->IsNode(i))
+            return defaults;
+        held = node->At(i);
+        node = held.get();
+    }
+    return ReadGraphSettings(*node, defaults);
+}
+
 GraphSettings ReadGraphSettings(const Collection& node, const GraphSettings& defaults) {
     GraphSettings s = defaults;
     s.kind = node.Read<int>("DrawType", defaults.kind);

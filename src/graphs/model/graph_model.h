@@ -44,6 +44,10 @@ struct GraphSettings {
 
 // Keys absent from the node keep the value of `defaults`.
 GraphSettings ReadGraphSettings(const Collection& node, const GraphSettings& defaults);
+// The settings of the node at `path` under `root`, the defaults where it does not exist (no
+// node is created by reading).
+GraphSettings ReadGraphSettingsAt(const Collection& root, const std::vector<std::string>& path,
+                                  const GraphSettings& defaults);
 void SaveGraphSettings(const GraphSettings& settings, Collection& node);
 
 struct AxisScale {

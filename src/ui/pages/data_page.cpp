@@ -17,18 +17,6 @@ constexpr int kGraphCount = 3;
 constexpr int kSummaryWidth = 290;
 const char* const kLeftDefaults[kGraphCount] = {"PercentDischarge", "MeanPrfSpeed", "WaterDepth"};
 
-// The graph's settings node under the program settings; nullptr while it does not exist.
-CollectionPtr FindNode(const CollectionPtr& root, const std::vector<std::string>& path) {
-    CollectionPtr node = root;
-    for (const std::string& name : path) {
-        const int i = node->Find(name);
-        if (i < 0 || !node->IsNode(i))
-            return nullptr;
-        node = node->At(i);
-    }
-    return node;
-}
-
 std::vector<std::string> GraphPath(int n) {
     return {"Views", "Data", "Graphs", "TimeSeries", std::to_string(n)};
 }
@@ -69,9 +57,8 @@ DataPage::DataPage(Application& app, QWidget* parent) : Page(parent), app_(app) 
             app_.Data(), [this](int id) { return app_.Ui().RunDialog(id); }, graphArea);
         g->setObjectName(QStringLiteral("graph%1").arg(n));
         g->SetMargins(graphs::Margins{50, 10, 50, 30});
-        const CollectionPtr node = FindNode(app_.Settings(), GraphPath(n));
         const graphs::GraphSettings s =
-            node ? graphs::ReadGraphSettings(*node, Defaults(n)) : Defaults(n);
+            graphs::ReadGraphSettingsAt(*app_.Settings(), GraphPath(n), Defaults(n));
         g->SetColors(s.colors);
         g->SetDrawType(s.kind);
         g->SetBottomParam("StationNumber");

@@ -1,6 +1,7 @@
 #include "ui/panels/station_panel_widget.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include "ui/panels/depth_schematic_widget.h"
 #include "ui/panels/help_panel_widget.h"
 #include "ui/panels/number_tip.h"
+#include "ui/panels/profile_graphs.h"
 #include "ui/panels/progress_clock_widget.h"
 #include "ui/window/command_runner.h"
 
@@ -83,6 +85,7 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
       clock_(new ProgressClockWidget(this)),
       schematic_(new DepthSchematicWidget(this)),
       help_(new HelpPanelWidget(app.Folders().help, this)),
+      profiles_(new ProfileGraphs(app, this)),
       enter_(new QPushButton(this)),
       escape_(new QPushButton(this)),
       stop_(new QPushButton(QStringLiteral("STOP"), this)),
@@ -172,6 +175,13 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
     columns->addWidget(inputs_box, 3);
     columns->addWidget(schematic_);
     columns->addWidget(help_, 2);
+    columns->addWidget(profiles_, 4);
+    profiles_->hide();
+    // The page's graphs keep their settings when the program ends with the panel shown.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (isVisible())
+            profiles_->StoreSettings();
+    });
     auto* right = new QVBoxLayout;
     right->addWidget(results_);
     right->addWidget(clock_, 0, Qt::AlignHCenter);
@@ -330,7 +340,8 @@ void StationPanelWidget::ShowView() {
     refused_->setText(Q(v.refused));
     refused_->setVisible(!v.refused.empty());
     clock_->setVisible(v.stopVisible);
-    help_->setVisible(app_.ShowHelp());
+    profiles_->setVisible(v.profileGraphsVisible);
+    help_->setVisible(app_.ShowHelp() && !v.profileGraphsVisible);
 
     enter_->setText(Q(v.enterText));
     escape_->setText(Q(v.escapeText));

@@ -21,6 +21,7 @@ namespace tarvik::ui {
 class CommandRunner;
 class DepthSchematicWidget;
 class HelpPanelWidget;
+class ProfileGraphs;
 class NumberTip;
 class ProgressClockWidget;
 
@@ -30,6 +31,8 @@ class StationPanelWidget : public QWidget {
     StationPanelWidget(Application& app, CommandRunner& runner, QWidget* parent = nullptr);
     // Loads the inputs and the view from the model (the page's refresh).
     void Refresh();
+    // The station's profile graphs, shown in the help panel's place while measuring.
+    ProfileGraphs& Profiles() { return *profiles_; }
     // The collection's progress (0..1), at every timer tick.
     void ShowProgress(double progress);
     // The location selected and focused, as a new station's inputs are shown.
@@ -87,6 +90,7 @@ class StationPanelWidget : public QWidget {
     ProgressClockWidget* clock_;
     DepthSchematicWidget* schematic_;
     HelpPanelWidget* help_;
+    ProfileGraphs* profiles_;
     NumberTip* number_tip_ = nullptr;
     QPushButton* enter_;
     QPushButton* escape_;

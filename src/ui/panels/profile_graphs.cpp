@@ -1,0 +1,62 @@
+#include "ui/panels/profile_graphs.h"
+
+#include <QHBoxLayout>
+
+#include "app/application.h"
+#include "graphs/view/graph_window.h"
+
+namespace tarvik::ui {
+namespace {
+
+graphs::GraphSettings Defaults(int n) {
+    graphs::GraphSettings s;
+    s.kind = graphs::kGraphProfilesAndBurst;
+    s.left = "CellLocation";
+    s.right = std::string(graphs::kNoParameter);
+    s.bottom = n == 0 ? "Amplitude" : "CorrectedSpeed";
+    s.legendPosition = 4;
+    s.colors.window = graphs::kOpaqueWhite;
+    s.colors.plot = graphs::kOpaqueWhite;
+    s.colors.border = graphs::kOpaqueWhite;
+    s.colors.legend = graphs::kOpaqueWhite;
+    s.colors.grid = graphs::MakeArgb(255, 211, 211, 211);
+    s.colors.text = graphs::kOpaqueBlack;
+    return s;
+}
+
+}  // namespace
+
+ProfileGraphs::ProfileGraphs(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    for (int n = 0; n < 2; ++n) {
+        auto* g = new graphs::GraphWindow(
+            app_.Data(), [this](int id) { return app_.Ui().RunDialog(id); }, this);
+        g->setObjectName(QStringLiteral("profile%1").arg(n));
+        g->SetMargins(graphs::Margins{50, 10, 10, 30});
+        const graphs::GraphSettings s = graphs::ReadGraphSettingsAt(
+            *app_.Settings(), {"Views", "Data", "Graphs", "Profile", std::to_string(n)},
+            Defaults(n));
+        g->SetColors(s.colors);
+        g->SetDrawType(s.kind);
+        g->SetLeftParam(s.left);
+        g->SetRightParam(std::string(graphs::kNoParameter));
+        g->SetBottomParam(s.bottom);
+        g->SetLegendPosition(s.legendPosition);
+        layout->addWidget(g, 1);
+        graphs_[static_cast<std::size_t>(n)] = g;
+    }
+    setMinimumHeight(220);
+}
+
+void ProfileGraphs::StoreSettings() {
+    for (int n = 0; n < 2; ++n) {
+        CollectionPtr node = app_.Settings();
+        for (const char* name : {"Views", "Results", "Graphs", "Profile"})
+            node = node->CreateNode(name);
+        graphs_[static_cast<std::size_t>(n)]->SaveSettings(*node->CreateNode(std::to_string(n)));
+    }
+}
+
+}  // namespace tarvik::ui
