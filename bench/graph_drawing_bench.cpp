@@ -1,6 +1,7 @@
 // Drawing speed of the graph window: a time-series graph of 5000 profiles with a left and a
 // right series, a station graph of 100 stations with bars and a cell-profile graph of 100
-// cells, each reloaded and drawn into its back buffer; and the repaint, a copy of that buffer.
+// cells, each reloaded and drawn into its back buffer; the repaint, a copy of that buffer; and
+// the station cross-section of 100 stations.
 // Runs on the offscreen platform.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphs/view/cross_section_view.h"
 #include "graphs/view/graph_window.h"
 
 namespace {
@@ -149,6 +151,34 @@ BENCHMARK(BM_SampleEventOnThreeStationGraphs)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The station cross-section of the results page with 100 stations: reloaded from the station
+// table and drawn (strips, lines, axes, legend) into its back buffer.
+void BM_CrossSection100StationsReloadAndDraw(benchmark::State& state) {
+    COrvProcessedData data;
+    data.BuildFieldTables(0, 4, 3, 0);
+    constexpr int n = 100;
+    data.EnsureStationRows(n, 4);
+    for (int s = 0; s < n; ++s) {
+        const auto k = static_cast<std::size_t>(s);
+        const double x = 0.5 * s;
+        data.StationColumn("ProfileLocation")->Set(k, x);
+        data.StationColumn("ProfileStart")->Set(k, s == 0 ? 0.0 : x - 0.25);
+        data.StationColumn("ProfileEnd")->Set(k, s == n - 1 ? x : x + 0.25);
+        data.StationColumn("WaterDepth")->Set(k, 2.0 * std::sin(3.14159 * s / (n - 1)));
+        data.StationColumn("PercentDischarge")->Set(k, 100.0 / n * (1.0 + std::sin(s * 0.3)));
+        data.StationColumn("IsEdge")->Set(k, s == 0 || s == n - 1 ? 1.0 : 0.0);
+    }
+    data.SetSelectedStation(n / 2);
+    tarvik::graphs::CrossSectionView view(
+        data, [] { return std::string("Location"); }, [] { return false; });
+    view.resize(1600, 400);
+    for (auto _ : state) {
+        view.Redraw(true);
+        benchmark::DoNotOptimize(view.Picture().constBits());
+    }
+}
+BENCHMARK(BM_CrossSection100StationsReloadAndDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
