@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "file/work_session.h"
+#include "graphs/view/cross_section_view.h"
 #include "graphs/view/graph_window.h"
 #include "support/run_process.h"
 #include "support/sim_process.h"
@@ -188,6 +189,15 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "%.2f", discharge);
     EXPECT_EQ(w.app->StationPanel().View().total, expected);
+
+    // A click on the second vertical's strip in the cross-section: the panel follows.
+    graphs::CrossSectionView& section = w.window->Results().CrossSection();
+    const graphs::RectI strip = section.Model().StationRect(2, section.Layout());
+    QTest::mouseClick(&section, Qt::LeftButton, {},
+                      QPoint(strip.x + strip.w / 2, strip.y + strip.h / 2));
+    EXPECT_EQ(w.app->Data().SelectedStation(), 2);
+    EXPECT_NE(w.app->StationPanel().View().titleLine.find("#2 of 4"), std::string::npos)
+        << w.app->StationPanel().View().titleLine;
     EXPECT_FALSE(shown_total.empty());
 }
 
