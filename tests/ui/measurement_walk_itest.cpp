@@ -22,32 +22,6 @@
 namespace tarvik::test {
 namespace {
 
-// Presses Enter on every dialog that opens over the window (the connection dialog) and answers
-// Yes to every question, as an operator walking the measurement does.
-class Operator : public QObject {
-  public:
-    Operator() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr)
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                questions.push_back(box->text().toStdString());
-                box->done(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes
-                                                                    : QMessageBox::Ok);
-            } else {
-                QTest::keyClick(modal, Qt::Key_Return);
-            }
-        });
-        timer_.start();
-    }
-    std::vector<std::string> questions;
-
-  private:
-    QTimer timer_;
-};
-
 struct Walk : WindowFixture {
     void Key(int key) {
         // The offscreen platform gives the activation back to no one when a dialog closes; a

@@ -243,27 +243,6 @@ TEST(SitePhoto, AFileThatIsNoImageIsRefusedAndNothingIsStored) {
     EXPECT_EQ(f.app->Data().Photos().size(), before);
 }
 
-// Enter on every dialog that opens (the connection dialog) and Yes to every question.
-class Operator : public QObject {
-  public:
-    Operator() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, this, [] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                box->done(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes
-                                                                    : QMessageBox::Ok);
-            } else if (modal != nullptr) {
-                QTest::keyClick(modal, Qt::Key_Return);
-            }
-        });
-        timer_.start();
-    }
-
-  private:
-    QTimer timer_;
-};
-
 TEST(StationPictures, TheClockFillsAndThePulseRunsOnlyWhileCollecting) {
     // Real pace: the clock shows wall time over the station's averaging time (4 x 1 s).
     SimProcess sim({"--interval", "1", "--profiles", "4"});

@@ -73,6 +73,17 @@ UnitMap DisplayMap(const CField& field) {
     return m;
 }
 
+GraphColors PlainGraphColors() {
+    GraphColors c;
+    c.window = kOpaqueWhite;
+    c.plot = kOpaqueWhite;
+    c.border = kOpaqueWhite;
+    c.legend = kOpaqueWhite;
+    c.grid = MakeArgb(255, 211, 211, 211);
+    c.text = kOpaqueBlack;
+    return c;
+}
+
 GraphSettings ReadGraphSettingsAt(const Collection& root, const std::vector<std::string>& path,
                                   const GraphSettings& defaults) {
     const Collection* node = &root;

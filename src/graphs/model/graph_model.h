@@ -43,6 +43,9 @@ struct GraphSettings {
 };
 
 // Keys absent from the node keep the value of `defaults`.
+// The page graphs' default colours: white window, plot, border and legend, a light grey grid
+// and black text.
+GraphColors PlainGraphColors();
 GraphSettings ReadGraphSettings(const Collection& node, const GraphSettings& defaults);
 // The settings of the node at `path` under `root`, the defaults where it does not exist (no
 // node is created by reading).

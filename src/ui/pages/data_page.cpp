@@ -28,12 +28,7 @@ graphs::GraphSettings Defaults(int n) {
     s.right = std::string(graphs::kNoParameter);
     s.bottom = "ProfileLocation";
     s.legendPosition = 4;
-    s.colors.window = graphs::kOpaqueWhite;
-    s.colors.plot = graphs::kOpaqueWhite;
-    s.colors.border = graphs::kOpaqueWhite;
-    s.colors.legend = graphs::kOpaqueWhite;
-    s.colors.grid = graphs::MakeArgb(255, 211, 211, 211);
-    s.colors.text = graphs::kOpaqueBlack;
+    s.colors = graphs::PlainGraphColors();
     return s;
 }
 

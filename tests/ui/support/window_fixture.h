@@ -89,4 +89,31 @@ class MessageBoxAnswer : public QObject {
     int ticks_ = 0;
 };
 
+// Presses Enter on every dialog that opens over the window (the connection dialog) and answers
+// Yes to every question (OK to every message), as an operator walking a measurement does; the
+// texts shown are kept.
+class Operator : public QObject {
+  public:
+    Operator() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questions.push_back(box->text().toStdString());
+                box->done(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes
+                                                                    : QMessageBox::Ok);
+            } else {
+                QTest::keyClick(modal, Qt::Key_Return);
+            }
+        });
+        timer_.start();
+    }
+    std::vector<std::string> questions;
+
+  private:
+    QTimer timer_;
+};
+
 }  // namespace tarvik::test
