@@ -33,15 +33,34 @@ std::unique_ptr<COrvProcessedData> Profiles(int n) {
     return data;
 }
 
-void BM_TimeSeries5000ProfilesReloadAndDraw(benchmark::State& state) {
-    auto data = Profiles(5000);
-    GraphWindow g(*data, nullptr);
+// Temperature on the left and depth on the right over the profile number, 1600 x 500.
+void ShowTimeSeries(GraphWindow& g) {
     g.SetDrawType(tarvik::graphs::kGraphProfiles);
     g.SetBottomParam("ProfileNumber");
     g.SetLeftParam("Temperature");
     g.SetRightParam("WaterDepth");
     g.SetLegendPosition(4);
     g.resize(1600, 500);
+}
+
+// n stations half a metre apart, each strip a quarter metre either side of its location.
+void Stations(COrvProcessedData& data, int n) {
+    data.BuildFieldTables(0, 4, 3, 0);
+    data.EnsureStationRows(n, 4);
+    for (int s = 0; s < n; ++s) {
+        const auto k = static_cast<std::size_t>(s);
+        const double x = 0.5 * s;
+        data.StationColumn("StationNumber")->Set(k, s + 1);
+        data.StationColumn("ProfileLocation")->Set(k, x);
+        data.StationColumn("ProfileStart")->Set(k, x - 0.25);
+        data.StationColumn("ProfileEnd")->Set(k, x + 0.25);
+    }
+}
+
+void BM_TimeSeries5000ProfilesReloadAndDraw(benchmark::State& state) {
+    auto data = Profiles(5000);
+    GraphWindow g(*data, nullptr);
+    ShowTimeSeries(g);
     for (auto _ : state) {
         g.Redraw(true);
         benchmark::DoNotOptimize(g.BackBuffer().constBits());
@@ -52,11 +71,7 @@ BENCHMARK(BM_TimeSeries5000ProfilesReloadAndDraw)->Unit(benchmark::kMillisecond)
 void BM_RepaintIsACopyOfTheBackBuffer(benchmark::State& state) {
     auto data = Profiles(5000);
     GraphWindow g(*data, nullptr);
-    g.SetDrawType(tarvik::graphs::kGraphProfiles);
-    g.SetBottomParam("ProfileNumber");
-    g.SetLeftParam("Temperature");
-    g.SetRightParam("WaterDepth");
-    g.resize(1600, 500);
+    ShowTimeSeries(g);
     g.Redraw(true);
     QImage screen(1600, 500, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -68,15 +83,9 @@ BENCHMARK(BM_RepaintIsACopyOfTheBackBuffer)->Unit(benchmark::kMillisecond);
 
 void BM_StationGraph100StationsWithBars(benchmark::State& state) {
     COrvProcessedData data;
-    data.BuildFieldTables(0, 4, 3, 0);
-    data.EnsureStationRows(100, 4);
-    for (std::size_t s = 0; s < 100; ++s) {
-        data.StationColumn("StationNumber")->Set(s, static_cast<double>(s + 1));
-        data.StationColumn("ProfileLocation")->Set(s, 0.5 * static_cast<double>(s));
-        data.StationColumn("ProfileStart")->Set(s, 0.5 * static_cast<double>(s) - 0.25);
-        data.StationColumn("ProfileEnd")->Set(s, 0.5 * static_cast<double>(s) + 0.25);
+    Stations(data, 100);
+    for (std::size_t s = 0; s < 100; ++s)
         data.StationColumn("DischargeTotal")->Set(s, 0.2 + std::sin(s * 0.05));
-    }
     data.FindField("DischargeTotal")
         ->Settings()
         ->SetItem("DrawBars", tarvik::Variant(std::uint8_t{1}));
@@ -118,13 +127,9 @@ BENCHMARK(BM_CellProfileGraph100Cells)->Unit(benchmark::kMillisecond);
 // graphs (100 stations), which reload and redraw; a station change reaches none of them.
 void BM_SampleEventOnThreeStationGraphs(benchmark::State& state) {
     COrvProcessedData data;
-    data.BuildFieldTables(0, 4, 3, 0);
-    data.EnsureStationRows(100, 4);
+    Stations(data, 100);
     for (std::size_t s = 0; s < 100; ++s) {
         const double x = static_cast<double>(s);
-        data.StationColumn("ProfileLocation")->Set(s, 0.5 * x);
-        data.StationColumn("ProfileStart")->Set(s, 0.5 * x - 0.25);
-        data.StationColumn("ProfileEnd")->Set(s, 0.5 * x + 0.25);
         data.StationColumn("PercentDischarge")->Set(s, 1.0 + std::sin(x * 0.03));
         data.StationColumn("MeanPrfSpeed")->Set(s, 0.5 + std::sin(x * 0.03) / 3.0);
         data.StationColumn("WaterDepth")->Set(s, 1.0 + std::sin(x * 0.03));
@@ -150,25 +155,21 @@ BENCHMARK(BM_SampleEventOnThreeStationGraphs)
     ->Arg(tarvik::kEventStationOrStage)
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
 // The station cross-section of the results page with 100 stations: reloaded from the station
 // table and drawn (strips, lines, axes, legend) into its back buffer.
 void BM_CrossSection100StationsReloadAndDraw(benchmark::State& state) {
     COrvProcessedData data;
-    data.BuildFieldTables(0, 4, 3, 0);
     constexpr int n = 100;
-    data.EnsureStationRows(n, 4);
+    Stations(data, n);
     for (int s = 0; s < n; ++s) {
         const auto k = static_cast<std::size_t>(s);
-        const double x = 0.5 * s;
-        data.StationColumn("ProfileLocation")->Set(k, x);
-        data.StationColumn("ProfileStart")->Set(k, s == 0 ? 0.0 : x - 0.25);
-        data.StationColumn("ProfileEnd")->Set(k, s == n - 1 ? x : x + 0.25);
         data.StationColumn("WaterDepth")->Set(k, 2.0 * std::sin(3.14159 * s / (n - 1)));
         data.StationColumn("PercentDischarge")->Set(k, 100.0 / n * (1.0 + std::sin(s * 0.3)));
         data.StationColumn("IsEdge")->Set(k, s == 0 || s == n - 1 ? 1.0 : 0.0);
     }
+    // The edges end the section at their locations.
+    data.StationColumn("ProfileStart")->Set(0, 0.0);
+    data.StationColumn("ProfileEnd")->Set(n - 1, 0.5 * (n - 1));
     data.SetSelectedStation(n / 2);
     tarvik::graphs::CrossSectionView view(
         data, [] { return std::string("Location"); }, [] { return false; });
@@ -179,6 +180,8 @@ void BM_CrossSection100StationsReloadAndDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CrossSection100StationsReloadAndDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -32,9 +32,8 @@ double FirstMultiple(double lo, double step) {
     return std::trunc(lo / step - 1.0);
 }
 
-}  // namespace
-
-std::vector<double> GridValues(double a, double b, double step) {
+// The multiples of the step between the two ends, the lower end itself when asked.
+std::vector<double> Multiples(double a, double b, double step, bool withLowerEnd) {
     std::vector<double> out;
     if (!(step > 0.0) || !std::isfinite(a) || !std::isfinite(b))
         return out;
@@ -44,26 +43,20 @@ std::vector<double> GridValues(double a, double b, double step) {
         const double v = k * step;
         if (v > hi)
             break;
-        if (v > lo)
+        if (v > lo || (withLowerEnd && v == lo))
             out.push_back(v);
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<double> GridValues(double a, double b, double step) {
+    return Multiples(a, b, step, false);
+}
+
 std::vector<double> TickValues(double a, double b, double step) {
-    std::vector<double> out;
-    if (!(step > 0.0) || !std::isfinite(a) || !std::isfinite(b))
-        return out;
-    const double lo = std::min(a, b);
-    const double hi = std::max(a, b);
-    for (double k = FirstMultiple(lo, step);; k += 1.0) {
-        const double v = k * step;
-        if (v > hi)
-            break;
-        if (v >= lo)
-            out.push_back(v);
-    }
-    return out;
+    return Multiples(a, b, step, true);
 }
 
 std::string AxisLabel(double value, int decimals) {
