@@ -124,6 +124,15 @@ TEST(CrossSection, LayoutScalesAndHitTesting) {
     EXPECT_EQ(s.model.HitTest(l.X(20.0), l.plot.y - 1, l), -1);
 }
 
+TEST(CrossSection, AStartEdgeWithoutADepthYetGivesAnAxisFromTheSurface) {
+    Section s({0}, {0}, {0}, {0}, {0});
+    s.data.StationColumn("WaterDepth")->SetMissing(0);
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    EXPECT_DOUBLE_EQ(s.model.YBottom(), 0.0);
+    EXPECT_DOUBLE_EQ(s.model.DepthAxis().start, 0.0);
+    EXPECT_DOUBLE_EQ(s.model.DepthAxis().step, 2.0);  // twice the nice step of nothing
+}
+
 TEST(CrossSection, WithoutTheDepthColumnNothingIsDrawnAndTheRangesStay) {
     COrvProcessedData empty;
     CrossSectionModel model;

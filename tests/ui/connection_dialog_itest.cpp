@@ -103,6 +103,28 @@ TEST(ConnectionDialog, TypingTheDeviceAndPressingEnterConnects) {
     EXPECT_TRUE(port->IsOpen());
 }
 
+TEST(ConnectionDialog, EnterOnTheStoredDeviceConnectsToIt) {
+    // A pseudo-terminal the machine does not list, stored from the last connection: Enter
+    // takes it as it stands, nothing completes it to a listed port.
+    test::SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    test::WindowFixture desk;
+    DialogNode(*desk.app, "ORV")->SetItem("Port", Variant(sim.Device()));
+    MessageCloser messages;
+    DialogScript script([&](ConnectionDialog& dialog) {
+        // The box really focused, as on a desktop: a completer would now see the keys first.
+        QApplication::setActiveWindow(&dialog);
+        dialog.PortBox().lineEdit()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Return);
+    });
+    const CommandRun run = desk.runner->Run("Connect");
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
+    EXPECT_EQ(DialogNode(*desk.app, "ORV")->Item("Port"), Variant(sim.Device()));
+    EXPECT_EQ(desk.app->Window().HtmlPage(), "Connection.htm");
+}
+
 TEST(ConnectionDialog, APortThatCannotOpenShowsWhyAndTheDialogStaysUntilCancelled) {
     test::SimProcess sim;
     ASSERT_TRUE(sim.Started());

@@ -94,7 +94,8 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
     // strip lies on the other side of it.
     const auto range = [&](const char* name, const CField* field, bool high) {
         ColumnRange r;
-        if (field == nullptr || !GetColumnRange(table, name, 1, r))
+        // No valid value at all (a station whose depth is still missing) counts as 0.
+        if (field == nullptr || !GetColumnRange(table, name, 1, r) || r.minimum > r.maximum)
             return 0.0;
         const UnitMap map = DisplayMap(*field);
         return map(high ? r.maximum : r.minimum);

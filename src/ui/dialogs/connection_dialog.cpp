@@ -27,6 +27,9 @@ ConnectionDialog::ConnectionDialog()
     port_->setObjectName(QStringLiteral("port"));
     port_->setEditable(true);
     port_->setInsertPolicy(QComboBox::NoInsert);
+    // No completion while typing: on a stored device path that the machine does not list (a
+    // pseudo-terminal), completing "/dev/" would put a listed port in its place at Enter.
+    port_->setCompleter(nullptr);
     port_->setMinimumContentsLength(24);
     port_->lineEdit()->setPlaceholderText(tr("a device such as /dev/ttyUSB0"));
     port_->lineEdit()->installEventFilter(this);
