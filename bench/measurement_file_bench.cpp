@@ -38,8 +38,8 @@ const fs::path& Folder() {
     return folder.path;
 }
 
-tarvik::CWorkSession& Measurement() {
-    static tarvik::CWorkSession session;
+tarvik::WorkSession& Measurement() {
+    static tarvik::WorkSession session;
     static const bool built = [] {
         tarvik::BuildSampleMeasurement(session, {});
         return true;
@@ -96,7 +96,7 @@ BENCHMARK(BM_SaveMeasurement)->Unit(benchmark::kMillisecond);
 void BM_LoadMeasurement(benchmark::State& state) {
     const std::string path = (Folder() / "load.tds").string();
     Measurement().File().SaveMeasurement(path, false);
-    tarvik::CWorkSession reader;
+    tarvik::WorkSession reader;
     for (auto _ : state) {
         if (!reader.File().LoadMeasurement(path))
             state.SkipWithError("load failed");
@@ -110,7 +110,7 @@ BENCHMARK(BM_LoadMeasurement)->Unit(benchmark::kMillisecond);
 void BM_OpenMeasurement(benchmark::State& state) {
     const std::string path = (Folder() / "open.tds").string();
     Measurement().File().SaveMeasurement(path, false);
-    tarvik::CWorkSession reader;
+    tarvik::WorkSession reader;
     for (auto _ : state) {
         if (!reader.File().OpenMeasurement(path, nullptr))
             state.SkipWithError("open failed");
@@ -123,7 +123,7 @@ BENCHMARK(BM_OpenMeasurement)->Unit(benchmark::kMillisecond);
 void BM_OpenAgainstReadAndReprocess(benchmark::State& state) {
     const fs::path path = Folder() / "floor.tds";
     Measurement().File().SaveMeasurement(path.string(), false);
-    tarvik::CWorkSession reader;
+    tarvik::WorkSession reader;
     double open = 0.0, floor = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -149,7 +149,7 @@ void BM_SaveReopenAgainstPlainFile(benchmark::State& state) {
     auto& session = Measurement();
     const fs::path path = Folder() / "ratio.tds";
     const fs::path plain = Folder() / "plain.bin";
-    tarvik::CWorkSession reader;
+    tarvik::WorkSession reader;
     const bool flush = state.range(0) != 0;
     const bool backup = state.range(1) != 0;
     double ours = 0.0, theirs = 0.0;

@@ -65,7 +65,7 @@ void BM_ReprocessAll(benchmark::State& state) {
     m.CollectAll();
     MemoryStore& s = m.Store();
     for (auto _ : state) {
-        tarvik::ProcessProfiles(s, m.Params(), 0, s.ProfileCount());
+        tarvik::ComputeProfilesAndStations(s, m.Params(), 0, s.ProfileCount());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.RawBytes()));
@@ -83,7 +83,7 @@ void BM_AppendOneSample(benchmark::State& state) {
     SyntheticMeasurement m(o);
     m.CollectStations(sizes);
     MemoryStore& s = m.Store();
-    tarvik::ProcessProfiles(s, m.Params(), 0, s.ProfileCount());
+    tarvik::ComputeProfilesAndStations(s, m.Params(), 0, s.ProfileCount());
     for (auto _ : state) {
         tarvik::ProcessAppendedProfile(s, m.Params());
         benchmark::ClobberMemory();
@@ -106,7 +106,7 @@ void BM_ReprocessCached(benchmark::State& state) {
     m.CollectAll();
     MemoryStore& s = m.Store();
     for (auto _ : state) {
-        tarvik::ProcessProfiles(s, m.Params(), 0, s.ProfileCount());
+        tarvik::ComputeProfilesAndStations(s, m.Params(), 0, s.ProfileCount());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * s.ProfileCount());

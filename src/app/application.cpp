@@ -30,14 +30,14 @@ Application::Application(IUserInterface& ui, Options options)
         return ui_.MessageBox(text, caption, MessageButtons::YesNo) == MessageAnswer::Yes;
     };
     session_ui.waitCursor = [this](bool on) { ui_.SetWaitCursor(on); };
-    session_ = std::make_unique<CWorkSession>([this](const RaisedError& e) { OnFileError(e); },
-                                              std::move(session_ui));
+    session_ = std::make_unique<tarvik::WorkSession>(
+        [this](const RaisedError& e) { OnFileError(e); }, std::move(session_ui));
     session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_);
     session_->SetLink(session_link_.get());
     // Every file this program writes says which version wrote it, whichever save it is.
     session_->File().SetProgramVersion(kVersionString);
     converter_ = std::make_unique<COrvSystemConverter>(session_->System());
-    communicator_.SetProcessedData(&session_->Data(), &session_->System(), converter_.get());
+    communicator_.SetSampleSink(&session_->Data(), &session_->System(), converter_.get());
 }
 
 Application::~Application() = default;

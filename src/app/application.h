@@ -75,7 +75,7 @@ class Application : public ICommandHandler {
 
     // --- IApplication ---
     Commander& GetCommander() { return commander_; }
-    CWorkSession& WorkSession() { return *session_; }
+    tarvik::WorkSession& WorkSession() { return *session_; }
     const CollectionPtr& Settings() const { return settings_; }
     // Replaces the program settings; none leaves them empty.
     void SetSettings(CollectionPtr settings);
@@ -153,7 +153,7 @@ class Application : public ICommandHandler {
     Commander commander_;
     COrvCommunicator communicator_;
     CGpsCommunicator gps_;
-    std::unique_ptr<CWorkSession> session_;
+    std::unique_ptr<tarvik::WorkSession> session_;
     std::unique_ptr<COrvSystemConverter> converter_;
     std::unique_ptr<CommunicatorSessionLink> session_link_;
     std::shared_ptr<IStatusIndicator> indicator_;

@@ -2,7 +2,7 @@
 
 namespace tarvik {
 
-bool ReconnectKeepingMeasurement(COrvCommunicator& communicator, CWorkSession& session,
+bool ReconnectKeepingMeasurement(COrvCommunicator& communicator, WorkSession& session,
                                  COrvSystemConverter& converter, CollectionPtr node) {
     COrvSystem system;
     COrvProcessedData data;
@@ -10,11 +10,11 @@ bool ReconnectKeepingMeasurement(COrvCommunicator& communicator, CWorkSession& s
     COrvSystemConverter scratch(system);
     struct Restore {
         COrvCommunicator& c;
-        CWorkSession& s;
+        WorkSession& s;
         COrvSystemConverter& conv;
-        ~Restore() { c.SetProcessedData(&s.Data(), &s.System(), &conv); }
+        ~Restore() { c.SetSampleSink(&s.Data(), &s.System(), &conv); }
     } restore{communicator, session, converter};
-    communicator.SetProcessedData(&data, &system, &scratch);
+    communicator.SetSampleSink(&data, &system, &scratch);
     return communicator.Connect(nullptr, std::move(node));
 }
 

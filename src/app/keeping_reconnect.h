@@ -11,7 +11,7 @@ namespace tarvik {
 // reports into objects of its own and drops them: the measurement's stations, settings and
 // setup stay as they are, and the next station writes that setup to the instrument. The
 // communicator is pointed back at the session (and `converter`) in every case.
-bool ReconnectKeepingMeasurement(COrvCommunicator& communicator, CWorkSession& session,
+bool ReconnectKeepingMeasurement(COrvCommunicator& communicator, WorkSession& session,
                                  COrvSystemConverter& converter, CollectionPtr node);
 
 }  // namespace tarvik

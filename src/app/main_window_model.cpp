@@ -14,7 +14,7 @@ void MainWindowModel::SetTabs(int selected, int highest) {
 }
 
 void MainWindowModel::UpdateTitle() {
-    const CWorkSession& s = app_.WorkSession();
+    const WorkSession& s = app_.WorkSession();
     const bool start =
         page_ == VisiblePage::Html && html_page_.find("Start.htm") != std::string::npos;
     title_ = MainWindowTitle(app_.IsConnected(), s.RecordingFileName().value_or(""),
@@ -129,7 +129,7 @@ void MainWindowModel::TimerTick() {
     if (app_.Communicator().LinkLost() && data.SamplesLeft() > 0) {
         StopCollectionTimer();
         data.SetSelectedStation(data.LatestStation());
-        data.ProcessProfiles(0, data.ProfileCount());
+        data.ProcessProfileRange(0, data.ProfileCount());
         app_.Execute("ShowResultsPage 3");
         app_.Execute("StopStation");
         // Told once, after the page shows what arrived; the measurement file so far is safe.
@@ -144,7 +144,7 @@ void MainWindowModel::TimerTick() {
     if (data.SamplesLeft() <= 0) {
         StopCollectionTimer();
         data.SetSelectedStation(data.LatestStation());
-        data.ProcessProfiles(0, data.ProfileCount());
+        data.ProcessProfileRange(0, data.ProfileCount());
         app_.Execute("ShowResultsPage 3");
         app_.Execute("StopStation");
     }
@@ -206,7 +206,7 @@ void MainWindowModel::UpdateConnectionFlow() {
 }
 
 void MainWindowModel::Close() {
-    CWorkSession& s = app_.WorkSession();
+    WorkSession& s = app_.WorkSession();
     if (app_.Data().Changed()) {
         // Named by the file the save writes: the recording while one is made.
         const std::string text =

@@ -43,7 +43,7 @@ void EndStationWithWhatArrived(Application& app) {
     COrvProcessedData& data = app.Data();
     app.Window().StopCollectionTimer();
     data.SetSelectedStation(data.LatestStation());
-    data.ProcessProfiles(0, data.ProfileCount());
+    data.ProcessProfileRange(0, data.ProfileCount());
     app.Execute("ShowResultsPage 3");
     app.Execute("StopStation");
 }
@@ -160,7 +160,7 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
     info.Fill();
     info.Enter();  // Finish
 
-    CWorkSession& session = app.WorkSession();
+    WorkSession& session = app.WorkSession();
     COrvProcessedData& data = app.Data();
     r.file = session.OpenedFileName();
     r.stations = data.StationCount();

@@ -8,11 +8,11 @@ namespace tarvik {
 
 void StationWorkflow::Process() {
     COrvProcessedData& data = app_.Data();
-    data.ProcessProfiles(0, data.ProfileCount());
+    data.ProcessProfileRange(0, data.ProfileCount());
 }
 
 void StationWorkflow::SaveRecording(const char* failureCaption) {
-    CWorkSession& session = app_.WorkSession();
+    WorkSession& session = app_.WorkSession();
     const std::string name = session.RecordingFileName().value_or(session.SaveFileName());
     if (name.empty() || !session.File().SaveMeasurement(name, true)) {
         app_.Ui().MessageBox("Failed to save data file.", failureCaption);

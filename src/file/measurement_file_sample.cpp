@@ -24,7 +24,7 @@ void Fill(CColumnTable& table, std::mt19937& rng) {
 
 }  // namespace
 
-void BuildSampleMeasurement(CWorkSession& session, const SampleMeasurementOptions& o) {
+void BuildSampleMeasurement(WorkSession& session, const SampleMeasurementOptions& o) {
     COrvSystem& system = session.System();
     system.SetSystemValue("Conf", "NumberOfBeams", Variant(static_cast<std::uint8_t>(o.beams)));
     system.SetNumberOfCells(o.cells);

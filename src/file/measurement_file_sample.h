@@ -19,6 +19,6 @@ struct SampleMeasurementOptions {
 };
 
 // Replaces the session's measurement by a generated one (marked as changed).
-void BuildSampleMeasurement(CWorkSession& session, const SampleMeasurementOptions& options);
+void BuildSampleMeasurement(WorkSession& session, const SampleMeasurementOptions& options);
 
 }  // namespace tarvik

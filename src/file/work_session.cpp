@@ -4,22 +4,22 @@
 
 namespace tarvik {
 
-CWorkSession::CWorkSession(ErrorChannel errors, WorkSessionUi ui)
+WorkSession::WorkSession(ErrorChannel errors, WorkSessionUi ui)
     : file_(data_, system_, std::move(errors)), ui_(std::move(ui)) {
     data_.SetInstrumentTrees(system_.System(), system_.Settings());
 }
 
-void CWorkSession::WaitCursor(bool on) const {
+void WorkSession::WaitCursor(bool on) const {
     if (ui_.waitCursor)
         ui_.waitCursor(on);
 }
 
-bool CWorkSession::OpenFileEx(const std::string& name, const CollectionPtr& programSettings) {
+bool WorkSession::OpenFileEx(const std::string& name, const CollectionPtr& programSettings) {
     if (name.empty())
         return false;
     WaitCursor(true);
     struct Restore {
-        const CWorkSession& s;
+        const WorkSession& s;
         ~Restore() { s.WaitCursor(false); }
     } restore{*this};
 
@@ -49,7 +49,7 @@ bool CWorkSession::OpenFileEx(const std::string& name, const CollectionPtr& prog
     return true;
 }
 
-bool CWorkSession::CloseFile(const CollectionPtr& programSettings) {
+bool WorkSession::CloseFile(const CollectionPtr& programSettings) {
     if (data_.Changed()) {
         const std::string& target = SaveFileName();
         // Without any name there is nothing to save to; the question would have no answer.
@@ -70,7 +70,7 @@ bool CWorkSession::CloseFile(const CollectionPtr& programSettings) {
     return true;
 }
 
-void CWorkSession::Reset() {
+void WorkSession::Reset() {
     data_.SetInstrumentTrees(system_.System(), system_.Settings());
     data_.Reset();
     const RecordConfiguration& config = data_.Configuration();
@@ -79,12 +79,12 @@ void CWorkSession::Reset() {
     data_.Events().OnSampleDataEvent(kEventDataSet, 0, 0);
 }
 
-bool CWorkSession::ReadRealtimeData(int& count, int maximum) {
+bool WorkSession::ReadRealtimeData(int& count, int maximum) {
     count = link_ ? link_->TakeRecords(maximum) : 0;
     return true;
 }
 
-bool CWorkSession::StartDataCollection() {
+bool WorkSession::StartDataCollection() {
     if (!link_)
         return false;
     WaitCursor(true);
@@ -95,7 +95,7 @@ bool CWorkSession::StartDataCollection() {
     return ok;
 }
 
-bool CWorkSession::StopDataCollection() {
+bool WorkSession::StopDataCollection() {
     if (!link_ || !link_->IsCollecting())
         return true;
     WaitCursor(true);
@@ -106,13 +106,13 @@ bool CWorkSession::StopDataCollection() {
     return ok;
 }
 
-std::optional<std::string> CWorkSession::RecordingFileName() const {
+std::optional<std::string> WorkSession::RecordingFileName() const {
     if (recording_.empty())
         return std::nullopt;
     return recording_;
 }
 
-void CWorkSession::FinishRecording() {
+void WorkSession::FinishRecording() {
     opened_ = std::move(recording_);
     recording_.clear();
 }

@@ -24,11 +24,11 @@ struct WorkSessionUi {
     std::function<void(bool on)> waitCursor;
 };
 
-class CWorkSession {
+class WorkSession {
   public:
-    explicit CWorkSession(ErrorChannel errors = {}, WorkSessionUi ui = {});
-    CWorkSession(const CWorkSession&) = delete;
-    CWorkSession& operator=(const CWorkSession&) = delete;
+    explicit WorkSession(ErrorChannel errors = {}, WorkSessionUi ui = {});
+    WorkSession(const WorkSession&) = delete;
+    WorkSession& operator=(const WorkSession&) = delete;
 
     COrvProcessedData& Data() { return data_; }
     COrvSystem& System() { return system_; }

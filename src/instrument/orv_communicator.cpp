@@ -54,8 +54,8 @@ COrvCommunicator::~COrvCommunicator() {
         link_->SetPort();
 }
 
-void COrvCommunicator::SetProcessedData(ISampleSink* data, COrvSystem* system,
-                                        COrvSystemConverter* converter) {
+void COrvCommunicator::SetSampleSink(ISampleSink* data, COrvSystem* system,
+                                     COrvSystemConverter* converter) {
     data_ = data;
     system_ = system;
     converter_ = converter;

@@ -38,7 +38,7 @@ class COrvCommunicator {
     COrvCommunicator& operator=(const COrvCommunicator&) = delete;
 
     // The data document, the instrument system object and its converter (none owned).
-    void SetProcessedData(ISampleSink* data, COrvSystem* system, COrvSystemConverter* converter);
+    void SetSampleSink(ISampleSink* data, COrvSystem* system, COrvSystemConverter* converter);
     void SetStatusIndicator(std::shared_ptr<IStatusIndicator> indicator);
     // The connection dialog used by Connect; the headless one when none is set.
     void SetConnectionDialogFactory(DialogFactory factory) { dialog_factory_ = std::move(factory); }

@@ -282,7 +282,7 @@ void COrvProcessedData::AppendEdgeProfile() {
     if (static_cast<std::size_t>(StationCount()) > stationTable_.Rows())
         EnsureStationRows(StationCount(), cellRows);
     ConvertSample(sample, config_, k, StationOfProfile(k) + 1, rawProfiles_, *rawCells_[Index(k)]);
-    ProcessProfiles(k, 1);
+    ProcessProfileRange(k, 1);
 }
 
 // --- processing ---
@@ -307,12 +307,12 @@ void COrvProcessedData::ApplyOverrides(int firstProfile, int count) {
     overrides_.Apply(profiles_, firstProfile, count);
 }
 
-void COrvProcessedData::ProcessProfiles(int firstProfile, int count) {
+void COrvProcessedData::ProcessProfileRange(int firstProfile, int count) {
     if (count <= 0)
         return;
     ReadParameters();
     SortStations();
-    RunProcessingPass(*this, firstProfile, count);
+    RunProcessingSteps(*this, firstProfile, count);
 }
 
 void COrvProcessedData::UpdateStations() {
@@ -322,7 +322,7 @@ void COrvProcessedData::UpdateStations() {
 
 void COrvProcessedData::ReprocessAll() {
     ReadParameters();
-    ProcessProfiles(0, ProfileCount());
+    ProcessProfileRange(0, ProfileCount());
 }
 
 // --- user edits ---

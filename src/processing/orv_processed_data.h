@@ -147,7 +147,7 @@ class COrvProcessedData : public ISampleSink {
 
     // --- processing ---
     // Sort, copy raw to processed, overrides, then the numerical pass (processing_pass.h).
-    void ProcessProfiles(int firstProfile, int count);
+    void ProcessProfileRange(int firstProfile, int count);
     void UpdateStations();
     void ReprocessAll();
     // Copies the raw profile rows of the range into the processed profile table.

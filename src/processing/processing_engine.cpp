@@ -636,7 +636,8 @@ std::vector<int> SplitForWorkers(const Pass& pass, const ProfileWork& work, int 
 
 }  // namespace
 
-void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count) {
+void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& p, int first,
+                                int count) {
     if (count <= 0)
         return;
     store.SortStations();
@@ -715,7 +716,7 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
     pass.LoadStations();
     if (pass.stations != before) {
         // A new order moves station rows: every station is redone.
-        ProcessProfiles(store, p, 0, pass.profiles);
+        ComputeProfilesAndStations(store, p, 0, pass.profiles);
         return;
     }
     store.CopyRawProfileRows(k, 1);

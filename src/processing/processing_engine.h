@@ -12,7 +12,8 @@ namespace tarvik {
 // Profiles first .. first + count - 1: raw rows copied, overrides applied, velocities
 // corrected and the profile prepared; then the station steps for all stations. Nothing
 // happens when count is 0 or less.
-void ProcessProfiles(ProcessingStore& store, const ProcessingParams& p, int first, int count);
+void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& p, int first,
+                                int count);
 
 // After one profile was appended as the last row: processes that profile and the stations it
 // can affect. The results equal those of processing every profile.

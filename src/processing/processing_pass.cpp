@@ -16,9 +16,9 @@ ProcessingParams ReadProcessingParams(const COrvProcessedData& data) {
     return ReadProcessingParams(*data.SystemTree(), *data.SettingsTree());
 }
 
-void RunProcessingPass(COrvProcessedData& data, int firstProfile, int count) {
+void RunProcessingSteps(COrvProcessedData& data, int firstProfile, int count) {
     DataDocumentStore store(data);
-    ProcessProfiles(store, ReadProcessingParams(data), firstProfile, count);
+    ComputeProfilesAndStations(store, ReadProcessingParams(data), firstProfile, count);
 }
 
 void RunStationUpdate(COrvProcessedData& data) {
@@ -35,7 +35,7 @@ void ProcessAppendedSample(COrvProcessedData& data) {
     data.SortStations();
     if (data.Stations() != before) {
         // A new station order moves station rows: everything is processed again.
-        data.ProcessProfiles(0, data.ProfileCount());
+        data.ProcessProfileRange(0, data.ProfileCount());
         return;
     }
     // Only the new profile's cells and those of its station are read.

@@ -1,14 +1,14 @@
 #pragma once
-// The numerical processing steps run by the data document. ProcessProfiles has already
+// The numerical processing steps run by the data document. ProcessProfileRange has already
 // sorted the stations, copied the raw rows and cells of the range into the processed tables
-// and applied the user overrides when RunProcessingPass is called.
+// and applied the user overrides when RunProcessingSteps is called.
 namespace tarvik {
 
 class COrvProcessedData;
 
 // Velocity corrections and profile preparation for profiles first..first+count-1, then the
 // station averaging, evaluation and discharge for all stations. Called with count > 0.
-void RunProcessingPass(COrvProcessedData& data, int firstProfile, int count);
+void RunProcessingSteps(COrvProcessedData& data, int firstProfile, int count);
 
 // Profile preparation for all profiles and the station steps, without recopying raw values,
 // reapplying overrides or correcting velocities.

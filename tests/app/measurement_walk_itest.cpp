@@ -54,7 +54,7 @@ TEST_F(MeasurementWalk, PulledCableKeepsWhatArrivedAndSaysWhy) {
     EXPECT_EQ(moves, 2);
 
     // On disk: the start edge, the first vertical whole and the part of the second that came.
-    CWorkSession reopened;
+    WorkSession reopened;
     ASSERT_TRUE(reopened.OpenFile(plan.outputFile));
     const COrvProcessedData& data = reopened.Data();
     ASSERT_EQ(data.StationCount(), 3);
@@ -79,7 +79,7 @@ TEST_F(MeasurementWalk, ASilentInstrumentKeepsWhatArrivedAndSaysSo) {
     EXPECT_NE(r.error.find(plan.outputFile), std::string::npos) << r.error;
     EXPECT_EQ(moves, 2);
 
-    CWorkSession reopened;
+    WorkSession reopened;
     ASSERT_TRUE(reopened.OpenFile(plan.outputFile));
     const COrvProcessedData& data = reopened.Data();
     ASSERT_EQ(data.StationCount(), 3);

@@ -35,7 +35,7 @@ std::pair<int, int> ReadHeldCells(const std::string& device) {
     COrvProcessedData data;
     COrvCommunicator comm;
     data.SetInstrumentTrees(system.System(), system.Settings());
-    comm.SetProcessedData(&data, &system, &converter);
+    comm.SetSampleSink(&data, &system, &converter);
     CollectionPtr settings = Collection::Create();
     settings->Node("ConnectSerialDialog")->SetItem("Port", Variant(device));
     if (!comm.Connect(nullptr, settings))

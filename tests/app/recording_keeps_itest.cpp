@@ -20,7 +20,7 @@ class RecordingKeeps : public test::AppWorkflowTest {
         app_.StationPanel().Delete();
     }
     std::string ProgramVersionIn(const std::string& path) {
-        CWorkSession session;
+        WorkSession session;
         EXPECT_TRUE(session.OpenFile(path)) << path;
         return session.System().ApplicationVersion();
     }

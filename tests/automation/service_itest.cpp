@@ -32,7 +32,7 @@ using automation::kWorkSessionPath;
 
 // A small measurement of three stations, written as the program writes one.
 std::filesystem::path WriteMeasurement(const std::string& name) {
-    CWorkSession session;
+    WorkSession session;
     BuildSampleMeasurement(session, {.stations = 3, .profilesPerStation = 4, .cells = 5});
     const std::filesystem::path path = TestPath(name);
     EXPECT_TRUE(session.File().SaveMeasurement(path.string(), false));

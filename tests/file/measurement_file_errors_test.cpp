@@ -68,7 +68,7 @@ TEST_P(OpenErrors, RaiseTheirMessageAndReturnFalse) {
     const OpenCase& c = GetParam();
     RaisedLog log;
     {
-        CWorkSession writer(log.Channel());
+        WorkSession writer(log.Channel());
         BuildSampleMeasurement(writer, {.stations = 3, .profilesPerStation = 4, .cells = 5});
         ASSERT_TRUE(writer.File().SaveMeasurement(Path("good.tds"), false));
     }
@@ -82,7 +82,7 @@ TEST_P(OpenErrors, RaiseTheirMessageAndReturnFalse) {
                               });
     ASSERT_TRUE(changed) << c.element;
 
-    CWorkSession reader(log.Channel());
+    WorkSession reader(log.Channel());
     BuildSampleMeasurement(reader, {.stations = 2, .profilesPerStation = 2, .cells = 2});
     EXPECT_FALSE(reader.File().OpenMeasurement(Path("bad.tds"), nullptr));
     EXPECT_EQ(std::vector<std::string>{c.message}, log.Texts());
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenErrors, ::testing::ValuesIn(kOpenCases),
 
 TEST(OpenMeasurement, NotACompoundFileOrMissingGivesTheOpeningMessage) {
     RaisedLog log;
-    CWorkSession session(log.Channel());
+    WorkSession session(log.Channel());
     test::WriteFileBytes(TestPath("text.tds"), "just some text, not a compound file\n");
     EXPECT_FALSE(session.File().OpenMeasurement(Path("text.tds"), nullptr));
     EXPECT_FALSE(session.File().OpenMeasurement(Path("missing.tds"), nullptr));
@@ -161,7 +161,7 @@ TEST(OpenMeasurement, NotACompoundFileOrMissingGivesTheOpeningMessage) {
 
 TEST(OpenMeasurement, TruncatedFilesFailWithOneMessage) {
     RaisedLog log;
-    CWorkSession session(log.Channel());
+    WorkSession session(log.Channel());
     BuildSampleMeasurement(session, {.stations = 3, .profilesPerStation = 4, .cells = 20});
     ASSERT_TRUE(session.File().SaveMeasurement(Path("good.tds"), false));
     const std::string good = test::ReadFileBytes(TestPath("good.tds"));
@@ -176,14 +176,14 @@ TEST(OpenMeasurement, TruncatedFilesFailWithOneMessage) {
 
 TEST(OpenMeasurement, JournalAndImagesAreOptional) {
     RaisedLog log;
-    CWorkSession session(log.Channel());
+    WorkSession session(log.Channel());
     BuildSampleMeasurement(session, {.stations = 2, .profilesPerStation = 2, .cells = 3});
     ASSERT_TRUE(session.File().SaveMeasurement(Path("good.tds"), false));
     test::RewriteCompoundFile(
         Path("good.tds"), Path("bare.tds"), [](const std::string& path, const std::string&) {
             return ElementEdit::Drop(path == "CollectionUserJournal" || path == "Images");
         });
-    CWorkSession reader(log.Channel());
+    WorkSession reader(log.Channel());
     ASSERT_TRUE(reader.File().OpenMeasurement(Path("bare.tds"), nullptr));
     EXPECT_TRUE(log.errors.empty());
     EXPECT_TRUE(reader.Data().Photos().empty());
@@ -194,7 +194,7 @@ TEST(OpenMeasurement, JournalAndImagesAreOptional) {
 
 TEST(OpenMeasurement, UnreadablePhotoGivesTheImagesMessage) {
     RaisedLog log;
-    CWorkSession session(log.Channel());
+    WorkSession session(log.Channel());
     BuildSampleMeasurement(session, {.stations = 1, .profilesPerStation = 2, .cells = 3});
     ASSERT_TRUE(session.File().SaveMeasurement(Path("good.tds"), false));
     // The directory entry of the first photo starts its chain at a sector that does not exist.
@@ -214,7 +214,7 @@ TEST(OpenMeasurement, UnreadablePhotoGivesTheImagesMessage) {
 
 struct SaveCase {
     const char* title;
-    std::function<void(CWorkSession&)> spoil;
+    std::function<void(WorkSession&)> spoil;
     const char* message;
 };
 
@@ -222,7 +222,7 @@ class SaveErrors : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(SaveErrors, RaiseTheirMessageAndWriteNothing) {
     RaisedLog log;
-    CWorkSession session(log.Channel());
+    WorkSession session(log.Channel());
     BuildSampleMeasurement(session, {.stations = 2, .profilesPerStation = 2, .cells = 3});
     GetParam().spoil(session);
     EXPECT_FALSE(session.File().SaveMeasurement(Path("m.tds"), true));
@@ -246,24 +246,24 @@ FieldDefinition LongNamedField() {
 
 const SaveCase kSaveCases[] = {
     {"PhotoNameACompoundFileCannotHold",
-     [](CWorkSession& s) {
+     [](WorkSession& s) {
          s.Data().AddPhoto("river/bank", {1, 2});
      },
      "Unable to save images."},
     {"CellFieldNameTooLong",
-     [](CWorkSession& s) { s.Data().AddField(TableKind::Cell, LongNamedField(), 0); },
+     [](WorkSession& s) { s.Data().AddField(TableKind::Cell, LongNamedField(), 0); },
      "Unable to convert the profile data structure"},
     {"ProfileFieldNameTooLong",
-     [](CWorkSession& s) { s.Data().AddField(TableKind::Profile, LongNamedField(), 4); },
+     [](WorkSession& s) { s.Data().AddField(TableKind::Profile, LongNamedField(), 4); },
      "Unable to convert the sample data structure"},
     {"MoreSampleRowsThanCellTables",
-     [](CWorkSession& s) {
+     [](WorkSession& s) {
          s.Data().RawProfiles().AppendRow();
          s.Data().Profiles().AppendRow();
      },
      "FATAL ERROR: Profiles < Samples"},
     {"NoDataSessionComponent",
-     [](CWorkSession& s) { s.File().SetSessionFactory([] { return nullptr; }); },
+     [](WorkSession& s) { s.File().SetSessionFactory([] { return nullptr; }); },
      "Unable to create the data session object\nRe-install the application."},
 };
 
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Measurements, SaveErrors, ::testing::ValuesIn(kSaveCase
 
 TEST(SaveMeasurement, FolderThatDoesNotExistGivesTheCreationMessage) {
     RaisedLog log;
-    CWorkSession session(log.Channel());
+    WorkSession session(log.Channel());
     session.Reset();
     const std::string path = Path("no/such/folder/m.tds");
     EXPECT_FALSE(session.File().SaveMeasurement(path, false));

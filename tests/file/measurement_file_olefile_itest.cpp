@@ -31,7 +31,7 @@ std::string DocumentExample() {
 
 TEST(MeasurementFileOlefile, ListsTheElementsAndTheDocumentExampleListsTheStations) {
     ASSERT_TRUE(fs::exists("/usr/bin/python3"));
-    CWorkSession session;
+    WorkSession session;
     BuildSampleMeasurement(session, {.stations = 3, .profilesPerStation = 4, .cells = 5});
     session.Data().Stations()[2].location = 12.25;
     const fs::path path = test::TestPath("river.tds");

@@ -21,9 +21,9 @@ using test::TestPath;
 class MeasurementFileTest : public ::testing::Test {
   protected:
     RaisedLog log;
-    CWorkSession session{log.Channel()};
+    WorkSession session{log.Channel()};
     RaisedLog otherLog;
-    CWorkSession other{otherLog.Channel()};
+    WorkSession other{otherLog.Channel()};
 
     static std::string Path(const std::string& name) { return TestPath(name).string(); }
     void BuildSmall() {

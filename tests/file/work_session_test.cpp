@@ -34,20 +34,20 @@ class WorkSessionTest : public ::testing::Test {
     }
     // Writes a small measurement whose first station sits at `location`.
     void WriteFile(const std::string& name, double location, int unitSystem = 1) {
-        CWorkSession writer;
+        WorkSession writer;
         BuildSampleMeasurement(writer, {.stations = 2, .profilesPerStation = 3, .cells = 4});
         writer.Data().Stations()[0].location = location;
         writer.Data().SetUnitSystem(unitSystem);
         ASSERT_TRUE(writer.File().SaveMeasurement(Path(name), false));
     }
     double FirstLocationIn(const std::string& name) {
-        CWorkSession reader;
+        WorkSession reader;
         EXPECT_TRUE(reader.File().LoadMeasurement(Path(name)));
         return reader.Data().Stations().at(0).location;
     }
 
     RaisedLog log;
-    CWorkSession session{log.Channel()};
+    WorkSession session{log.Channel()};
     std::vector<Question> questions;
     bool answer = true;
     int cursor = 0;

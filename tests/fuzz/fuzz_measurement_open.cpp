@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
 
     int raised = 0;
-    tarvik::CWorkSession session([&raised](const tarvik::RaisedError&) { ++raised; });
+    tarvik::WorkSession session([&raised](const tarvik::RaisedError&) { ++raised; });
     const bool opened = session.File().OpenMeasurement(path, tarvik::Collection::Create());
     if (opened ? raised != 0 : raised != 1)
         std::abort();

@@ -33,7 +33,7 @@ struct Station {
 
     explicit Station(const std::string& device) {
         data.SetInstrumentTrees(system.System(), system.Settings());
-        comm.SetProcessedData(&data, &system, &converter);
+        comm.SetSampleSink(&data, &system, &converter);
         comm.SetStatusIndicator(indicator);
         const auto dialog = settings->Node("ConnectSerialDialog");
         dialog->SetItem("Port", Variant(device));

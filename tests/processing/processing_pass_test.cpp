@@ -47,7 +47,8 @@ TEST(ProcessingPass, AppendedProfilesMatchFullReprocessing) {
                 inc.AppendProfile(edge);
                 full.AppendProfile(edge);
                 ProcessAppendedProfile(inc.Store(), inc.Params());
-                ProcessProfiles(full.Store(), full.Params(), 0, full.Store().ProfileCount());
+                ComputeProfilesAndStations(full.Store(), full.Params(), 0,
+                                           full.Store().ProfileCount());
                 ExpectSameResults(inc.Store(), full.Store(),
                                   "station " + std::to_string(i) + " profile " + std::to_string(j));
             }
@@ -70,10 +71,10 @@ TEST(ProcessingPass, SharedPassMatchesPiecewiseProcessing) {
     SyntheticMeasurement pieces(o);
     whole.CollectAll();
     pieces.CollectAll();
-    ProcessProfiles(whole.Store(), whole.Params(), 0, whole.Store().ProfileCount());
+    ComputeProfilesAndStations(whole.Store(), whole.Params(), 0, whole.Store().ProfileCount());
     const int n = pieces.Store().ProfileCount();
     for (int first = 0; first < n; first += 97)
-        ProcessProfiles(pieces.Store(), pieces.Params(), first, 97);
+        ComputeProfilesAndStations(pieces.Store(), pieces.Params(), first, 97);
     ExpectSameResults(whole.Store(), pieces.Store(), "shared pass");
     EXPECT_GT(whole.Store().Station("DischargeTotal", 0, 6).value, 0.0);
 }
@@ -91,7 +92,7 @@ TEST(ProcessingPass, StationsAreListedByLocation) {
         m.AppendProfile();
     }
     m.Store().SetSelectedStation(0);
-    ProcessProfiles(m.Store(), m.Params(), 0, m.Store().ProfileCount());
+    ComputeProfilesAndStations(m.Store(), m.Params(), 0, m.Store().ProfileCount());
     const auto list = m.Store().Stations();
     EXPECT_EQ(list[1].location, 2.0);
     EXPECT_EQ(list[1].start, 4);
@@ -111,7 +112,7 @@ TEST(ProcessingPass, NothingHappensForAnEmptyRange) {
     o.cells = 5;
     SyntheticMeasurement m(o);
     m.CollectAll();
-    ProcessProfiles(m.Store(), m.Params(), 0, 0);
+    ComputeProfilesAndStations(m.Store(), m.Params(), 0, 0);
     EXPECT_EQ(m.Store().DrawStyle(), -1);
     EXPECT_EQ(m.Store().Processed("ProfileNumber", 0, 0).mask, 0);
 }
@@ -170,7 +171,7 @@ struct HandStation {
                 store.SetRawCell(k, "Velocity", 2, r, 0.01);
             }
         }
-        ProcessProfiles(store, p, 0, 4);
+        ComputeProfilesAndStations(store, p, 0, 4);
     }
 };
 
@@ -308,7 +309,7 @@ struct Section {
             }
         }
         store.SetSelectedStation(kStations);
-        ProcessProfiles(store, p, 0, profile);
+        ComputeProfilesAndStations(store, p, 0, profile);
     }
 };
 
@@ -385,7 +386,7 @@ TEST(ProcessingPass, BottomTrackTurnsWithTheWater) {
         store.SetRawCell(0, "Velocity", b, 0, b == 0 ? 1.0 : 0.0);
         store.SetRawCell(0, "Velocity", b, 1, b == 0 ? 2.0 : 0.0);
     }
-    ProcessProfiles(store, p, 0, 1);
+    ComputeProfilesAndStations(store, p, 0, 1);
     const double rad = 10.0 * std::numbers::pi / 180.0;
     EXPECT_NEAR(store.ProcessedCell("Velocity", 0, 0, 0).value, 0.0, 1e-15);
     EXPECT_NEAR(store.ProcessedCell("Velocity", 1, 0, 0).value, 0.0, 1e-15);
@@ -393,7 +394,7 @@ TEST(ProcessingPass, BottomTrackTurnsWithTheWater) {
     EXPECT_NEAR(store.ProcessedCell("Velocity", 1, 0, 1).value, -std::sin(rad), 1e-15);
     // A missing bottom-track beam loses every velocity of the profile.
     store.SetRaw(0, "BtVelocity", 2, 32767.0, 0);
-    ProcessProfiles(store, p, 0, 1);
+    ComputeProfilesAndStations(store, p, 0, 1);
     EXPECT_EQ(store.ProcessedCell("Velocity", 0, 0, 1).mask, 0);
     EXPECT_EQ(store.ProcessedCell("Velocity", 2, 0, 0).mask, 0);
 }
@@ -410,14 +411,14 @@ TEST(ProcessingPass, OverridesAndWaterDepth) {
     store.SetRaw(0, "SensorDepth", 0, 0.1);
     store.SetRaw(0, "BtDepth", 0, 2.0);
     store.SetRaw(0, "BtDepth", 1, 2.2);
-    ProcessProfiles(store, p, 0, 1);
+    ComputeProfilesAndStations(store, p, 0, 1);
     EXPECT_EQ(store.Processed("WaterDepth", 0, 0), (MaskedValue{2.2, 255}));
     store.SetOverride("UserWaterDepth", 0, 1.7);
     store.SetOverride("UserWaterDepth", 5, 9.0);  // beyond the table: ignored
-    ProcessProfiles(store, p, 0, 1);
+    ComputeProfilesAndStations(store, p, 0, 1);
     EXPECT_EQ(store.Processed("WaterDepth", 0, 0), (MaskedValue{1.7, 255}));
     // The raw table is never modified.
-    ProcessProfiles(store, p, 0, 1);
+    ComputeProfilesAndStations(store, p, 0, 1);
     EXPECT_EQ(store.Processed("UserWaterDepth", 0, 0).value, 1.7);
 }
 
@@ -431,7 +432,7 @@ TEST(ProcessingPass, OldFilesGetTheShallowWaterQualityMarkedValid) {
         p.bottomTrackMode = 2;
         p.applicationVersion = version;
         store.AddProfile();
-        ProcessProfiles(store, p, 0, 1);
+        ComputeProfilesAndStations(store, p, 0, 1);
         const bool old = std::string(version) == "1.03";
         EXPECT_EQ(store.ProcessedCell("SignalToNoiseRatio", 1, 0, 0).mask, old ? 255 : 0);
         EXPECT_EQ(store.ProcessedCell("SignalToNoiseRatio", 1, 0, 1).mask, 0);

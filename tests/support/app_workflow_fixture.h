@@ -139,7 +139,7 @@ class AppWorkflowTest : public ::testing::Test {
         std::vector<double> userDepths;  // m, missing as 32767
     };
     static Reopened Reopen(const std::string& path) {
-        CWorkSession session;
+        WorkSession session;
         Reopened r;
         r.ok = session.OpenFile(path);
         r.stations = session.Data().StationCount();

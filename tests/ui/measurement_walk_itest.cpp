@@ -223,14 +223,14 @@ TEST(WindowWalk, APulledCableIsToldAndEveryStationThatArrivedIsKept) {
         },
         5000));
     {
-        CWorkSession saved;
+        WorkSession saved;
         ASSERT_TRUE(saved.OpenFile(file));
         EXPECT_EQ(saved.Data().StationCount(), 2);
     }
 
     w.Key(Qt::Key_Return);  // accept what arrived
     ASSERT_TRUE(w.WaitStage(2, 5000));
-    CWorkSession saved;
+    WorkSession saved;
     ASSERT_TRUE(saved.OpenFile(file));
     ASSERT_EQ(saved.Data().StationCount(), 3);
     const StationEntry& partial = saved.Data().Stations()[2];

@@ -190,7 +190,7 @@ TEST(SitePhoto, APhotoLoadedFromAFileIsSavedWithTheMeasurement) {
     }
 
     ASSERT_EQ(f.runner->Run("SaveFile").status, CommandStatus::Done);
-    CWorkSession reopened;
+    WorkSession reopened;
     ASSERT_TRUE(reopened.OpenFile(f.path.string()));
     const Photo* stored = reopened.Data().FindPhoto("Site");
     ASSERT_NE(stored, nullptr);

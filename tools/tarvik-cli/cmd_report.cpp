@@ -26,7 +26,7 @@ void AddReportCommand(CLI::App& app, int& status) {
             status = 1;
             return;
         }
-        CWorkSession& session = *m.session;
+        WorkSession& session = *m.session;
         ReportContext context;
         context.languageFolder = CommonFilesFolder();
         context.fileName = std::filesystem::path(*file).filename().string();

@@ -7,7 +7,7 @@ namespace tarvik::cli {
 OpenedMeasurement OpenMeasurementFile(const std::string& path) {
     OpenedMeasurement out;
     auto errors = out.errors;
-    out.session = std::make_unique<CWorkSession>(
+    out.session = std::make_unique<WorkSession>(
         [errors](const RaisedError& e) { *errors += e.Text() + "\n"; });
     if (!out.session->OpenFile(path)) {
         out.session.reset();

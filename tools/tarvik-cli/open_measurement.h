@@ -10,7 +10,7 @@
 namespace tarvik::cli {
 
 struct OpenedMeasurement {
-    std::unique_ptr<CWorkSession> session;
+    std::unique_ptr<WorkSession> session;
     // The messages raised by the file operations, one a line.
     std::shared_ptr<std::string> errors = std::make_shared<std::string>();
 };
