@@ -11,7 +11,7 @@
 #include "processing/document_processing.h"
 #include "processing/orv_processed_data.h"
 #include "processing/quality.h"
-#include "processing/synthetic_measurement.h"
+#include "test_data/synthetic_measurement.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "file/measurement_file_sample.h"
 #include "file/work_session.h"
+#include "test_data/measurement_file_sample.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "processing/processing_engine.h"
-#include "processing/synthetic_measurement.h"
+#include "test_data/synthetic_measurement.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/application.h"
-#include "file/measurement_file_sample.h"
 #include "processing/sample_data_event.h"
+#include "test_data/measurement_file_sample.h"
 #include "ui/pages/results_page.h"
 #include "ui/shell/data_folder.h"
 #include "ui/window/command_runner.h"

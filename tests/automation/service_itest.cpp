@@ -15,10 +15,10 @@
 
 #include "automation/service_names.h"
 #include "bus_fixture.h"
-#include "file/measurement_file_sample.h"
 #include "file/work_session.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"
+#include "test_data/measurement_file_sample.h"
 
 namespace tarvik::test {
 namespace {

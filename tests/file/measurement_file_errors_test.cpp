@@ -5,10 +5,10 @@
 
 #include "components/text_format.h"
 #include "file/measurement_file.h"
-#include "file/measurement_file_sample.h"
 #include "file/work_session.h"
 #include "support/measurement_file_support.h"
 #include "support/test_dir.h"
+#include "test_data/measurement_file_sample.h"
 
 namespace tarvik {
 namespace {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "file/measurement_file_sample.h"
 #include "file/work_session.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"
+#include "test_data/measurement_file_sample.h"
 
 namespace tarvik {
 namespace {

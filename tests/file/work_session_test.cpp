@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "components/text_format.h"
-#include "file/measurement_file_sample.h"
 #include "support/measurement_file_support.h"
 #include "support/test_dir.h"
+#include "test_data/measurement_file_sample.h"
 
 namespace tarvik {
 namespace {

@@ -8,7 +8,7 @@
 #include "processing/memory_store.h"
 #include "processing/processing_engine.h"
 #include "processing/sound_speed.h"
-#include "processing/synthetic_measurement.h"
+#include "test_data/synthetic_measurement.h"
 
 namespace tarvik {
 namespace {

@@ -1,4 +1,4 @@
-#include "processing/synthetic_measurement.h"
+#include "test_data/synthetic_measurement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "file/measurement_file_sample.h"
+#include "test_data/measurement_file_sample.h"
 
 #include <random>
 
