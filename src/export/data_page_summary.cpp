@@ -6,6 +6,7 @@
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
+#include "export/station_values.h"
 
 namespace tarvik {
 
@@ -68,8 +69,8 @@ std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
     // Gauge heights of the first and last station, in display units with the field's precision.
     SummaryRow levelStart{"WaterLevelStart", "Start Water Level" + lengthUnit, {}};
     SummaryRow levelEnd{"WaterLevelEnd", "End Water Level" + lengthUnit, {}};
-    if (const CField* gauge = FindExportField(data, "GageHeight1"); gauge && n > 0) {
-        const StationSeries g = st.Column("GageHeight1", ExportUnit::Display);
+    if (const CField* gauge = FindExportField(data, station_column::kGauge); gauge && n > 0) {
+        const StationSeries g = st.Column(station_column::kGauge, ExportUnit::Display);
         if (auto v = g.At(0))
             levelStart.value = WithPrecision(*v, gauge->Precision());
         if (auto v = g.At(static_cast<std::size_t>(n - 1)))
@@ -91,12 +92,11 @@ std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
         {"StartTime", "Start Time", FormatPackedTime(EarliestPackedTime(data))});
     transect.rows.push_back({"EndTime", "End Time", FormatPackedTime(LatestPackedTime(data))});
 
-    const StationSeries area = st.Column("Area", ExportUnit::Storage);
-    const StationSeries total = st.Column("DischargeTotal", ExportUnit::Storage);
-    const double areaSum = area.Sum();
-    const double dischargeSum = total.Sum();
+    const StationValues stored = ReadStationValues(st, ExportUnit::Storage);
+    const double areaSum = stored.area.Sum();
+    const double dischargeSum = stored.discharge.Sum();
     SummaryRow speed{"CorrMeanSpeed", {}, {}};
-    if (const CField* field = FindExportField(data, "CorrMeanSpeed")) {
+    if (const CField* field = FindExportField(data, station_column::kSpeed)) {
         speed.label = FieldLabel(*field);
         // The section's mean: its discharge over its area.
         if (areaSum > 0.0) {
@@ -109,19 +109,19 @@ std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
     transect.rows.push_back(speed);
 
     SummaryRow width{"Width", "Width", {}};
-    if (const CField* startField = FindExportField(data, "ProfileStart")) {
+    if (const CField* startField = FindExportField(data, station_column::kStart)) {
         if (!startField->DisplayUnitName().empty())
             width.label += " (" + startField->DisplayUnitName() + ")";
-        const DoubleArray* starts = data.StationTable().Column("ProfileStart");
-        const DoubleArray* ends = data.StationTable().Column("ProfileEnd");
+        const DoubleArray* starts = data.StationTable().Column(station_column::kStart);
+        const DoubleArray* ends = data.StationTable().Column(station_column::kEnd);
         if (starts && ends && starts->Minimum() && ends->Maximum())
             width.value = Format("%.2f", (*ends->Maximum() - *starts->Minimum()) * f);
     }
     transect.rows.push_back(width);
 
     // Sums over the stations of a results field, with its label and precision.
-    const auto sumRow = [&](const char* key) {
-        SummaryRow row{key, {}, {}};
+    const auto sumRow = [&](std::string_view key) {
+        SummaryRow row{std::string(key), {}, {}};
         if (const CField* field = FindExportField(data, key)) {
             row.label = FieldLabel(*field);
             const StationSeries v = st.Column(key, ExportUnit::Display);
@@ -130,15 +130,15 @@ std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
         }
         return row;
     };
-    transect.rows.push_back(sumRow("Area"));
+    transect.rows.push_back(sumRow(station_column::kArea));
     out.push_back(std::move(transect));
 
     const double rated = s.ratedDischargeInM3;
     out.push_back({"Discharge Results",
-                   {sumRow("DischargeTop"),
-                    sumRow("DischargeMiddle"),
-                    sumRow("DischargeBottom"),
-                    sumRow("DischargeTotal"),
+                   {sumRow(station_column::kDischargeTop),
+                    sumRow(station_column::kDischargeMiddle),
+                    sumRow(station_column::kDischargeBottom),
+                    sumRow(station_column::kDischarge),
                     {"RatedDischargeInM3", "Rated Discharge" + dischargeUnit,
                      Format("%.2f", rated * f * f * f)},
                     {"PercentDischarge", "% Difference",

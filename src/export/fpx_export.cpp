@@ -6,6 +6,7 @@
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
+#include "export/station_values.h"
 
 namespace tarvik {
 
@@ -43,18 +44,10 @@ CollectionPtr COrvFpxExport::BuildTree() const {
     table->SetItem("SampleCount", Variant(std::int32_t{1}));
 
     const ExportStations st(data_);
-    const StationSeries start = st.Column("ProfileStart", ExportUnit::Storage);
-    const StationSeries end = st.Column("ProfileEnd", ExportUnit::Storage);
-    const StationSeries area = st.Column("Area", ExportUnit::Storage);
-    const StationSeries discharge = st.Column("DischargeTotal", ExportUnit::Storage);
-    double width = 0.0;
-    for (int i = 0; i < st.Count(); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (start.valid[k] && end.valid[k])
-            width += end[k] - start[k];
-    }
-    const double areaSum = area.Sum();
-    const double dischargeSum = discharge.Sum();
+    const StationValues v = ReadStationValues(st, ExportUnit::Storage);
+    const double width = v.WidthSum();
+    const double areaSum = v.area.Sum();
+    const double dischargeSum = v.discharge.Sum();
 
     struct FieldInfo {
         const char* name;

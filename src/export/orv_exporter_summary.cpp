@@ -4,6 +4,7 @@
 
 #include "components/text_format.h"
 #include "export/orv_exporter.h"
+#include "export/station_values.h"
 
 namespace tarvik {
 
@@ -72,17 +73,7 @@ bool COrvExporter::WriteSummaryHeader(ExportFile& file) {
 bool COrvExporter::WriteResultsTable(ExportFile& file) {
     const ExportSettings s = Settings();
     const ExportStations st(data_);
-    const auto unit = ExportUnit::Display;
-    const StationSeries location = st.Column("ProfileLocation", unit);
-    const StationSeries start = st.Column("ProfileStart", unit);
-    const StationSeries end = st.Column("ProfileEnd", unit);
-    const StationSeries depth = st.Column("WaterDepth", unit);
-    const StationSeries iceThickness = st.Column("IceThickness", unit);
-    const StationSeries iceDepth = st.Column("IceDepth", unit);
-    const StationSeries speed = st.Column("CorrMeanSpeed", unit);
-    const StationSeries factor = st.Column("VelCorrFactor", unit);
-    const StationSeries area = st.Column("Area", unit);
-    const StationSeries discharge = st.Column("DischargeTotal", unit);
+    const StationValues v = ReadStationValues(st, ExportUnit::Display);
 
     file.Line("MEASUREMENT RESULTS");
     file.Line("");
@@ -92,33 +83,29 @@ bool COrvExporter::WriteResultsTable(ExportFile& file) {
     file.Line(
         "initial position       Width    of water        Time   thickness       depth    velocity"
         "  correction        Area   Discharge");
-    file.Line(Format("%16s%12s%12s%12s%12s%12s%12s%12s%12s%12s", location.unit, location.unit,
-                     depth.unit, "s", iceThickness.unit, iceDepth.unit, speed.unit, factor.unit,
-                     area.unit, discharge.unit));
+    file.Line(Format("%16s%12s%12s%12s%12s%12s%12s%12s%12s%12s", v.location.unit, v.location.unit,
+                     v.depth.unit, "s", v.iceThickness.unit, v.iceDepth.unit, v.speed.unit,
+                     v.factor.unit, v.area.unit, v.discharge.unit));
     file.Line(kRule);
 
-    double widthSum = 0.0;
     for (int i = 0; i < st.Count(); ++i) {
         const auto k = static_cast<std::size_t>(i);
         const bool edge = st.IsEdge(i);
         std::string label = EdgeName(i, st.Count(), edge, s.startEdge);
         label.resize(4, ' ');
-        const std::optional<double> width = Difference(end.At(k), start.At(k));
-        if (start.valid[k] && end.valid[k])
-            widthSum += *width;
         const std::string time =
             edge ? Format("%12s", "-")
                  : Format(Format("%%%dd", 12), st.DurationSeconds(i, s.averagingInterval));
-        file.Line(label + F12(location.At(k)) + F12(width) + F12(depth.At(k)) + time +
-                  F12(iceThickness.At(k)) + F12(iceDepth.At(k)) + F12(speed.At(k)) +
-                  F12(factor.At(k)) + F12(area.At(k)) + F12(discharge.At(k)));
+        file.Line(label + F12(v.location.At(k)) + F12(v.Width(k)) + F12(v.depth.At(k)) + time +
+                  F12(v.iceThickness.At(k)) + F12(v.iceDepth.At(k)) + F12(v.speed.At(k)) +
+                  F12(v.factor.At(k)) + F12(v.area.At(k)) + F12(v.discharge.At(k)));
     }
 
     file.Line(kRule);
     std::string totals = "TOTALS";
     totals.resize(16, ' ');
-    file.Line(totals + F12(widthSum) + std::string(6 * 12, ' ') + F12(area.Sum()) +
-              F12(discharge.Sum()));
+    file.Line(totals + F12(v.WidthSum()) + std::string(6 * 12, ' ') + F12(v.area.Sum()) +
+              F12(v.discharge.Sum()));
     file.Line(kRule);
     file.Line("");
     return true;

@@ -5,6 +5,7 @@
 
 #include "components/dates.h"
 #include "components/text_format.h"
+#include "export/station_values.h"
 #include "instrument/orv_system.h"
 
 namespace tarvik {
@@ -134,7 +135,7 @@ const CField* FindExportField(const COrvProcessedData& data, std::string_view na
 
 ExportStations::ExportStations(const COrvProcessedData& data) : data_(data) {
     count_ = std::min(data.StationCount(), static_cast<int>(data.StationTable().Rows()));
-    isEdge_ = Column("IsEdge", ExportUnit::Storage);
+    isEdge_ = Column(station_column::kIsEdge, ExportUnit::Storage);
 }
 
 StationSeries ExportStations::Column(std::string_view field, ExportUnit unit) const {

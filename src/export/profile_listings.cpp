@@ -6,6 +6,7 @@
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "export/orv_exporter.h"
+#include "export/station_values.h"
 
 namespace tarvik {
 
@@ -125,9 +126,9 @@ void COrvExporter::WriteProfileLine(ExportFile& file, Listing kind, const Export
                                     int station) {
     const UnitFactors u = UnitFactorsFor(Settings().unitSystem);
     const auto k = static_cast<std::size_t>(station);
-    const StationSeries location = stations.Column("ProfileLocation", ExportUnit::Storage);
-    const StationSeries depth = stations.Column("WaterDepth", ExportUnit::Storage);
-    const StationSeries valid = stations.Column("TotalValidCells", ExportUnit::Storage);
+    const StationSeries location = stations.Column(station_column::kLocation, ExportUnit::Storage);
+    const StationSeries depth = stations.Column(station_column::kDepth, ExportUnit::Storage);
+    const StationSeries valid = stations.Column(station_column::kValidCells, ExportUnit::Storage);
 
     std::string line = "    " + F12(location.At(k), u.length) + F12(depth.At(k), u.length);
     const CColumnTable& cells = data_.StationCells(station);
@@ -150,9 +151,9 @@ void COrvExporter::WriteProfileLine(ExportFile& file, Listing kind, const Export
 void COrvExporter::WriteRawLine(ExportFile& file, const ExportStations& stations, int station) {
     const UnitFactors u = UnitFactorsFor(Settings().unitSystem);
     const auto k = static_cast<std::size_t>(station);
-    const StationSeries location = stations.Column("ProfileLocation", ExportUnit::Storage);
-    const StationSeries depth = stations.Column("WaterDepth", ExportUnit::Storage);
-    const StationSeries valid = stations.Column("TotalValidCells", ExportUnit::Storage);
+    const StationSeries location = stations.Column(station_column::kLocation, ExportUnit::Storage);
+    const StationSeries depth = stations.Column(station_column::kDepth, ExportUnit::Storage);
+    const StationSeries valid = stations.Column(station_column::kValidCells, ExportUnit::Storage);
     const int validCells = RoundCount(valid[k]);
     const bool edge = stations.IsEdge(station);
 

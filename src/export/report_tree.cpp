@@ -7,6 +7,7 @@
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
+#include "export/station_values.h"
 
 namespace tarvik {
 
@@ -73,10 +74,10 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
     d->SetItem("MagneticDeclination", Variant(s.magneticDeclination));
     d->SetItem("Salinity", Variant(s.salinity));
     d->SetItem("NumberOfCells", Variant(static_cast<std::int16_t>(s.numberOfCells)));
-    const StationSeries gauge = st.Column("GageHeight1", ExportUnit::Display);
+    const StationValues v = ReadStationValues(st, ExportUnit::Display);
     if (n > 0) {
-        d->SetItem("GageHeightStart", Variant(gauge[0]));
-        d->SetItem("GageHeightEnd", Variant(gauge[static_cast<std::size_t>(n - 1)]));
+        d->SetItem("GageHeightStart", Variant(v.gauge[0]));
+        d->SetItem("GageHeightEnd", Variant(v.gauge[static_cast<std::size_t>(n - 1)]));
     }
     d->SetItem("MeasurementMode", Variant(s.MeasurementMode()));
     d->SetItem("SerialNumber", Variant(s.serialNumber));
@@ -95,7 +96,7 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
                        (english ? "Distance (ft), Velocity (ft/s), Area (ft2), Discharge (cfs)"
                                 : "Distance (m), Velocity (m/s), Area (m2), Discharge (cms)")));
     auto quality = d->CreateNode("Quality");
-    const CField* percent = FindExportField(data, "PercentDischarge");
+    const CField* percent = FindExportField(data, station_column::kShare);
     const Collection* levels = percent ? percent->Settings().get() : nullptr;
     quality->SetItem("DischargeThresholdWarning",
                      Variant(levels ? levels->Read<double>("WarningLevel", 1.0) : 1.0));
@@ -103,40 +104,23 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
                      Variant(levels ? levels->Read<double>("AlertLevel", 10.0) : 10.0));
     FillChecks(*quality->CreateNode("Checks"), context.findings, u.length);
 
-    const auto unit = ExportUnit::Display;
-    const StationSeries start = st.Column("ProfileStart", unit);
-    const StationSeries end = st.Column("ProfileEnd", unit);
-    const StationSeries direction = st.Column("MeanPrfDirection", unit);
-    const StationSeries time = st.Column("ProfileTime", ExportUnit::Storage);
-    const StationSeries location = st.Column("ProfileLocation", unit);
-    const StationSeries depth = st.Column("WaterDepth", unit);
-    const StationSeries iceThickness = st.Column("IceThickness", unit);
-    const StationSeries iceDepth = st.Column("IceDepth", unit);
-    const StationSeries slushDepth = st.Column("SlushDepth", unit);
-    const StationSeries surface = st.Column("SurfaceType", unit);
-    const StationSeries factor = st.Column("VelCorrFactor", unit);
-    const StationSeries speed = st.Column("CorrMeanSpeed", unit);
-    const StationSeries area = st.Column("Area", unit);
-    const StationSeries discharge = st.Column("DischargeTotal", unit);
-    const StationSeries share = st.Column("PercentDischarge", unit);
-
     auto records = root.CreateNode("Records");
     bool icePresent = false;
     double widthSum = 0.0;
     double depthWidthSum = 0.0;
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const std::optional<double> width = Difference(end.At(k), start.At(k));
-        if (start.valid[k] && end.valid[k]) {
+        const std::optional<double> width = v.Width(k);
+        if (v.WidthCounts(k)) {
             widthSum += *width;
-            if (depth.valid[k])
-                depthWidthSum += *width * depth[k];
+            if (v.depth.valid[k])
+                depthWidthSum += *width * v.depth[k];
         }
-        const bool ice = surface.valid[k] && surface[k] > 0.5;
+        const bool ice = v.surface.valid[k] && v.surface[k] > 0.5;
         icePresent = icePresent || ice;
-        std::optional<double> effective = depth.At(k);
-        const double iceBottom = iceDepth.At(k).value_or(0.0);
-        const double slushBottom = slushDepth.At(k).value_or(0.0);
+        std::optional<double> effective = v.depth.At(k);
+        const double iceBottom = v.iceDepth.At(k).value_or(0.0);
+        const double slushBottom = v.slushDepth.At(k).value_or(0.0);
         // Ice resting on a shallow bank leaves no water below it, not a negative depth.
         if (effective && ice && (iceBottom > 0.0 || slushBottom > 0.0))
             *effective = std::max(0.0, *effective - std::max(iceBottom, slushBottom));
@@ -149,23 +133,24 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
         r->SetItem("Width", Variant(FixedOrEmpty(width, 2)));
         if (st.IsEdge(i))
             r->SetItem("EdgeInfo", Variant(EdgeName(i, n, true, s.startEdge)));
-        r->SetItem("MeanPrfDirection", Variant(FixedOrEmpty(direction.At(k), 1)));
-        r->SetItem("ProfileTime", Variant(time.missing[k] ? std::string() : StationTime(time[k])));
-        r->SetItem("ProfileLocation", Variant(FixedOrEmpty(location.At(k), 2)));
-        r->SetItem("WaterDepth", Variant(FixedOrEmpty(depth.At(k), 3)));
-        r->SetItem("IceThickness", Variant(FixedOrEmpty(iceThickness.At(k), 3)));
-        r->SetItem("IceDepth", Variant(FixedOrEmpty(iceDepth.At(k), 3)));
-        r->SetItem("VelCorrFactor", Variant(FixedOrEmpty(factor.At(k), 2)));
-        r->SetItem("CorrMeanSpeed", Variant(FixedOrEmpty(speed.At(k), 3)));
-        r->SetItem("Area", Variant(FixedOrEmpty(area.At(k), 3)));
-        r->SetItem("DischargeTotal", Variant(FixedOrEmpty(discharge.At(k), 4)));
-        r->SetItem("PercentDischarge", Variant(FixedOrEmpty(share.At(k), 1)));
+        r->SetItem("MeanPrfDirection", Variant(FixedOrEmpty(v.direction.At(k), 1)));
+        r->SetItem("ProfileTime",
+                   Variant(v.time.missing[k] ? std::string() : StationTime(v.time[k])));
+        r->SetItem("ProfileLocation", Variant(FixedOrEmpty(v.location.At(k), 2)));
+        r->SetItem("WaterDepth", Variant(FixedOrEmpty(v.depth.At(k), 3)));
+        r->SetItem("IceThickness", Variant(FixedOrEmpty(v.iceThickness.At(k), 3)));
+        r->SetItem("IceDepth", Variant(FixedOrEmpty(v.iceDepth.At(k), 3)));
+        r->SetItem("VelCorrFactor", Variant(FixedOrEmpty(v.factor.At(k), 2)));
+        r->SetItem("CorrMeanSpeed", Variant(FixedOrEmpty(v.speed.At(k), 3)));
+        r->SetItem("Area", Variant(FixedOrEmpty(v.area.At(k), 3)));
+        r->SetItem("DischargeTotal", Variant(FixedOrEmpty(v.discharge.At(k), 4)));
+        r->SetItem("PercentDischarge", Variant(FixedOrEmpty(v.share.At(k), 1)));
         r->SetItem("EffectiveDepth", Variant(FixedOrEmpty(effective, 2)));
     }
     d->SetItem("IcePresent", Variant(std::int32_t{icePresent ? 1 : 0}));
 
-    const double areaSum = area.Sum();
-    const double dischargeSum = discharge.Sum();
+    const double areaSum = v.area.Sum();
+    const double dischargeSum = v.discharge.Sum();
     auto totals = root.CreateNode("Statistics")->CreateNode("Totals");
     totals->SetItem("Width", Variant(Fixed(widthSum, 2)));
     totals->SetItem("Area", Variant(Fixed(areaSum, 2)));

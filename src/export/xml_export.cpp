@@ -2,6 +2,7 @@
 
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
+#include "export/station_values.h"
 
 namespace tarvik {
 
@@ -92,46 +93,32 @@ bool COrvXmlExport::Write(ExportFile& file) {
     xml.Line("</SYSTEMSETUP>");
 
     const ExportStations st(data_);
-    const auto unit = ExportUnit::Display;
-    const StationSeries location = st.Column("ProfileLocation", unit);
-    const StationSeries start = st.Column("ProfileStart", unit);
-    const StationSeries end = st.Column("ProfileEnd", unit);
-    const StationSeries depth = st.Column("WaterDepth", unit);
-    const StationSeries iceThickness = st.Column("IceThickness", unit);
-    const StationSeries iceDepth = st.Column("IceDepth", unit);
-    const StationSeries speed = st.Column("CorrMeanSpeed", unit);
-    const StationSeries factor = st.Column("VelCorrFactor", unit);
-    const StationSeries area = st.Column("Area", unit);
-    const StationSeries discharge = st.Column("DischargeTotal", unit);
+    const StationValues v = ReadStationValues(st, ExportUnit::Display);
 
     xml.Line("<x:stations xmlns:x=\"urn:stations\">");
-    double widthSum = 0.0;
     for (int i = 0; i < st.Count(); ++i) {
         const auto k = static_cast<std::size_t>(i);
         const bool edge = st.IsEdge(i);
-        const std::optional<double> width = Difference(end.At(k), start.At(k));
-        if (start.valid[k] && end.valid[k])
-            widthSum += *width;
         xml.Line(Format("\t<station id=\"%d\">", i));
         xml.Value("edge", "none", edge ? EdgeName(i, st.Count(), true, s.startEdge) : "NOEDGE");
-        xml.Value("distance", location.unit, FixedOrEmpty(location.At(k), 2));
-        xml.Value("width", location.unit, FixedOrEmpty(width, 2));
-        xml.Value("depth", depth.unit, FixedOrEmpty(depth.At(k), 2));
+        xml.Value("distance", v.location.unit, FixedOrEmpty(v.location.At(k), 2));
+        xml.Value("width", v.location.unit, FixedOrEmpty(v.Width(k), 2));
+        xml.Value("depth", v.depth.unit, FixedOrEmpty(v.depth.At(k), 2));
         xml.Value(
             "time", "s",
             edge ? std::string("0") : Format("%d", st.DurationSeconds(i, s.averagingInterval)));
-        xml.Value("icethickness", iceThickness.unit, FixedOrEmpty(iceThickness.At(k), 2));
-        xml.Value("icedepth", iceDepth.unit, FixedOrEmpty(iceDepth.At(k), 2));
-        xml.Value("meanvelocity", speed.unit, FixedOrEmpty(speed.At(k), 2));
-        xml.Value("velocitycorrection", factor.unit, FixedOrEmpty(factor.At(k), 2));
-        xml.Value("area", area.unit, FixedOrEmpty(area.At(k), 2));
-        xml.Value("discharge", discharge.unit, FixedOrEmpty(discharge.At(k), 2));
+        xml.Value("icethickness", v.iceThickness.unit, FixedOrEmpty(v.iceThickness.At(k), 2));
+        xml.Value("icedepth", v.iceDepth.unit, FixedOrEmpty(v.iceDepth.At(k), 2));
+        xml.Value("meanvelocity", v.speed.unit, FixedOrEmpty(v.speed.At(k), 2));
+        xml.Value("velocitycorrection", v.factor.unit, FixedOrEmpty(v.factor.At(k), 2));
+        xml.Value("area", v.area.unit, FixedOrEmpty(v.area.At(k), 2));
+        xml.Value("discharge", v.discharge.unit, FixedOrEmpty(v.discharge.At(k), 2));
         xml.Line("\t</station>");
     }
     xml.Line("\t<TOTALS>");
-    xml.Value("WIDTH", location.unit, Fixed(widthSum, 2));
-    xml.Value("AREA", area.unit, Fixed(area.Sum(), 2));
-    xml.Value("DISCHARGE", discharge.unit, Fixed(discharge.Sum(), 2));
+    xml.Value("WIDTH", v.location.unit, Fixed(v.WidthSum(), 2));
+    xml.Value("AREA", v.area.unit, Fixed(v.area.Sum(), 2));
+    xml.Value("DISCHARGE", v.discharge.unit, Fixed(v.discharge.Sum(), 2));
     xml.Line("\t</TOTALS>");
     xml.Line("</x:stations>");
     xml.Line("</DISCHARGEMEASUREMENTSUMMARY>");

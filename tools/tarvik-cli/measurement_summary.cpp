@@ -5,6 +5,7 @@
 
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
+#include "export/station_values.h"
 #include "json_settings.h"
 
 namespace tarvik::cli {
@@ -61,38 +62,32 @@ std::string InfoText(const COrvProcessedData& data, const Collection& uncertaint
         Format("Rated discharge: %.2f %s\n\n", s.ratedDischargeInM3 * u.discharge, u.dischargeUnit);
 
     const ExportStations st(data);
-    const auto unit = ExportUnit::Display;
-    const StationSeries location = st.Column("ProfileLocation", unit);
-    const StationSeries start = st.Column("ProfileStart", unit);
-    const StationSeries end = st.Column("ProfileEnd", unit);
-    const StationSeries depth = st.Column("WaterDepth", unit);
-    const StationSeries speed = st.Column("CorrMeanSpeed", unit);
-    const StationSeries area = st.Column("Area", unit);
-    const StationSeries discharge = st.Column("DischargeTotal", unit);
-    const StationSeries percent = st.Column("PercentDischarge", unit);
+    const StationValues v = ReadStationValues(st, ExportUnit::Display);
+    const StationSeries& location = v.location;
+    const StationSeries& depth = v.depth;
+    const StationSeries& speed = v.speed;
+    const StationSeries& area = v.area;
+    const StationSeries& discharge = v.discharge;
+    const StationSeries& percent = v.share;
 
     out += Format("%5s %4s %10s %10s %10s %10s %10s %10s %8s\n", "#", "Edge", "Location", "Width",
                   "Depth", "Speed", "Area", "Discharge", "% Rated");
     out += Format("%5s %4s %10s %10s %10s %10s %10s %10s %8s\n", "", "", location.unit,
                   location.unit, depth.unit, speed.unit, area.unit, discharge.unit, "%");
-    double width = 0.0;
     for (int i = 0; i < st.Count(); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (start.valid[k] && end.valid[k])
-            width += end[k] - start[k];
         const auto value = [k](const StationSeries& c, const char* format) {
             return c.valid[k] ? Format(format, c[k]) : Format("%10s", "-");
         };
         out += Format("%5d %4s ", i + 1, EdgeName(i, st.Count(), st.IsEdge(i), s.startEdge));
         out += value(location, "%10.2f") + " " +
-               (start.valid[k] && end.valid[k] ? Format("%10.2f", end[k] - start[k])
-                                               : Format("%10s", "-")) +
-               " " + value(depth, "%10.2f") + " " + value(speed, "%10.3f") + " " +
-               value(area, "%10.3f") + " " + value(discharge, "%10.4f") + " " +
+               (v.WidthCounts(k) ? Format("%10.2f", *v.Width(k)) : Format("%10s", "-")) + " " +
+               value(depth, "%10.2f") + " " + value(speed, "%10.3f") + " " + value(area, "%10.3f") +
+               " " + value(discharge, "%10.4f") + " " +
                (percent.valid[k] ? Format("%8.1f", percent[k]) : Format("%8s", "-")) + "\n";
     }
-    out += Format("Totals: width %.2f %s, area %.2f %s, discharge %.3f %s\n", width, location.unit,
-                  area.Sum(), area.unit, discharge.Sum(), discharge.unit);
+    out += Format("Totals: width %.2f %s, area %.2f %s, discharge %.3f %s\n", v.WidthSum(),
+                  location.unit, area.Sum(), area.unit, discharge.Sum(), discharge.unit);
     out += RefusedRecordsText(data);
 
     for (const char* name : {"UncertaintyISO", "UncertaintyNN"}) {

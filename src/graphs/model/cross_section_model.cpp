@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "export/station_values.h"
 #include "fields/column_range.h"
 #include "fields/field.h"
 #include "graphs/model/graph_model.h"
@@ -11,6 +12,8 @@
 
 namespace tarvik::graphs {
 namespace {
+
+namespace col = station_column;
 
 const CField* FieldOf(const CColumnTable& table, std::string_view name) {
     const int i = table.Find(name, 0);
@@ -55,18 +58,18 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
     const CColumnTable& table = data.StationTable();
     stations_.clear();
     tip_lines_.clear();
-    const CField* depth = FieldOf(table, "WaterDepth");
-    const CField* location = FieldOf(table, "ProfileLocation");
+    const CField* depth = FieldOf(table, col::kDepth);
+    const CField* location = FieldOf(table, col::kLocation);
     drawable_ = depth != nullptr && location != nullptr;
     if (!drawable_)
         return false;
 
-    const std::vector<double> loc = Shown(table, "ProfileLocation");
-    const std::vector<double> dep = Shown(table, "WaterDepth");
-    const std::vector<double> start = Shown(table, "ProfileStart");
-    const std::vector<double> end = Shown(table, "ProfileEnd");
-    const std::vector<double> percent = Shown(table, "PercentDischarge");
-    const DoubleArray* edge = table.Column("IsEdge", 0);
+    const std::vector<double> loc = Shown(table, col::kLocation);
+    const std::vector<double> dep = Shown(table, col::kDepth);
+    const std::vector<double> start = Shown(table, col::kStart);
+    const std::vector<double> end = Shown(table, col::kEnd);
+    const std::vector<double> percent = Shown(table, col::kShare);
+    const DoubleArray* edge = table.Column(col::kIsEdge, 0);
     const auto at = [](const std::vector<double>& v, std::size_t i) {
         return i < v.size() ? v[i] : 0.0;
     };
@@ -81,7 +84,7 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
         stations_.push_back(s);
     }
 
-    const CField* share = FieldOf(table, "PercentDischarge");
+    const CField* share = FieldOf(table, col::kShare);
     normal_ = 0xFFDCDCDC;
     if (share != nullptr && !share->ColumnSettings().empty() && share->ColumnSettings()[0])
         normal_ = share->ColumnSettings()[0]->Read<std::uint32_t>("PenColor", normal_);
@@ -92,7 +95,7 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
 
     // Ranges over the strips and depths, in display units; the axis starts at 0 unless a
     // strip lies on the other side of it.
-    const auto range = [&](const char* name, const CField* field, bool high) {
+    const auto range = [&](std::string_view name, const CField* field, bool high) {
         ColumnRange r;
         // No valid value at all (a station whose depth is still missing) counts as 0.
         if (field == nullptr || !GetColumnRange(table, name, 1, r) || r.minimum > r.maximum)
@@ -100,11 +103,11 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
         const UnitMap map = DisplayMap(*field);
         return map(high ? r.maximum : r.minimum);
     };
-    const double lowest = range("ProfileStart", FieldOf(table, "ProfileStart"), false);
-    const double highest = range("ProfileEnd", FieldOf(table, "ProfileEnd"), true);
+    const double lowest = range(col::kStart, FieldOf(table, col::kStart), false);
+    const double highest = range(col::kEnd, FieldOf(table, col::kEnd), true);
     double x_start = lowest < 0.0 ? lowest : 0.0;
     double x_end = highest > 0.0 ? highest : 0.0;
-    const double deepest = range("WaterDepth", depth, true);
+    const double deepest = range(col::kDepth, depth, true);
     // Started at the right edge: the axis runs from the far end down to 0.
     if (Setting<int>(location, "DrawStyle", 0) != 0 && x_end > 0.0) {
         x_start = x_end;
@@ -135,8 +138,8 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
                Printf("> %.1f%%", alert_level_)};
     noun_ = stationNoun;
 
-    for (const char* name :
-         {"ProfileLocation", "WaterDepth", "CorrMeanSpeed", "DischargeTotal", "PercentDischarge"}) {
+    for (const std::string_view name :
+         {col::kLocation, col::kDepth, col::kSpeed, col::kDischarge, col::kShare}) {
         const CField* field = FieldOf(table, name);
         if (field == nullptr || table.Column(name, 0) == nullptr)
             continue;
