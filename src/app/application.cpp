@@ -10,6 +10,7 @@
 #include "app/program_settings.h"
 #include "app/recent_files.h"
 #include "app/station_workflow.h"
+#include "components/collection_nodes.h"
 #include "components/component_error.h"
 #include "components/text_format.h"
 #include "export/orv_exporter.h"
@@ -126,10 +127,10 @@ void Application::SetSettings(CollectionPtr settings) {
 }
 
 bool Application::ShowHelp() const {
-    const int i = settings_->Find("Display");
-    if (i < 0 || !settings_->IsNode(i))
+    const CollectionPtr display = ChildNode(settings_, "Display");
+    if (!display)
         return true;
-    return settings_->At(i)->GetItemValue("ShowHelp", Variant(std::int16_t{1})).ToInt32() != 0;
+    return display->GetItemValue("ShowHelp", Variant(std::int16_t{1})).ToInt32() != 0;
 }
 
 void Application::SetShowHelp(bool show) {
@@ -179,10 +180,10 @@ bool Application::SetReportLanguage(const std::string& language) {
 }
 
 std::string Application::StationNoun() const {
-    const int i = settings_->Find("Display");
-    if (i < 0 || !settings_->IsNode(i))
+    const CollectionPtr display = ChildNode(settings_, "Display");
+    if (!display)
         return "Location";
-    return settings_->At(i)->GetItemValue("LocationName", Variant("Location")).ToText();
+    return display->GetItemValue("LocationName", Variant("Location")).ToText();
 }
 
 void Application::ResultsEnter() {

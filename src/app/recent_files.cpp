@@ -1,6 +1,7 @@
 #include "app/recent_files.h"
 
 #include "app/program_folders.h"
+#include "components/collection_nodes.h"
 
 namespace tarvik {
 
@@ -46,10 +47,10 @@ void AddToRecentFiles(Collection& programSettings, const std::string& path) {
 
 std::vector<RecentFile> RecentFiles(const Collection& programSettings) {
     std::vector<RecentFile> out;
-    const int i = programSettings.Find(kRecentFiles);
-    if (i < 0 || !programSettings.IsNode(i))
+    const CollectionPtr node = ChildNode(programSettings, kRecentFiles);
+    if (!node)
         return out;
-    for (const auto& item : programSettings.At(i)->Items()) {
+    for (const auto& item : node->Items()) {
         if (!item.node)
             out.push_back({item.name, item.value.ToText()});
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/collection_nodes.h"
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
@@ -57,8 +58,8 @@ std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
 
     std::vector<SummarySection> out;
     int quality = 0;
-    if (const int i = settings.Find("SiteInformation"); i >= 0 && settings.IsNode(i))
-        quality = settings.At(i)->Read<int>("MeasurementQuality", 0);
+    if (const CollectionPtr site = ChildNode(settings, "SiteInformation"))
+        quality = site->Read<int>("MeasurementQuality", 0);
     out.push_back({"Site Information",
                    {{"SiteName", "Site Name", s.siteName},
                     {"SiteNumber", "Site Number", s.siteNumber},

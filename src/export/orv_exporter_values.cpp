@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/collection_nodes.h"
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "export/station_values.h"
@@ -12,16 +13,9 @@ namespace tarvik {
 
 namespace {
 
-const Collection* NodeOf(const Collection& tree, std::string_view name) {
-    const int i = tree.Find(name);
-    if (i < 0 || !tree.IsNode(i))
-        return nullptr;
-    return tree.Items()[static_cast<std::size_t>(i)].node.get();
-}
-
 template <class T>
 T ReadIn(const Collection& tree, std::string_view node, std::string_view key, T def) {
-    const Collection* n = NodeOf(tree, node);
+    const CollectionPtr n = ChildNode(tree, node);
     return n ? n->Read<T>(key, def) : def;
 }
 

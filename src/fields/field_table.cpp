@@ -1,20 +1,9 @@
 #include "fields/field_table.h"
 
+#include "components/collection_nodes.h"
 #include "components/text_format.h"
 
 namespace tarvik {
-
-namespace {
-
-// A child node of a read-only tree, or nullptr.
-CollectionPtr ChildNode(const Collection& parent, std::string_view name) {
-    const int i = parent.Find(name);
-    if (i < 0 || !parent.IsNode(i))
-        return nullptr;
-    return parent.At(i);
-}
-
-}  // namespace
 
 int CFieldTable::Add(const FieldDefinition& def) {
     if (Find(def.name))

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "components/atomic_file.h"
+#include "components/collection_nodes.h"
 #include "components/text_format.h"
 #include "fields/table_descriptor.h"
 
@@ -19,16 +20,6 @@ constexpr const char* kErrorOpening = "Error opening '%s', error code :%d";
 constexpr const char* kProcessedSamples = "Unable to convert the processed samples!";
 constexpr const char* kProfiles = "Unable to convert the profiles";
 constexpr const char* kBadStructure = "Invalid table structure. Not valid TM file.";
-
-// A child node of a tree, or nullptr (never created).
-CollectionPtr ChildNode(const CollectionPtr& parent, std::string_view name) {
-    if (!parent)
-        return nullptr;
-    const int i = parent->Find(name);
-    if (i < 0 || !parent->IsNode(i))
-        return nullptr;
-    return parent->At(i);
-}
 
 std::int32_t StatusCodeOf(const std::exception& e, StorageStatus otherwise) {
     if (const auto* s = dynamic_cast<const StorageError*>(&e))

@@ -1,5 +1,6 @@
 #include "file/work_session.h"
 
+#include "components/collection_nodes.h"
 #include "components/text_format.h"
 
 namespace tarvik {
@@ -38,14 +39,8 @@ bool WorkSession::OpenFileEx(const std::string& name, const CollectionPtr& progr
         return false;
     }
     opened_ = name;
-    if (programSettings) {
-        const int display = programSettings->Find("Display");
-        if (display >= 0 && programSettings->IsNode(display)) {
-            const auto unitSystem =
-                programSettings->At(display)->Read<std::uint8_t>("UnitSystem", 1);
-            data_.SetUnitSystem(unitSystem);
-        }
-    }
+    if (const CollectionPtr display = ChildNode(programSettings, "Display"))
+        data_.SetUnitSystem(display->Read<std::uint8_t>("UnitSystem", 1));
     return true;
 }
 

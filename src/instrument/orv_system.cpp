@@ -1,5 +1,7 @@
 #include "instrument/orv_system.h"
 
+#include "components/collection_nodes.h"
+
 namespace tarvik {
 namespace {
 
@@ -13,44 +15,9 @@ constexpr std::string_view kSetup = "Setup";
 constexpr std::string_view kOptions = "Options";
 constexpr std::string_view kOther = "Other";
 
-// The next path element and the rest.
-std::string_view Head(std::string_view path, std::string_view& rest) {
-    const auto slash = path.find('/');
-    if (slash == std::string_view::npos) {
-        rest = {};
-        return path;
-    }
-    rest = path.substr(slash + 1);
-    return path.substr(0, slash);
-}
-
-const Collection* FindNode(const Collection& tree, std::string_view path) {
-    const Collection* node = &tree;
-    while (!path.empty()) {
-        std::string_view rest;
-        const std::string_view name = Head(path, rest);
-        const int i = node->Find(name);
-        if (i < 0 || !node->IsNode(i))
-            return nullptr;
-        node = node->At(i).get();
-        path = rest;
-    }
-    return node;
-}
-
-HelLib::CollectionDataPtr MakeNode(const HelLib::CollectionDataPtr& tree, std::string_view path) {
-    HelLib::CollectionDataPtr node = tree;
-    while (!path.empty()) {
-        std::string_view rest;
-        node = node->CreateNode(Head(path, rest));
-        path = rest;
-    }
-    return node;
-}
-
 Variant ReadValue(const Collection& tree, std::string_view path, std::string_view key,
                   const Variant& def) {
-    const Collection* node = FindNode(tree, path);
+    const Collection* node = NodeAtPath(tree, path);
     if (!node)
         return def;
     const int i = node->Find(key);
@@ -82,10 +49,10 @@ void COrvSystem::Clear() {
 }
 
 HelLib::CollectionDataPtr COrvSystem::SettingsNode(std::string_view path) {
-    return MakeNode(settings_, path);
+    return CreateNodeAtPath(settings_, path);
 }
 HelLib::CollectionDataPtr COrvSystem::SystemNode(std::string_view path) {
-    return MakeNode(system_, path);
+    return CreateNodeAtPath(system_, path);
 }
 
 Variant COrvSystem::SettingsValue(std::string_view path, std::string_view key,

@@ -1,5 +1,7 @@
 #include "instrument/orv_system_converter.h"
 
+#include "components/collection_nodes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -73,16 +75,6 @@ void ReadRecord(Bytes b, std::size_t at, Collection& node, std::span<const OrvFi
         node.SetItem(f.key, TreeValue(f, ReadInteger(b, at + f.offset, f.wire)));
 }
 
-// A child node when present, without creating one.
-const Collection* Child(const Collection* node, std::string_view name) {
-    if (!node)
-        return nullptr;
-    const int i = node->Find(name);
-    if (i < 0 || !node->IsNode(i))
-        return nullptr;
-    return node->At(i).get();
-}
-
 Variant Fetch(const Collection* node, std::string_view key, const Variant& def) {
     if (!node)
         return def;
@@ -154,7 +146,7 @@ void BuildStructure(const COrvSystem& system, Out out, std::span<const OrvField>
     for (const OrvField& f : fields) {
         if (!Present(f, gates))
             continue;
-        const Collection* node = Child(system.System().get(), BuildNode(f, own));
+        const Collection* node = ChildNode(system.System(), BuildNode(f, own)).get();
         switch (f.wire) {
             case OrvWire::Chars: {
                 const std::string text = Fetch(node, f.key, Variant("")).ToText();
@@ -164,11 +156,11 @@ void BuildStructure(const COrvSystem& system, Out out, std::span<const OrvField>
                 break;
             }
             case OrvWire::DateTime:
-                WriteRecord(out, f.offset, Child(node, f.key), kOrvDateTimeFields);
+                WriteRecord(out, f.offset, ChildNode(node, f.key).get(), kOrvDateTimeFields);
                 break;
             case OrvWire::S16Array: {
                 // Only an array of exactly the field's length contributes; any other stays zero.
-                const Collection* array = Child(node, f.key);
+                const Collection* array = ChildNode(node, f.key).get();
                 if (!array || array->Count() != f.count)
                     break;
                 for (int i = 0; i < f.count; ++i) {

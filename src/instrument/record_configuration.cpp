@@ -1,5 +1,7 @@
 #include "instrument/record_configuration.h"
 
+#include "components/collection_nodes.h"
+
 #include <algorithm>
 
 namespace tarvik {
@@ -7,10 +9,8 @@ namespace tarvik {
 namespace {
 
 int ReadInt(const Collection& tree, std::string_view node, std::string_view key) {
-    const int i = tree.Find(node);
-    if (i < 0 || !tree.IsNode(i))
-        return 0;
-    return tree.At(i)->Read<std::int32_t>(key, 0);
+    const CollectionPtr n = ChildNode(tree, node);
+    return n ? n->Read<std::int32_t>(key, 0) : 0;
 }
 
 }  // namespace

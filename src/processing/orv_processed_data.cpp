@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "components/collection_nodes.h"
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "fields/field_vocabulary.h"
@@ -24,13 +25,6 @@ double LocalNow() {
     CalendarTime c{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                    tm.tm_hour,        tm.tm_min,     std::min(tm.tm_sec, 59)};
     return ToAutomationDate(c).value_or(0.0);
-}
-
-CollectionPtr ChildNode(const Collection& parent, std::string_view name) {
-    const int i = parent.Find(name);
-    if (i < 0 || !parent.IsNode(i))
-        return nullptr;
-    return parent.At(i);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "components/collection_nodes.h"
 #include "components/text_format.h"
 #include "fields/column_table.h"
 
@@ -29,10 +30,9 @@ void OverrideIndex::Rebuild(const CollectionPtr& entry) {
     fields_.clear();
     if (!entry)
         return;
-    const int i = entry->Find("SampleData");
-    if (i < 0 || !entry->IsNode(i))
+    data_ = ChildNode(entry, "SampleData");
+    if (!data_)
         return;
-    data_ = entry->At(i);
     for (const auto& node : data_->Items()) {
         FieldRows field{node.node, {}};
         if (field.node) {

@@ -4,28 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "components/collection_nodes.h"
+
 namespace tarvik {
 
 namespace {
 
-// The node at a "/"-separated path, nullptr when any part is absent.
-const Collection* FindNode(const Collection& root, std::string_view path) {
-    const Collection* node = &root;
-    while (!path.empty()) {
-        const std::size_t slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        const int i = node->Find(part);
-        if (i < 0 || !node->IsNode(i))
-            return nullptr;
-        node = node->At(i).get();
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
-}
-
 template <class T>
 T Read(const Collection& root, std::string_view path, std::string_view key, T def) {
-    const Collection* node = FindNode(root, path);
+    const Collection* node = NodeAtPath(root, path);
     return node ? node->Read<T>(key, def) : def;
 }
 

@@ -1,5 +1,7 @@
 #include "processing/quality_limits.h"
 
+#include "components/collection_nodes.h"
+
 #include <array>
 #include <utility>
 
@@ -28,10 +30,9 @@ constexpr std::array<std::pair<const char*, Member>, 12> kKeys{{
 
 QualityLimits ReadQualityLimits(const Collection& programSettings) {
     QualityLimits limits;
-    const int i = programSettings.Find(kQualityNode);
-    if (i < 0 || !programSettings.IsNode(i))
+    const CollectionPtr node = ChildNode(programSettings, kQualityNode);
+    if (!node)
         return limits;
-    const CollectionPtr node = programSettings.At(i);
     for (const auto& [name, member] : kKeys)
         limits.*member = node->Read<double>(name, limits.*member);
     return limits;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/collection_nodes.h"
 #include "fields/column_range.h"
 #include "processing/document_processing.h"
 
@@ -89,10 +90,9 @@ GraphSettings ReadGraphSettingsAt(const Collection& root, const std::vector<std:
     const Collection* node = &root;
     CollectionPtr held;
     for (const std::string& name : path) {
-        const int i = node->Find(name);
-        if (i < 0 || !node->IsNode(i))
+        held = ChildNode(*node, name);
+        if (!held)
             return defaults;
-        held = node->At(i);
         node = held.get();
     }
     return ReadGraphSettings(*node, defaults);
