@@ -4,10 +4,18 @@
 // the shallow-water cell acceptance settings (node "Processing"/"ShallowWater").
 // The member defaults are the values a read supplies for an absent key.
 #include <cstdint>
+#include <string_view>
+
+#include "components/collection.h"
 
 namespace tarvik {
 
-struct OrvExtrapolationSettings {
+// The node of the settings tree that holds the extrapolation settings.
+inline constexpr std::string_view kExtrapolationNode = "Processing/ProfileExtrapolation";
+
+// Velocity profile extrapolation: the instrument system's record and the processing pass's
+// parameters alike (the dialog's choice indices).
+struct ExtrapolationSettings {
     std::uint8_t sameTopBottom = 0;      // "SameTopBottom": 1 independent bottom settings
     std::uint8_t topFitType = 1;         // "TopFitType": 0 constant, 1 power fit
     std::uint8_t bottomFitType = 1;      // "BottomFitType"
@@ -22,8 +30,12 @@ struct OrvExtrapolationSettings {
     double discardPercent = 10.0;        // "DiscardPercent"
     std::uint8_t useShallowWater = 1;    // "UseShallowWater"
 
-    bool operator==(const OrvExtrapolationSettings&) const = default;
+    bool operator==(const ExtrapolationSettings&) const = default;
 };
+
+// The extrapolation settings of a settings tree; absent nodes and keys give the defaults and
+// nothing is created.
+ExtrapolationSettings ReadExtrapolationSettings(const Collection& settings);
 
 struct OrvShallowWaterSettings {
     double maxSwVelocity = 1.0;           // "MaxSwVelocity"

@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::string_view kStandard = "Standard";
 constexpr std::string_view kProcessing = "Processing";
-constexpr std::string_view kExtrapolation = "Processing/ProfileExtrapolation";
 constexpr std::string_view kShallowWater = "Processing/ShallowWater";
 constexpr std::string_view kConf = "Conf";
 constexpr std::string_view kOper = "Oper";
@@ -167,33 +166,12 @@ void COrvSystem::SetUserRotationInDegrees(double v) {
     SetSettingsValue(kProcessing, "UserRotationInDegrees", v);
 }
 
-OrvExtrapolationSettings COrvSystem::ExtrapolationSettings() const {
-    const OrvExtrapolationSettings d;
-    OrvExtrapolationSettings s;
-    auto u8 = [this](std::string_view key, std::uint8_t def) {
-        return SettingsAs<std::uint8_t>(kExtrapolation, key, def);
-    };
-    auto real = [this](std::string_view key, double def) {
-        return SettingsAs<double>(kExtrapolation, key, def);
-    };
-    s.sameTopBottom = u8("SameTopBottom", d.sameTopBottom);
-    s.topFitType = u8("TopFitType", d.topFitType);
-    s.bottomFitType = u8("BottomFitType", d.bottomFitType);
-    s.topEntireProfile = u8("TopEntireProfile", d.topEntireProfile);
-    s.bottEntireProfile = u8("BottEntireProfile", d.bottEntireProfile);
-    s.topExponent = real("TopExponent", d.topExponent);
-    s.bottomExponent = real("BottomExponent", d.bottomExponent);
-    s.numBottomCells = u8("NumBottomCells", d.numBottomCells);
-    s.numTopCells = u8("NumTopCells", d.numTopCells);
-    s.discardType = u8("DiscardType", d.discardType);
-    s.discardCells = u8("DiscardCells", d.discardCells);
-    s.discardPercent = real("DiscardPercent", d.discardPercent);
-    s.useShallowWater = u8("UseShallowWater", d.useShallowWater);
-    return s;
+ExtrapolationSettings COrvSystem::ExtrapolationSettings() const {
+    return ReadExtrapolationSettings(*settings_);
 }
 
-void COrvSystem::SetExtrapolationSettings(const OrvExtrapolationSettings& s) {
-    const auto node = SettingsNode(kExtrapolation);
+void COrvSystem::SetExtrapolationSettings(const tarvik::ExtrapolationSettings& s) {
+    const auto node = SettingsNode(kExtrapolationNode);
     node->SetItem("SameTopBottom", s.sameTopBottom);
     node->SetItem("TopFitType", s.topFitType);
     node->SetItem("BottomFitType", s.bottomFitType);

@@ -112,8 +112,8 @@ class COrvSystem {
     void SetUseSwPing(std::uint8_t v);
     double UserRotationInDegrees() const;
     void SetUserRotationInDegrees(double v);
-    OrvExtrapolationSettings ExtrapolationSettings() const;
-    void SetExtrapolationSettings(const OrvExtrapolationSettings& s);
+    tarvik::ExtrapolationSettings ExtrapolationSettings() const;
+    void SetExtrapolationSettings(const tarvik::ExtrapolationSettings& s);
     OrvShallowWaterSettings ShallowWaterSettings() const;
     void SetShallowWaterSettings(const OrvShallowWaterSettings& s);
 

@@ -4,25 +4,9 @@
 #include <string>
 
 #include "components/double_array.h"
+#include "instrument/orv_processing_settings.h"
 
 namespace tarvik {
-
-// Velocity profile extrapolation, as one record (the dialog's choice indices).
-struct ExtrapolationSettings {
-    int sameTopBottom = 0;  // 0: the bottom follows the top
-    int topFitType = 1;     // 0 constant, 1 power fit
-    int bottomFitType = 1;
-    int topEntireProfile = 0;  // 0 entire profile, 1 the first NumTopCells cells
-    int bottEntireProfile = 0;
-    double topExponent = 1.0 / 6.0;
-    double bottomExponent = 1.0 / 6.0;
-    int numBottomCells = 1;
-    int numTopCells = 1;
-    int discardType = 1;  // 0 cells, 1 percent of depth, other: none kept
-    int discardCells = 1;
-    double discardPercent = 10.0;
-    int useShallowWater = 1;
-};
 
 // Acceptance of the shallow-water cell into the station means.
 struct ShallowWaterSettings {

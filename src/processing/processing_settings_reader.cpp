@@ -53,21 +53,7 @@ ProcessingParams ReadProcessingParams(const Collection& system, const Collection
     p.ratedDischarge = Read<double>(settings, "SiteInformation", "RatedDischargeInM3", 0.0);
     p.applicationVersion = Read<std::string>(system, "Other", "ApplicationVersion", std::string());
 
-    ExtrapolationSettings& e = p.extrapolation;
-    const char* x = "Processing/ProfileExtrapolation";
-    e.sameTopBottom = Read<std::uint8_t>(settings, x, "SameTopBottom", e.sameTopBottom);
-    e.topFitType = Read<std::uint8_t>(settings, x, "TopFitType", e.topFitType);
-    e.bottomFitType = Read<std::uint8_t>(settings, x, "BottomFitType", e.bottomFitType);
-    e.topEntireProfile = Read<std::uint8_t>(settings, x, "TopEntireProfile", e.topEntireProfile);
-    e.bottEntireProfile = Read<std::uint8_t>(settings, x, "BottEntireProfile", e.bottEntireProfile);
-    e.topExponent = Read<double>(settings, x, "TopExponent", e.topExponent);
-    e.bottomExponent = Read<double>(settings, x, "BottomExponent", e.bottomExponent);
-    e.numBottomCells = Read<std::uint8_t>(settings, x, "NumBottomCells", e.numBottomCells);
-    e.numTopCells = Read<std::uint8_t>(settings, x, "NumTopCells", e.numTopCells);
-    e.discardType = Read<std::uint8_t>(settings, x, "DiscardType", e.discardType);
-    e.discardCells = Read<std::uint8_t>(settings, x, "DiscardCells", e.discardCells);
-    e.discardPercent = Read<double>(settings, x, "DiscardPercent", e.discardPercent);
-    e.useShallowWater = Read<std::uint8_t>(settings, x, "UseShallowWater", e.useShallowWater);
+    p.extrapolation = ReadExtrapolationSettings(settings);
 
     ShallowWaterSettings& w = p.shallowWater;
     const char* s = "Processing/ShallowWater";

@@ -28,7 +28,7 @@ TEST(OrvSystem, AbsentSettingsReadAsTheirDefaultsWithoutBeingCreated) {
     EXPECT_EQ(s.MaxCellSizeInCm(), -1.0);
     EXPECT_EQ(s.MaxNumberOfCells(), 0);
 
-    const OrvExtrapolationSettings e = s.ExtrapolationSettings();
+    const ExtrapolationSettings e = s.ExtrapolationSettings();
     EXPECT_EQ(e.sameTopBottom, 0);
     EXPECT_EQ(e.topFitType, 1);
     EXPECT_EQ(e.bottomFitType, 1);
@@ -90,7 +90,7 @@ TEST(OrvSystem, SettersStoreTheKeysOwnTypeInItsNode) {
     // Names match without regard to case; the record setters use their nodes.
     s.SetSystemValue("setup", "cellsizeincm", Variant(std::int32_t{30}));
     EXPECT_EQ(s.CellSizeInCm(), 30);
-    OrvExtrapolationSettings e;
+    ExtrapolationSettings e;
     e.topExponent = 0.2;
     e.discardType = 0;
     s.SetExtrapolationSettings(e);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "instrument/orv_system.h"
 #include "processing/processing_settings_reader.h"
 #include "support/orv_data_fixture.h"
 
@@ -246,6 +247,23 @@ TEST(DocumentProcessing, SettingsReaderKeysAndDefaults) {
     EXPECT_EQ(p.snrThreshold, 5.5);
     EXPECT_EQ(p.shallowWater.firstCellFactor, 0.7);  // whatever is stored
     EXPECT_EQ(p.extrapolation.discardType, 0);
+}
+
+// What the instrument system writes into its settings is what the processing pass reads.
+TEST(DocumentProcessing, ExtrapolationSettingsWrittenByTheSystemReachTheProcessingPass) {
+    COrvSystem system;
+    EXPECT_EQ(ReadProcessingParams(*system.System(), *system.Settings()).extrapolation,
+              system.ExtrapolationSettings());
+    ExtrapolationSettings e;
+    e.sameTopBottom = 1;
+    e.bottomFitType = 0;
+    e.bottomExponent = 0.25;
+    e.numTopCells = 4;
+    e.discardType = 0;
+    e.discardCells = 2;
+    e.useShallowWater = 0;
+    system.SetExtrapolationSettings(e);
+    EXPECT_EQ(ReadProcessingParams(*system.System(), *system.Settings()).extrapolation, e);
 }
 
 }  // namespace
