@@ -29,7 +29,7 @@ const Stream& NoisyStream() {
             for (std::size_t i = 0; i < gap; ++i)
                 s.bytes.push_back(static_cast<std::uint8_t>(rng()));
             std::vector<std::uint8_t> r(kRecordLength);
-            r[0] = 0xA5;
+            r[0] = tarvik::kRecordLeadByte;
             for (std::size_t i = 1; i + 2 < kRecordLength; ++i)
                 r[i] = static_cast<std::uint8_t>(rng());
             const std::uint16_t sum = tarvik::InstrumentChecksum(r.data(), kRecordLength - 2);
@@ -70,7 +70,7 @@ BENCHMARK(BM_FrameNoisyStream)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecon
 // position looks like the start of a record and must be rejected cheaply.
 void BM_FrameSyncBytesOnly(benchmark::State& state) {
     constexpr std::size_t kLength = 80 + 18 + 4 * 3 * 100 + 2;  // 100 cells
-    const std::vector<std::uint8_t> stream(16u << 20, tarvik::RTBuffer::kSyncByte);
+    const std::vector<std::uint8_t> stream(16u << 20, tarvik::kRecordLeadByte);
     for (auto _ : state) {
         tarvik::RTBuffer buffer(kLength);
         std::size_t found = 0;

@@ -7,9 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "components/missing_value.h"
+
 namespace tarvik {
 
-inline constexpr double kMissingValue = 32767.0;
 inline constexpr std::uint8_t kMaskValid = 255;
 inline constexpr std::uint8_t kMaskMissing = 0;
 

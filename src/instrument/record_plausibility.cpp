@@ -26,7 +26,7 @@ bool Within(int v, int lo, int hi) {
 }
 
 bool VelocityOk(std::int16_t v) {
-    return v == kMissingVelocityRaw || std::abs(v) <= kMaxPlausibleVelocityMm;
+    return v == kMissingRaw || std::abs(v) <= kMaxPlausibleVelocityMm;
 }
 
 // The attitude and water temperature of the header.

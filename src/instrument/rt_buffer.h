@@ -16,7 +16,6 @@ namespace tarvik {
 
 class RTBuffer {
   public:
-    static constexpr std::uint8_t kSyncByte = 0xA5;
     static constexpr std::size_t kRecordsHeld = 10;
 
     // record_length must be at least 3 (sync byte and checksum); throws std::invalid_argument.
@@ -51,7 +50,7 @@ class RTBuffer {
 
     // Whether the L bytes at p form a valid record.
     bool IsRecord(const std::uint8_t* p) const {
-        if (p[0] != kSyncByte)
+        if (p[0] != kRecordLeadByte)
             return false;
         const std::uint16_t sent =
             static_cast<std::uint16_t>(p[length_ - 2] | (p[length_ - 1] << 8));
@@ -68,10 +67,10 @@ class RTBuffer {
     void Scan(Sink& sink) {
         while (write_ - scan_ >= length_) {
             const std::uint8_t* p = data_.data() + scan_;
-            if (*p != kSyncByte) {
+            if (*p != kRecordLeadByte) {
                 // Jump to the next sync byte that could still start a record.
                 const std::size_t span = write_ - length_ + 1 - scan_;
-                const void* q = std::memchr(p, kSyncByte, span);
+                const void* q = std::memchr(p, kRecordLeadByte, span);
                 const std::size_t step =
                     q ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(q) - p) : span;
                 scan_ += step;

@@ -100,7 +100,7 @@ std::vector<std::uint8_t> EncodeSampleRecord(const SampleRecord& r,
     const int cells = std::max(config.cells, 0);
     for (int b = 0; b < beams; ++b) {
         for (int c = 0; c < cells; ++c, at += 2) {
-            Put16(h + at, static_cast<std::uint16_t>(Cell(r.velocity, b, c, kMissingVelocityRaw)));
+            Put16(h + at, static_cast<std::uint16_t>(Cell(r.velocity, b, c, kMissingRaw)));
         }
     }
     for (int b = 0; b < beams; ++b) {

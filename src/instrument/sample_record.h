@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "components/missing_value.h"
 #include "instrument/record_configuration.h"
 
 namespace tarvik {
@@ -49,8 +50,6 @@ inline constexpr std::size_t kBtDepth = 2;      // unsigned 16-bit per beam, cm
 inline constexpr std::size_t kBtVelocity = 10;  // signed 16-bit per beam, mm/s
 inline constexpr int kFirmwareWithoutSwap = 88;
 }  // namespace record_layout
-
-inline constexpr std::int16_t kMissingVelocityRaw = 32767;
 
 // One real-time record as the instrument would send it. The named header fields are written
 // over `header` at their offsets; the optional blocks and the per-beam arrays are written when

@@ -2,6 +2,8 @@
 // One column of a table as the processing steps see it: the raw value and mask arrays.
 #include <cstdint>
 
+#include "components/missing_value.h"
+
 namespace tarvik {
 
 struct ColumnRef {
@@ -15,12 +17,12 @@ struct ColumnRef {
         m[i] = mask;
     }
     void SetValid(int i, double value) { Set(i, value, 255); }
-    void SetMissing(int i) { Set(i, 32767.0, 0); }
+    void SetMissing(int i) { Set(i, kMissingValue, 0); }
 };
 
 // A value with its mask, for single results.
 struct MaskedValue {
-    double value = 32767.0;
+    double value = kMissingValue;
     std::uint8_t mask = 0;
     bool operator==(const MaskedValue&) const = default;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "components/missing_value.h"
+
 namespace tarvik {
 
 FieldLayout ProfileVocabulary(int beams, int bottomTrackMode) {
@@ -63,12 +65,12 @@ MemoryStore::MemoryStore(int beams, int bottomTrackMode, int cellRows)
 int MemoryStore::AddProfile() {
     for (Table* t : {&raw_, &processed_}) {
         for (auto& c : t->v)
-            c.push_back(32767.0);
+            c.push_back(kMissingValue);
         for (auto& c : t->m)
             c.push_back(0);
     }
     const std::size_t n = static_cast<std::size_t>(rows_ * cellLayout_.ColumnCount());
-    rawCells_.push_back({std::vector<double>(n, 32767.0), std::vector<std::uint8_t>(n, 0)});
+    rawCells_.push_back({std::vector<double>(n, kMissingValue), std::vector<std::uint8_t>(n, 0)});
     cells_.push_back(rawCells_.back());
     return profiles_++;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/collection.h"
+#include "components/missing_value.h"
 #include "components/units.h"
 #include "fields/column_range.h"
 #include "fields/column_table.h"
@@ -23,7 +24,7 @@
 
 namespace tarvik {
 
-inline constexpr std::int32_t kNoProfile = 32767;
+inline constexpr std::int32_t kNoProfile = kMissingRaw;
 
 struct StationEntry {
     std::int32_t startProfile = kNoProfile;

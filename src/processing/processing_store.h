@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/missing_value.h"
 #include "processing/column_ref.h"
 
 namespace tarvik {
@@ -36,10 +37,10 @@ class FieldLayout {
 };
 
 struct StationRange {
-    std::int32_t start = 32767;
-    std::int32_t end = 32767;
+    std::int32_t start = kMissingRaw;  // no profile yet
+    std::int32_t end = kMissingRaw;
     double location = 0.0;
-    bool HasProfiles() const { return start != 32767 && end != 32767 && start <= end; }
+    bool HasProfiles() const { return start != kMissingRaw && end != kMissingRaw && start <= end; }
     bool operator==(const StationRange&) const = default;
 };
 

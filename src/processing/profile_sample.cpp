@@ -166,7 +166,7 @@ void ConvertSample(const ProfileSample& sample, const RecordConfiguration& confi
                 continue;
             }
             Set(p, "BtDepth", beam, k, 0.01 * U16(b + L::kBtDepth + o));
-            if (v == kMissingVelocityRaw)
+            if (v == kMissingRaw)
                 SetMissing(p, "BtVelocity", beam, k);
             else
                 Set(p, "BtVelocity", beam, k, 0.001 * v);
@@ -195,7 +195,7 @@ void ConvertSample(const ProfileSample& sample, const RecordConfiguration& confi
             const std::uint8_t e = sample.stdError[base + static_cast<std::size_t>(c)];
             const std::uint8_t a = sample.amplitude[base + static_cast<std::size_t>(c)];
             if (vel) {
-                if (v == kMissingVelocityRaw)
+                if (v == kMissingRaw)
                     vel->SetMissing(r);
                 else
                     vel->Set(r, 0.001 * v);

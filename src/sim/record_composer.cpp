@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "components/missing_value.h"
 #include "instrument/sample_record.h"
 #include "sim/beam_geometry.h"
 
@@ -12,7 +13,6 @@ namespace tarvik::sim {
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
-constexpr int kNone = 32767;
 
 int MillimetresPerSecond(double v) {
     const long mm = std::lround(v * 1000.0);
@@ -118,14 +118,14 @@ std::vector<std::uint8_t> RecordComposer::Compose(const Setup& setup, double x,
             r.btDepth[b] =
                 static_cast<std::uint16_t>(valid ? std::lround(std::max(0.0, range) * 100) : 0);
             r.btVelocity[b] =
-                static_cast<std::int16_t>(valid ? MillimetresPerSecond(Gauss(0.005)) : kNone);
+                static_cast<std::int16_t>(valid ? MillimetresPerSecond(Gauss(0.005)) : kMissingRaw);
         }
     }
     r.sensor = {static_cast<std::int32_t>(std::lround(river.temperature * 10000)), 0,
                 static_cast<std::int32_t>(std::lround(setup.sensor_depth_m * 1000)),
                 static_cast<std::int32_t>(std::lround(river.salinity * 10000))};
 
-    r.velocity.assign(beams, std::vector<std::int16_t>(cells, kNone));
+    r.velocity.assign(beams, std::vector<std::int16_t>(cells, kMissingRaw));
     r.stdError.assign(beams, std::vector<std::uint8_t>(cells, 0));
     r.amplitude.assign(beams, std::vector<std::uint8_t>(cells, kBedAmplitude));
     const auto error_byte =

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "components/dates.h"
+#include "components/missing_value.h"
 #include "components/program_version.h"
 
 namespace tarvik {
@@ -61,9 +62,9 @@ void SyntheticMeasurement::StartStation(double location) {
     const std::size_t index = static_cast<std::size_t>(store_.StationRowCount());
     auto& list = store_.StationList();
     if (index < list.size()) {
-        list[index] = {32767, 32767, location};
+        list[index] = {kMissingRaw, kMissingRaw, location};
     } else {
-        list.push_back({32767, 32767, location});
+        list.push_back({kMissingRaw, kMissingRaw, location});
     }
     store_.SetSelectedStation(static_cast<int>(list.size()));
     counted_ = 0;
@@ -123,7 +124,7 @@ int SyntheticMeasurement::AppendProfile(bool edge) {
             store_.SetRaw(k, "BtDepth", b, depth - sensor + noise(rng_));
             // Now and then a beam loses the bottom.
             if (unit(rng_) < 0.02) {
-                store_.SetRaw(k, "BtVelocity", b, 32767.0, 0);
+                store_.SetRaw(k, "BtVelocity", b, kMissingValue, 0);
             } else {
                 store_.SetRaw(k, "BtVelocity", b, 0.01 * noise(rng_));
             }
@@ -142,7 +143,7 @@ int SyntheticMeasurement::AppendProfile(bool edge) {
         for (int b = 0; b < o_.beams; ++b) {
             const double component = b == 0 ? 0.2 * v : b == 1 ? v : 0.0;
             if (unit(rng_) < 0.01 || belowBed) {
-                store_.SetRawCell(k, "Velocity", b, r, 32767.0, 0);
+                store_.SetRawCell(k, "Velocity", b, r, kMissingValue, 0);
             } else {
                 store_.SetRawCell(k, "Velocity", b, r, component + noise(rng_));
             }

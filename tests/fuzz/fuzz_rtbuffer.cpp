@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             space[i] = data[i];
         buffer.Commit(n, [&](const std::uint8_t* r) {
             const unsigned sent = r[length - 2] | (r[length - 1] << 8);
-            if (r[0] != 0xA5 || tarvik::InstrumentChecksum(r, length - 2) != sent)
+            if (r[0] != tarvik::kRecordLeadByte ||
+                tarvik::InstrumentChecksum(r, length - 2) != sent)
                 std::abort();
         });
         data += n;

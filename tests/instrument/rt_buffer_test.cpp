@@ -118,7 +118,7 @@ std::vector<Bytes> ReferenceFrames(const Bytes& stream, std::size_t length) {
     while (at + length <= stream.size()) {
         const std::uint8_t* p = stream.data() + at;
         const auto sent = static_cast<std::uint16_t>(p[length - 2] | (p[length - 1] << 8));
-        if (p[0] == RTBuffer::kSyncByte && InstrumentChecksum(p, length - 2) == sent) {
+        if (p[0] == kRecordLeadByte && InstrumentChecksum(p, length - 2) == sent) {
             found.emplace_back(p, p + length);
             at += length;
         } else {
@@ -136,7 +136,7 @@ TEST(RTBuffer, RunsOfSyncBytesFrameAsThePlainRuleDoes) {
     Bytes stream;
     for (std::uint32_t i = 0; i < 400; ++i) {
         const std::size_t run = rng() % (2 * kShort);
-        stream.insert(stream.end(), run, RTBuffer::kSyncByte);
+        stream.insert(stream.end(), run, kRecordLeadByte);
         Bytes r = MakeRecord(kShort, i);
         if (rng() % 3 == 0)
             r[1 + rng() % (kShort - 1)] ^= 0x10;
