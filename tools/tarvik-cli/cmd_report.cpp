@@ -5,6 +5,7 @@
 
 #include "app/program_folders.h"
 #include "commands.h"
+#include "components/collection_nodes.h"
 #include "export/report_tree.h"
 #include "json_settings.h"
 #include "measurement_summary.h"
@@ -33,9 +34,8 @@ void AddReportCommand(CLI::App& app, int& status) {
         // The report language and the check limits are the user's program settings when
         // there are some.
         const CollectionPtr program = UserProgramSettings();
-        const int i = program->Find("Report");
-        if (i >= 0 && program->IsNode(i))
-            context.reportSettings = program->At(i);
+        if (const CollectionPtr report = ChildNode(program, "Report"))
+            context.reportSettings = report;
         context.findings = CheckQuality(session.Data(), *program);
         context.computeUncertainty = [&session](Collection& node) {
             ComputeUncertainty(session.Data(), node);

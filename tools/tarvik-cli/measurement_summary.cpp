@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "components/collection_nodes.h"
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
 #include "export/station_values.h"
@@ -23,8 +24,8 @@ Json Cell(const DoubleArray& column, std::size_t row) {
 Json UncertaintyJson(const Collection& uncertainty) {
     Json out = Json::object();
     for (const char* name : {"UncertaintyISO", "UncertaintyNN"}) {
-        const int i = uncertainty.Find(name);
-        out[name] = i >= 0 && uncertainty.IsNode(i) ? TreeJsonPlain(*uncertainty.At(i)) : Json();
+        const CollectionPtr node = ChildNode(uncertainty, name);
+        out[name] = node ? TreeJsonPlain(*node) : Json();
     }
     return out;
 }
@@ -91,10 +92,9 @@ std::string InfoText(const COrvProcessedData& data, const Collection& uncertaint
     out += RefusedRecordsText(data);
 
     for (const char* name : {"UncertaintyISO", "UncertaintyNN"}) {
-        const int i = uncertainty.Find(name);
-        if (i < 0 || !uncertainty.IsNode(i))
+        const CollectionPtr node = ChildNode(uncertainty, name);
+        if (!node)
             continue;
-        const auto node = uncertainty.At(i);
         out += Format("%s: total %s", name, Percent(node->Read<double>("Uncert-Total", 0.0)));
         for (const auto& item : node->Items()) {
             if (!item.node && item.name != "Uncert-Total")
