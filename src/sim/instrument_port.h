@@ -35,7 +35,7 @@ class InstrumentLine {
     // A port on this line, as a serial device would be opened (bytes waiting from before are
     // dropped). Throws ComponentError when told to refuse.
     std::unique_ptr<IPort> Open(const std::string& device);
-    // Open, in the form the communicator takes for its connection.
+    // Open, in the form the communicator takes for its connection; the line must outlive it.
     PortFactory Factory();
 
     // --- what the tests do to the line ---

@@ -3,7 +3,6 @@
 // the line's faults (a port that does not open, a cable pulled during a station, noise).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <functional>
 
