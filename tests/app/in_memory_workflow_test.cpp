@@ -157,6 +157,10 @@ struct KeyCase {
     int stations;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StageKeys : public test::InMemoryWorkflowTest, public ::testing::WithParamInterface<KeyCase> {
   public:
     void Enter() { InMemoryWorkflowTest::Enter(); }
