@@ -11,8 +11,8 @@
 #include <iostream>
 #include <vector>
 
-#include "instrument.h"
-#include "river_file.h"
+#include "sim/instrument.h"
+#include "sim/river_file.h"
 #include "simulator.h"
 
 namespace {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     CLI::App app{
         "orv-sim: an Orv-family profiler on a pseudo-terminal, measuring a simulated river"};
     tarvik::sim::InstrumentOptions o;
-    orvsim::Behaviour behaviour;
+    tarvik::sim::Behaviour behaviour;
     std::string river_path, path_file, control_path = DefaultControlPath();
     std::uint64_t seed = 1;
     bool no_bottom_track = false;
@@ -167,11 +167,11 @@ int main(int argc, char** argv) {
 
     try {
         const auto description =
-            river_path.empty() ? orvsim::DemoRiver() : orvsim::ReadRiverFile(river_path);
+            river_path.empty() ? tarvik::sim::DemoRiver() : tarvik::sim::ReadRiverFile(river_path);
         o.temperature = description.temperature;
         o.salinity = description.salinity;
         const tarvik::sim::RiverModel river(description);
-        orvsim::Instrument instrument(o, river, seed, behaviour);
+        tarvik::sim::Instrument instrument(o, river, seed, behaviour);
         instrument.Move(position);
         orvsim::Simulator simulator(instrument, river, seed);
         simulator.Open(control_path);

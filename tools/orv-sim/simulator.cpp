@@ -51,7 +51,7 @@ void FileDescriptor::Reset() {
     fd_ = -1;
 }
 
-Simulator::Simulator(Instrument& instrument, const tarvik::sim::RiverModel& river,
+Simulator::Simulator(tarvik::sim::Instrument& instrument, const tarvik::sim::RiverModel& river,
                      std::uint64_t seed)
     : instrument_(instrument), river_(river), noise_rng_(seed ^ 0x5eed) {}
 

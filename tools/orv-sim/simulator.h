@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "instrument.h"
+#include "sim/instrument.h"
 
 namespace orvsim {
 
@@ -39,7 +39,8 @@ class FileDescriptor {
 
 class Simulator {
   public:
-    Simulator(Instrument& instrument, const tarvik::sim::RiverModel& river, std::uint64_t seed);
+    Simulator(tarvik::sim::Instrument& instrument, const tarvik::sim::RiverModel& river,
+              std::uint64_t seed);
     ~Simulator();
 
     // Creates the pseudo-terminal and the control socket; throws std::runtime_error.
@@ -64,7 +65,7 @@ class Simulator {
     void AcceptClient();
     bool ServeClient(Client& client);
 
-    Instrument& instrument_;
+    tarvik::sim::Instrument& instrument_;
     const tarvik::sim::RiverModel& river_;
     std::mt19937_64 noise_rng_;
     FileDescriptor master_;

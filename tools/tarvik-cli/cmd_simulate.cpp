@@ -10,13 +10,13 @@
 #include <optional>
 #include <sstream>
 
-#include "../orv-sim/river_file.h"
 #include "app/application.h"
 #include "app/measurement_walk.h"
 #include "app/scripted_user_interface.h"
 #include "commands.h"
 #include "components/text_format.h"
 #include "json_settings.h"
+#include "sim/river_file.h"
 #include "sim/simulator_process.h"
 
 namespace tarvik::cli {
@@ -51,7 +51,7 @@ int Run(const SimulateOptions& o) {
     const auto started = std::chrono::steady_clock::now();
     sim::RiverDescription river;
     try {
-        river = o.river.empty() ? orvsim::DemoRiver() : orvsim::ReadRiverFile(o.river);
+        river = o.river.empty() ? sim::DemoRiver() : sim::ReadRiverFile(o.river);
         sim::RiverModel check(river);
     } catch (const std::exception& e) {
         std::cerr << "Unable to read the river: " << e.what() << "\n";

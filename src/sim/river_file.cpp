@@ -1,13 +1,12 @@
-#include "river_file.h"
+#include "sim/river_file.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
-namespace orvsim {
+namespace tarvik::sim {
 
-namespace sim = tarvik::sim;
 using nlohmann::json;
 
 namespace {
@@ -32,7 +31,7 @@ double Number(const json& j, const char* key, double def) {
 
 }  // namespace
 
-sim::RiverDescription DemoRiver() {
+RiverDescription DemoRiver() {
     return ParseRiver(R"({
       "name": "Demo Creek",
       "azimuth": 90.0,
@@ -46,10 +45,10 @@ sim::RiverDescription DemoRiver() {
     })");
 }
 
-sim::RiverDescription ParseRiver(const std::string& text) {
+RiverDescription ParseRiver(const std::string& text) {
     try {
         const json j = json::parse(text);
-        sim::RiverDescription d;
+        RiverDescription d;
         d.name = j.value("name", std::string());
         d.azimuth = Number(j, "azimuth", d.azimuth);
         d.bed = Points(j, "bed");
@@ -77,7 +76,7 @@ sim::RiverDescription ParseRiver(const std::string& text) {
     }
 }
 
-sim::RiverDescription ReadRiverFile(const std::string& path) {
+RiverDescription ReadRiverFile(const std::string& path) {
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read " + path);
@@ -86,4 +85,4 @@ sim::RiverDescription ReadRiverFile(const std::string& path) {
     return ParseRiver(text.str());
 }
 
-}  // namespace orvsim
+}  // namespace tarvik::sim

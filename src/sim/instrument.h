@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "instrument/simulation/record_composer.h"
-#include "instrument/simulation/river_model.h"
-#include "instrument/simulation/sim_structures.h"
+#include "sim/record_composer.h"
+#include "sim/river_model.h"
+#include "sim/sim_structures.h"
 
-namespace orvsim {
+namespace tarvik::sim {
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -27,8 +27,8 @@ struct Behaviour {
 
 class Instrument {
   public:
-    Instrument(const tarvik::sim::InstrumentOptions& options, const tarvik::sim::RiverModel& river,
-               std::uint64_t seed, Behaviour behaviour);
+    Instrument(const InstrumentOptions& options, const RiverModel& river, std::uint64_t seed,
+               Behaviour behaviour);
 
     void Receive(std::string_view bytes, SteadyClock::time_point now);
     // Produces what is due by now (at most one record or compass line per call).
@@ -63,12 +63,12 @@ class Instrument {
     void FinishWrite();
     void SendRecord(SteadyClock::time_point now);
     void SendReplayChunk(SteadyClock::time_point now);
-    tarvik::sim::ClockTime Now() const;
+    ClockTime Now() const;
     std::vector<std::uint8_t>* StructureNamed(const std::string& name);
 
-    tarvik::sim::InstrumentOptions options_;
-    const tarvik::sim::RiverModel& river_;
-    tarvik::sim::RecordComposer composer_;
+    InstrumentOptions options_;
+    const RiverModel& river_;
+    RecordComposer composer_;
     Behaviour behaviour_;
     tarvik::sim::Structures structures_;
 
@@ -102,4 +102,4 @@ class Instrument {
     SteadyClock::time_point replay_start_{};
 };
 
-}  // namespace orvsim
+}  // namespace tarvik::sim

@@ -1,4 +1,4 @@
-#include "instrument.h"
+#include "sim/instrument.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,10 +9,7 @@
 #include "components/text_format.h"
 #include "instrument/sample_record.h"
 
-namespace orvsim {
-
-using tarvik::Format;
-namespace sim = tarvik::sim;
+namespace tarvik::sim {
 
 namespace {
 
@@ -47,13 +44,13 @@ std::uint64_t LittleEndian(const std::string& s, std::size_t at, int bytes) {
 
 }  // namespace
 
-Instrument::Instrument(const sim::InstrumentOptions& options, const sim::RiverModel& river,
+Instrument::Instrument(const InstrumentOptions& options, const RiverModel& river,
                        std::uint64_t seed, Behaviour behaviour)
     : options_(options),
       river_(river),
       composer_(river, seed),
       behaviour_(std::move(behaviour)),
-      structures_(sim::DefaultStructures(options)) {
+      structures_(DefaultStructures(options)) {
     if (behaviour_.speed <= 0.0)
         behaviour_.speed = 1.0;
     if (!behaviour_.sent_log.empty()) {
@@ -98,12 +95,12 @@ std::string Instrument::TakeOutput() {
     return out;
 }
 
-sim::ClockTime Instrument::Now() const {
+ClockTime Instrument::Now() const {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) +
                           clock_offset_.count();
     std::tm tm{};
     gmtime_r(&t, &tm);
-    sim::ClockTime c;
+    ClockTime c;
     c.year = tm.tm_year + 1900;
     c.month = tm.tm_mon + 1;
     c.day = tm.tm_mday;
@@ -168,7 +165,7 @@ void Instrument::Command(const std::string& line, SteadyClock::time_point now) {
     Reply(line + "\r\n");
     const auto t = Tokens(line);
     const std::string name = t.empty() ? std::string() : Lower(t[0]);
-    const sim::Setup setup = sim::ReadSetup(structures_);
+    const Setup setup = ReadSetup(structures_);
     if (name == "model") {
         Reply(options_.model + "\r\n>");
     } else if (name == "ver") {
@@ -178,8 +175,8 @@ void Instrument::Command(const std::string& line, SteadyClock::time_point now) {
               (options_.bottom_track_installed ? "YES" : "NO") + "\r\n>");
     } else if ((name == "cs" || name == "nc") && t.size() == 2) {
         const double value = tarvik::NumberOrZero(t[1]);
-        const double lo = name == "cs" ? sim::MinCellSize(setup.frequency_code) : 1;
-        const double hi = name == "cs" ? sim::MaxCellSize(setup.frequency_code) : 100;
+        const double lo = name == "cs" ? MinCellSize(setup.frequency_code) : 1;
+        const double hi = name == "cs" ? MaxCellSize(setup.frequency_code) : 100;
         if (value >= lo && value <= hi) {
             Reply("OK\r\n>");
         } else if (name == "cs") {
@@ -225,7 +222,7 @@ void Instrument::Command(const std::string& line, SteadyClock::time_point now) {
             d > 31) {
             return Error("Invalid date");
         }
-        const sim::ClockTime c = Now();
+        const ClockTime c = Now();
         std::tm want{};
         want.tm_year = y - 1900;
         want.tm_mon = m - 1;
@@ -243,7 +240,7 @@ void Instrument::Command(const std::string& line, SteadyClock::time_point now) {
             mi > 59 || s < 0 || s > 59) {
             return Error("Invalid time");
         }
-        const sim::ClockTime c = Now();
+        const ClockTime c = Now();
         std::tm want{};
         want.tm_year = c.year - 1900;
         want.tm_mon = c.month - 1;
@@ -283,7 +280,7 @@ void Instrument::StartCollection(SteadyClock::time_point now) {
     composer_.StartCollection(++collections_);
     replay_next_ = 0;
     replay_start_ = now;
-    const sim::Setup setup = sim::ReadSetup(structures_);
+    const Setup setup = ReadSetup(structures_);
     next_due_ =
         now + std::chrono::duration_cast<SteadyClock::duration>(
                   std::chrono::duration<double>(setup.profiling_interval_s / behaviour_.speed));
@@ -339,7 +336,7 @@ void Instrument::SendReplayChunk(SteadyClock::time_point /*now*/) {
 }
 
 void Instrument::SendRecord(SteadyClock::time_point now) {
-    const sim::Setup setup = sim::ReadSetup(structures_);
+    const Setup setup = ReadSetup(structures_);
     auto record = composer_.Compose(setup, x_, Now(), ++record_number_);
     const std::size_t values = static_cast<std::size_t>(setup.beams * setup.cells);
     if (forge_next_ && values > 0 && record.size() >= 4 * values + 2) {
@@ -367,4 +364,4 @@ void Instrument::SendRecord(SteadyClock::time_point now) {
                   std::chrono::duration<double>(setup.profiling_interval_s / behaviour_.speed));
 }
 
-}  // namespace orvsim
+}  // namespace tarvik::sim

@@ -1,4 +1,4 @@
-#include "instrument/simulation/river_model.h"
+#include "sim/river_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "instrument/simulation/record_composer.h"
+#include "sim/record_composer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "instrument/simulation/sim_structures.h"
+#include "sim/sim_structures.h"
 
 namespace tarvik::sim {
 namespace {

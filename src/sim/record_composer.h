@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "instrument/simulation/river_model.h"
-#include "instrument/simulation/sim_structures.h"
+#include "sim/river_model.h"
+#include "sim/sim_structures.h"
 
 namespace tarvik::sim {
 

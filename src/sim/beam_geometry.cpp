@@ -1,4 +1,4 @@
-#include "instrument/simulation/beam_geometry.h"
+#include "sim/beam_geometry.h"
 
 #include <cmath>
 #include <numbers>

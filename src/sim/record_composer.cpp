@@ -1,11 +1,11 @@
-#include "instrument/simulation/record_composer.h"
+#include "sim/record_composer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "instrument/sample_record.h"
-#include "instrument/simulation/beam_geometry.h"
+#include "sim/beam_geometry.h"
 
 namespace tarvik::sim {
 

@@ -1,11 +1,11 @@
-#include "instrument/simulation/sim_structures.h"
+#include "sim/sim_structures.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "instrument/orv_system.h"
 #include "instrument/orv_system_converter.h"
-#include "instrument/simulation/beam_geometry.h"
+#include "sim/beam_geometry.h"
 
 namespace tarvik::sim {
 
