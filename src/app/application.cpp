@@ -21,18 +21,12 @@ namespace tarvik {
 Application::Application(IUserInterface& ui, Options options)
     : ui_(ui),
       options_(std::move(options)),
+      session_(MakeSession()),
       window_(*this),
-      information_(*this),
-      station_panel_(*this) {
+      information_(Panels()),
+      station_panel_(Panels()) {
     indicator_ =
         options_.indicator ? options_.indicator : std::make_shared<RecordingStatusIndicator>();
-    WorkSessionUi session_ui;
-    session_ui.askYesNo = [this](const std::string& text, const std::string& caption) {
-        return ui_.MessageBox(text, caption, MessageButtons::YesNo) == MessageAnswer::Yes;
-    };
-    session_ui.waitCursor = [this](bool on) { ui_.SetWaitCursor(on); };
-    session_ = std::make_unique<tarvik::WorkSession>(
-        [this](const RaisedError& e) { OnFileError(e); }, std::move(session_ui));
     session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_);
     session_->SetLink(session_link_.get());
     // Every file this program writes says which version wrote it, whichever save it is.
@@ -42,6 +36,20 @@ Application::Application(IUserInterface& ui, Options options)
 }
 
 Application::~Application() = default;
+
+std::unique_ptr<tarvik::WorkSession> Application::MakeSession() {
+    WorkSessionUi session_ui;
+    session_ui.askYesNo = [this](const std::string& text, const std::string& caption) {
+        return ui_.MessageBox(text, caption, MessageButtons::YesNo) == MessageAnswer::Yes;
+    };
+    session_ui.waitCursor = [this](bool on) { ui_.SetWaitCursor(on); };
+    return std::make_unique<tarvik::WorkSession>([this](const RaisedError& e) { OnFileError(e); },
+                                                 std::move(session_ui));
+}
+
+PanelContext Application::Panels() {
+    return PanelContext{session_->Data(), session_->System(), ui_, window_, *this};
+}
 
 void Application::OnFileError(const RaisedError& e) {
     ui_.MessageBox(e.Text(), e.source, MessageButtons::Ok, MessageIcon::Error);
@@ -226,7 +234,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
     result = true;
     Variant ret(std::int16_t{0});
     const std::string p1 = params.Count() >= 1 ? params.Item(0).ToText() : std::string();
-    StationWorkflow workflow(*this);
+    StationWorkflow workflow(Panels(), *session_);
 
     switch (static_cast<CommandId>(number)) {
         case CommandId::OpenFile:

@@ -11,6 +11,7 @@
 #include "app/information_panel.h"
 #include "app/main_window_model.h"
 #include "app/message_trail.h"
+#include "app/panel_host.h"
 #include "app/program_folders.h"
 #include "app/station_panel.h"
 #include "app/user_interface.h"
@@ -42,7 +43,7 @@ enum DialogId : int {
     kDialogCompassCalibration = 1037,  // the instrument tools' compass calibration
 };
 
-class Application : public ICommandHandler {
+class Application : public ICommandHandler, public IPanelHost {
   public:
     struct Options {
         std::filesystem::path base_folder;  // the program's data folder; current folder if empty
@@ -70,7 +71,7 @@ class Application : public ICommandHandler {
     // ends that command only; the Application stays usable.
     CommandRun Run(std::string_view text) noexcept;
     // Runs a command text through the commander; a failure inside propagates (core callers).
-    Variant Execute(std::string_view text);
+    Variant Execute(std::string_view text) override;
     CommandOutcome ExecuteWithResult(std::string_view text);
 
     // --- IApplication ---
@@ -86,7 +87,7 @@ class Application : public ICommandHandler {
     std::string Name() const { return kProgramName; }
     std::uint8_t TabCount() const;
     std::int32_t VelocityReference() const;
-    bool IsConnected() const;
+    bool IsConnected() const override;
     bool IsDataFileLoaded() const;
     bool IsDataPresent() const;
 
@@ -113,15 +114,17 @@ class Application : public ICommandHandler {
     void ResultsEnter();
     void ResultsEscape();
     // The station noun (Display/LocationName, default "Location").
-    std::string StationNoun() const;
+    std::string StationNoun() const override;
     // Raises the sample-data event (code, 0, 0).
-    void NotifyViews(int code);
+    void NotifyViews(int code) override;
     // Closes the instrument port and detaches it from the link.
-    void ClosePort();
+    void ClosePort() override;
+    // What the panels and the station workflow work on.
+    PanelContext Panels();
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:
-    friend class StationWorkflow;
+    std::unique_ptr<tarvik::WorkSession> MakeSession();
     void RegisterCommands();
     void OnFileError(const RaisedError& error);
 

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <optional>
 
-#include "app/application.h"
+#include "app/main_window_model.h"
 #include "app/text_case.h"
+#include "app/user_interface.h"
 #include "components/text_format.h"
 #include "components/units.h"
+#include "instrument/orv_system.h"
+#include "processing/orv_processed_data.h"
 
 namespace tarvik {
 void InformationPanelModel::Fill() {
-    COrvSystem& s = app_.System();
+    COrvSystem& s = ctx_.system;
     auto text = [&](const char* key) {
         return s.SettingsAs<std::string>("SiteInformation", key, "");
     };
@@ -32,14 +35,14 @@ void InformationPanelModel::Fill() {
         Format("%.2f", s.SettingsAs<double>("SiteInformation", "TransectAzimuthInDegrees", 0.0));
     values_.quality = s.SettingsAs<std::int16_t>("SiteInformation", "MeasurementQuality", 0);
 
-    const int tabs = app_.TabCount();
-    view_.buttonsVisible = app_.IsConnected() && (tabs == 3 || tabs == 5);
+    const int tabs = static_cast<int>(ctx_.window.Tabs().labels.size());
+    view_.buttonsVisible = ctx_.host.IsConnected() && (tabs == 3 || tabs == 5);
     SetButtons();
 }
 
 void InformationPanelModel::SetButtons() {
-    const bool connected = app_.IsConnected();
-    const int stage = app_.Window().Stage();
+    const bool connected = ctx_.host.IsConnected();
+    const int stage = ctx_.window.Stage();
     std::string left = "Update";
     std::string right = "Discard";
     if (connected) {
@@ -50,14 +53,14 @@ void InformationPanelModel::SetButtons() {
     view_.rightText = UpperCase(right) + " (Escape)";
     view_.getAzimuthVisible = connected;
     view_.qualityEnabled = stage == 6 || !connected;
-    const bool metric = app_.System().IsMetric();
+    const bool metric = ctx_.system.IsMetric();
     view_.ratedDischargeLabel = std::string("Rated Discharge (") + (metric ? "m^3/s" : "cfs") + ")";
     view_.waterLevelStartLabel = std::string("Water Level - Start (") + (metric ? "m" : "ft") + ")";
     view_.waterLevelEndLabel = std::string("Water Level - End  (") + (metric ? "m" : "ft") + ")";
 }
 
 void InformationPanelModel::Edited() {
-    if (!app_.IsConnected()) {
+    if (!ctx_.host.IsConnected()) {
         view_.buttonsVisible = true;
         SetButtons();
     }
@@ -83,14 +86,14 @@ bool InformationPanelModel::Apply() {
     // workflow from being moved from here.
     if (!view_.buttonsVisible)
         return false;
-    const bool connected = app_.IsConnected();
+    const bool connected = ctx_.host.IsConnected();
     const std::optional<std::int16_t> number = MeasurementNumber(values_.measurementNumber);
     if (!number) {
-        app_.Ui().MessageBox("The measurement number must be a whole number\nfrom 0 to 32767.",
-                             "Measurement #", MessageButtons::Ok, MessageIcon::Warning);
+        ctx_.ui.MessageBox("The measurement number must be a whole number\nfrom 0 to 32767.",
+                           "Measurement #", MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    COrvSystem& s = app_.System();
+    COrvSystem& s = ctx_.system;
     const double g = s.IsMetric() ? 1.0 : 1.0 / kFeetPerMetre;
     auto set = [&](const char* key, Variant v) {
         s.SetSettingsValue("SiteInformation", key, std::move(v));
@@ -110,33 +113,33 @@ bool InformationPanelModel::Apply() {
     set("MeasurementQuality", Variant(static_cast<std::int16_t>(values_.quality)));
     set("SiteComments", Variant(values_.comments));
     if (!connected)
-        app_.Data().SetChanged(true);
+        ctx_.data.SetChanged(true);
     return true;
 }
 
 void InformationPanelModel::Enter() {
     if (!Apply())
         return;
-    app_.Data().ReprocessAll();
-    if (!app_.IsConnected()) {
-        app_.NotifyViews(kEventDataSet);
+    ctx_.data.ReprocessAll();
+    if (!ctx_.host.IsConnected()) {
+        ctx_.host.NotifyViews(kEventDataSet);
         return;
     }
-    app_.Execute("OkNewStation");
+    ctx_.host.Execute("OkNewStation");
 }
 
 void InformationPanelModel::GoBack() {
     // As Enter: with the buttons hidden, Escape would end the measurement without a question.
     if (!view_.buttonsVisible)
         return;
-    const bool connected = app_.IsConnected();
+    const bool connected = ctx_.host.IsConnected();
     if (connected &&
-        app_.Ui().MessageBox("Are you sure you want to cancel the measurement?",
-                             "Cancel Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
+        ctx_.ui.MessageBox("Are you sure you want to cancel the measurement?",
+                           "Cancel Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
         return;
     }
     if (connected) {
-        app_.Execute("CancelStation");
+        ctx_.host.Execute("CancelStation");
         return;
     }
     Fill();

@@ -3,9 +3,9 @@
 // display units, button texts and visibility, Apply and Go back.
 #include <string>
 
-namespace tarvik {
+#include "app/panel_host.h"
 
-class Application;
+namespace tarvik {
 
 struct InformationValues {
     std::string siteName, siteNumber, siteLocation, party, boat, weather, comments;
@@ -28,7 +28,7 @@ struct InformationView {
 
 class InformationPanelModel {
   public:
-    explicit InformationPanelModel(Application& app) : app_(app) {}
+    explicit InformationPanelModel(PanelContext context) : ctx_(context) {}
 
     void Fill();
     InformationValues& Values() { return values_; }
@@ -45,7 +45,7 @@ class InformationPanelModel {
   private:
     void SetButtons();
 
-    Application& app_;
+    PanelContext ctx_;
     InformationValues values_;
     InformationView view_;
 };

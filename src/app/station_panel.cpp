@@ -4,11 +4,14 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/application.h"
+#include "app/main_window_model.h"
 #include "app/station_workflow.h"
 #include "app/text_case.h"
+#include "app/user_interface.h"
 #include "components/text_format.h"
 #include "components/units.h"
+#include "instrument/orv_system.h"
+#include "processing/orv_processed_data.h"
 
 namespace tarvik {
 namespace {
@@ -30,23 +33,23 @@ double StationValue(COrvProcessedData& data, const char* field, int station, dou
 }  // namespace
 
 bool StationPanelModel::Connected() const {
-    return app_.IsConnected();
+    return ctx_.host.IsConnected();
 }
 
 bool StationPanelModel::SelectedIsEdge() const {
-    COrvProcessedData& data = app_.Data();
+    COrvProcessedData& data = ctx_.data;
     const int sel = data.SelectedStation();
-    const int stage = app_.Window().Stage();
+    const int stage = ctx_.window.Stage();
     if (sel >= data.StationCount())
         return stage == 1 || stage == 4;
     return static_cast<int>(StationValue(data, "IsEdge", sel, 0.0)) != 0;
 }
 
 void StationPanelModel::Fill() {
-    COrvProcessedData& data = app_.Data();
-    const double f = app_.System().IsMetric() ? 1.0 : kFeetPerMetre;
+    COrvProcessedData& data = ctx_.data;
+    const double f = ctx_.system.IsMetric() ? 1.0 : kFeetPerMetre;
     const int sel = data.SelectedStation();
-    const int stage = app_.Window().Stage();
+    const int stage = ctx_.window.Stage();
     collecting_ = stage == 5;
     if (sel >= data.StationCount() && Connected()) {
         StationInputs in = data.NextStationLocation(true);
@@ -83,16 +86,16 @@ void StationPanelModel::Fill() {
 }
 
 void StationPanelModel::BuildView() {
-    COrvProcessedData& data = app_.Data();
-    const bool metric = app_.System().IsMetric();
+    COrvProcessedData& data = ctx_.data;
+    const bool metric = ctx_.system.IsMetric();
     const double f = metric ? 1.0 : kFeetPerMetre;
     const std::string len = metric ? "m" : "ft";
     const std::string vel = metric ? "m/s" : "ft/s";
     const std::string dis = metric ? "m^3/s" : "cfs";
-    const std::string noun = app_.StationNoun();
+    const std::string noun = ctx_.host.StationNoun();
     const int sel = data.SelectedStation();
     const int count = data.StationCount();
-    const int stage = app_.Window().Stage();
+    const int stage = ctx_.window.Stage();
     const bool connected = Connected();
     const int latest = data.LatestStation();
     const bool edge = SelectedIsEdge();
@@ -144,7 +147,7 @@ void StationPanelModel::BuildView() {
     v.endSectionVisible = connected && stage == 3 && sel == latest;
     v.deleteText = "Delete " + noun;
     v.deleteVisible = !connected && (stage == 1 || stage == 3) && sel != 0 && sel != count - 1;
-    const int maximum = StationWorkflow(app_).SelectableMaximum();
+    const int maximum = SelectableMaximum(count, connected, stage);
     v.previousEnabled = !collecting_ && sel > 0;
     v.nextEnabled = !collecting_ && sel < maximum;
     v.saveChangesVisible = false;
@@ -166,7 +169,7 @@ void StationPanelModel::BuildView() {
     v.dischargeLabel = WithUnit(noun + " Discharge", dis);
     v.totalLabel = WithUnit("Total transect", dis);
     const double rated =
-        app_.System().SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0);
+        ctx_.system.SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0);
     v.percentLabel = Format("%% of Rated Discharge (%.2f %s)", rated * f * f * f, dis);
 
     v.resultsVisible = (sel < count && !edge) || collecting_;
@@ -199,7 +202,7 @@ void StationPanelModel::BuildView() {
 }
 
 void StationPanelModel::InputChanged() {
-    COrvProcessedData& data = app_.Data();
+    COrvProcessedData& data = ctx_.data;
     if (!Connected() || data.SelectedStation() < data.StationCount()) {
         view_.saveChangesVisible = true;
     }
@@ -213,16 +216,16 @@ bool StationPanelModel::StoreInputs() {
         return false;
     if (!connected && !view_.saveChangesVisible)
         return false;
-    const int stage = app_.Window().Stage();
+    const int stage = ctx_.window.Stage();
     if (stage == 4 && connected &&
-        app_.Ui().MessageBox("Do you want to end the measurement and complete all computations?",
-                             "End Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
+        ctx_.ui.MessageBox("Do you want to end the measurement and complete all computations?",
+                           "End Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
         return false;
     }
-    COrvProcessedData& data = app_.Data();
-    const double m = app_.System().IsMetric() ? 1.0 : 1.0 / kFeetPerMetre;
+    COrvProcessedData& data = ctx_.data;
+    const double m = ctx_.system.IsMetric() ? 1.0 : 1.0 / kFeetPerMetre;
     const int sel = data.SelectedStation();
-    const bool e = connected && sel == StationWorkflow(app_).SelectableMaximum();
+    const bool e = connected && sel == SelectableMaximum(data.StationCount(), connected, stage);
 
     if (!(e && stage != 3) && sel >= 0 && sel < data.StationCount()) {
         StationEntry& entry = data.Stations()[static_cast<std::size_t>(sel)];
@@ -268,9 +271,9 @@ void StationPanelModel::Enter() {
         return;
     if (!StoreInputs())
         return;
-    COrvProcessedData& data = app_.Data();
+    COrvProcessedData& data = ctx_.data;
     const bool connected = Connected();
-    const int stage = app_.Window().Stage();
+    const int stage = ctx_.window.Stage();
     if (connected && stage == 4) {
         // Back at the end edge input from the final information ("Review"): the end edge is
         // entered again, not added a second time.
@@ -290,62 +293,62 @@ void StationPanelModel::Enter() {
     }
     data.ReprocessAll();
     if (!connected) {
-        app_.NotifyViews(kEventDataSet);
+        ctx_.host.NotifyViews(kEventDataSet);
         return;
     }
-    app_.Execute(stage == 3 ? "AcceptStation" : "OkNewStation");
+    ctx_.host.Execute(stage == 3 ? "AcceptStation" : "OkNewStation");
 }
 
 void StationPanelModel::Escape() {
     if (!view_.saveChangesVisible && !view_.enterVisible)
         return;
-    if (app_.Window().Stage() == 3) {
+    if (ctx_.window.Stage() == 3) {
         const std::string text =
             Format("Are you sure you want to repeat the measurement for this %s?",
-                   LowerCase(app_.StationNoun()));
-        if (app_.Ui().MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
+                   LowerCase(ctx_.host.StationNoun()));
+        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
             MessageAnswer::No) {
-            app_.Execute("RepeatStation");
+            ctx_.host.Execute("RepeatStation");
         }
         return;
     }
-    app_.Execute("CancelStation");
+    ctx_.host.Execute("CancelStation");
 }
 
 void StationPanelModel::Stop() {
-    if (app_.Ui().MessageBox("Lose all data for this station?", "Stop data collection?",
-                             MessageButtons::YesNo) == MessageAnswer::No) {
+    if (ctx_.ui.MessageBox("Lose all data for this station?", "Stop data collection?",
+                           MessageButtons::YesNo) == MessageAnswer::No) {
         return;
     }
-    app_.Execute("StopStation");
-    app_.Execute("RepeatStation");
+    ctx_.host.Execute("StopStation");
+    ctx_.host.Execute("RepeatStation");
 }
 
 void StationPanelModel::SaveChanges() {
     if (!StoreInputs())
         return;
-    app_.Data().ReprocessAll();
-    app_.Execute("SaveFile");
-    app_.NotifyViews(kEventDataSet);
+    ctx_.data.ReprocessAll();
+    ctx_.host.Execute("SaveFile");
+    ctx_.host.NotifyViews(kEventDataSet);
 }
 
 void StationPanelModel::Delete() {
     const std::string text =
-        Format("Are you sure you want to delete this %s?", LowerCase(app_.StationNoun()));
-    if (app_.Ui().MessageBox(text, "Confirm Delete?", MessageButtons::YesNo) == MessageAnswer::No) {
+        Format("Are you sure you want to delete this %s?", LowerCase(ctx_.host.StationNoun()));
+    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNo) == MessageAnswer::No) {
         return;
     }
-    COrvProcessedData& data = app_.Data();
+    COrvProcessedData& data = ctx_.data;
     if (data.SelectedStation() >= data.StationCount())
         return;
     data.DeleteStation(data.SelectedStation());
     data.ReprocessAll();
-    app_.NotifyViews(kEventDataSet);
+    ctx_.host.NotifyViews(kEventDataSet);
 }
 
 void StationPanelModel::EndSection() {
     if (StoreInputs())
-        app_.Execute("EndSection");
+        ctx_.host.Execute("EndSection");
 }
 
 }  // namespace tarvik

@@ -4,9 +4,9 @@
 // Escape, STOP, Save and Discard changes, Delete, End Section). The widgets show this model.
 #include <string>
 
-namespace tarvik {
+#include "app/panel_host.h"
 
-class Application;
+namespace tarvik {
 
 struct StationPanelInputs {  // display units (m or ft)
     double location = 0.0;
@@ -46,7 +46,7 @@ struct StationPanelView {
 
 class StationPanelModel {
   public:
-    explicit StationPanelModel(Application& app) : app_(app) {}
+    explicit StationPanelModel(PanelContext context) : ctx_(context) {}
 
     // Refreshes inputs and view from the measurement (every refresh of the page).
     void Fill();
@@ -73,7 +73,7 @@ class StationPanelModel {
     void BuildView();
     bool Connected() const;
 
-    Application& app_;
+    PanelContext ctx_;
     StationPanelInputs inputs_;
     StationPanelView view_;
     bool collecting_ = false;

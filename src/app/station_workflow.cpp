@@ -2,31 +2,34 @@
 
 #include <algorithm>
 
-#include "app/application.h"
+#include "app/main_window_model.h"
+#include "app/user_interface.h"
+#include "file/work_session.h"
+#include "processing/orv_processed_data.h"
 
 namespace tarvik {
 
 void StationWorkflow::Process() {
-    COrvProcessedData& data = app_.Data();
+    COrvProcessedData& data = ctx_.data;
     data.ProcessProfileRange(0, data.ProfileCount());
 }
 
 void StationWorkflow::SaveRecording(const char* failureCaption) {
-    WorkSession& session = app_.WorkSession();
+    WorkSession& session = session_;
     const std::string name = session.RecordingFileName().value_or(session.SaveFileName());
     if (name.empty() || !session.File().SaveMeasurement(name, true)) {
-        app_.Ui().MessageBox("Failed to save data file.", failureCaption);
+        ctx_.ui.MessageBox("Failed to save data file.", failureCaption);
     }
 }
 
 void StationWorkflow::GoToStage(int stage) {
-    app_.Window().ShowStationStage(stage);
-    app_.NotifyViews(kEventStationOrStage);
+    ctx_.window.ShowStationStage(stage);
+    ctx_.host.NotifyViews(kEventStationOrStage);
 }
 
 void StationWorkflow::OkNewStation() {
-    COrvProcessedData& data = app_.Data();
-    MainWindowModel& window = app_.Window();
+    COrvProcessedData& data = ctx_.data;
+    MainWindowModel& window = ctx_.window;
     const int stage = window.Stage();
     if (stage != 4 && stage != 6)
         data.SetSelectedStation(data.LatestStation() + 1);
@@ -45,26 +48,26 @@ void StationWorkflow::OkNewStation() {
             // The stage is collecting before collection starts: the timer's first tick may
             // already find the station complete and move on.
             GoToStage(5);
-            app_.Execute("StartStation");
+            ctx_.host.Execute("StartStation");
             break;
         case 4:
             Process();
             SaveRecording("End Edge");
-            app_.NotifyViews(kEventDataSet);
+            ctx_.host.NotifyViews(kEventDataSet);
             window.SetTabs(4, -1);
             GoToStage(6);
             break;
         case 6: {
             Process();
             SaveRecording("End Edge");
-            app_.System().SetFileStatus(2);
+            ctx_.system.SetFileStatus(2);
             data.SetFinished(true);
-            app_.WorkSession().FinishRecording();
-            app_.ClosePort();
-            app_.NotifyViews(kEventDataSet);
+            session_.FinishRecording();
+            ctx_.host.ClosePort();
+            ctx_.host.NotifyViews(kEventDataSet);
             window.SetTabs(5, -1);
             window.ShowDataPage();
-            app_.NotifyViews(kEventStationOrStage);
+            ctx_.host.NotifyViews(kEventStationOrStage);
             break;
         }
         default:
@@ -73,17 +76,17 @@ void StationWorkflow::OkNewStation() {
 }
 
 void StationWorkflow::CancelStation() {
-    COrvProcessedData& data = app_.Data();
-    MainWindowModel& window = app_.Window();
+    COrvProcessedData& data = ctx_.data;
+    MainWindowModel& window = ctx_.window;
     switch (window.Stage()) {
         case 0:
             data.Reset();
             // The measurement is gone: its name must not stay as the title and the save target.
-            app_.WorkSession().SetRecordingFileName("");
-            app_.NotifyViews(kEventDataSet);
+            session_.SetRecordingFileName("");
+            ctx_.host.NotifyViews(kEventDataSet);
             window.ShowHtmlPage("");
             window.SetTabs(1, 1);
-            app_.NotifyViews(kEventStationOrStage);
+            ctx_.host.NotifyViews(kEventStationOrStage);
             break;
         case 1:
             data.DeleteStation(0);
@@ -123,30 +126,29 @@ void StationWorkflow::AcceptStation() {
 }
 
 void StationWorkflow::RepeatStation() {
-    COrvProcessedData& data = app_.Data();
+    COrvProcessedData& data = ctx_.data;
     // The station recorded last: the list is in order of location, so working towards smaller
     // locations puts it anywhere but at the end.
     data.DeleteStation(data.LatestStation());
     data.ReprocessAll();
-    app_.NotifyViews(kEventDataSet);
+    ctx_.host.NotifyViews(kEventDataSet);
     GoToStage(2);
 }
 
 void StationWorkflow::EndSection() {
-    MainWindowModel& window = app_.Window();
-    if (window.Stage() != 3 || window.Page() != VisiblePage::Results || !app_.IsConnected()) {
+    MainWindowModel& window = ctx_.window;
+    if (window.Stage() != 3 || window.Page() != VisiblePage::Results || !ctx_.host.IsConnected()) {
         return;
     }
-    app_.Data().ReprocessAll();
+    ctx_.data.ReprocessAll();
     SaveRecording("Accept Station Data");
     GoToStage(4);
 }
 
-int StationWorkflow::SelectableMaximum() const {
-    const int count = app_.Data().StationCount();
-    if (!app_.IsConnected())
+int SelectableMaximum(int count, bool connected, int stage) {
+    if (!connected)
         return count - 1;
-    switch (app_.Window().Stage()) {
+    switch (stage) {
         case 1:
             return 0;
         case 2:
@@ -158,11 +160,14 @@ int StationWorkflow::SelectableMaximum() const {
 }
 
 void StationWorkflow::MoveSelection(int delta) {
-    COrvProcessedData& data = app_.Data();
-    const int maximum = std::max(SelectableMaximum(), 0);
+    COrvProcessedData& data = ctx_.data;
+    const int maximum =
+        std::max(tarvik::SelectableMaximum(data.StationCount(), ctx_.host.IsConnected(),
+                                           ctx_.window.Stage()),
+                 0);
     data.SetSelectedStation(std::clamp(data.SelectedStation() + delta, 0, maximum));
     Process();
-    app_.NotifyViews(kEventStationOrStage);
+    ctx_.host.NotifyViews(kEventStationOrStage);
 }
 
 }  // namespace tarvik

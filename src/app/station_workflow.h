@@ -1,13 +1,21 @@
 #pragma once
 // The station commands: the moves between workflow stages and what each move does to the
 // measurement (Enter/Escape of the panels end up here through the commander).
+#include "app/panel_host.h"
+
 namespace tarvik {
 
-class Application;
+class WorkSession;
+
+// The selectable range's upper end for Previous/Next, by the station count, the connection
+// and the workflow stage.
+int SelectableMaximum(int stationCount, bool connected, int stage);
 
 class StationWorkflow {
-public:
-    explicit StationWorkflow(Application& app) : app_(app) {}
+  public:
+    // The session holds the recording the workflow saves.
+    StationWorkflow(PanelContext context, WorkSession& session)
+        : ctx_(context), session_(session) {}
 
     void OkNewStation();
     void CancelStation();
@@ -17,17 +25,15 @@ public:
     // NextStation (+1) and PreviousStation (-1) within the selectable range.
     void MoveSelection(int delta);
 
-    // The selectable range's upper end for Previous/Next.
-    int SelectableMaximum() const;
-
-private:
+  private:
     // One processing pass over all profiles and stations.
     void Process();
     // The workflow's own save: the recording file with its ".tvk" copy.
     void SaveRecording(const char* failureCaption);
     void GoToStage(int stage);
 
-    Application& app_;
+    PanelContext ctx_;
+    WorkSession& session_;
 };
 
 }  // namespace tarvik

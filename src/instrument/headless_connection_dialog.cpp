@@ -5,10 +5,11 @@
 namespace tarvik {
 
 bool OpenLinkOnPort(ILink& link, const std::string& device, int baud_rate, int default_baud_rate,
-                    std::string& error) {
+                    std::string& error, const PortFactory& open) {
+    const int rate = baud_rate > 0 ? baud_rate : default_baud_rate;
     std::unique_ptr<IPort> port;
     try {
-        port = std::make_unique<SerialPort>(device, baud_rate > 0 ? baud_rate : default_baud_rate);
+        port = open ? open(device, rate) : std::make_unique<SerialPort>(device, rate);
     } catch (const ComponentError& e) {
         error = e.what();
         return false;
@@ -31,7 +32,7 @@ bool HeadlessConnectionDialog::Run(int default_baud_rate) {
         last_error_ = "No port chosen.";
         return false;
     }
-    if (!OpenLinkOnPort(*link_, port, baud, default_baud_rate, last_error_))
+    if (!OpenLinkOnPort(*link_, port, baud, default_baud_rate, last_error_, open_))
         return false;
     connected_ = true;
     return true;

@@ -8,14 +8,16 @@
 
 namespace tarvik {
 
-// Opens a serial port on the device at the baud rate (the default one when the rate is not
-// above 0) and gives it to the link. False, with the reason in `error`, when the device
-// cannot be opened; the link is then left as it was.
+// Opens a port on the device at the baud rate (the default one when the rate is not above 0)
+// and gives it to the link: a serial port, or what `open` makes when given. False, with the
+// reason in `error`, when the device cannot be opened; the link is then left as it was.
 bool OpenLinkOnPort(ILink& link, const std::string& device, int baud_rate, int default_baud_rate,
-                    std::string& error);
+                    std::string& error, const PortFactory& open = {});
 
 class HeadlessConnectionDialog : public IConnectionDialog {
   public:
+    // `open` makes the port (a serial port when empty).
+    explicit HeadlessConnectionDialog(PortFactory open = {}) : open_(std::move(open)) {}
     void SetLink(ILink* link) override { link_ = link; }
     void SetSettings(CollectionPtr node) override { settings_ = std::move(node); }
     void SetOwner(OwnerWindow* owner) override { owner_ = owner; }
@@ -26,6 +28,7 @@ class HeadlessConnectionDialog : public IConnectionDialog {
     const std::string& LastError() const { return last_error_; }
 
   private:
+    PortFactory open_;
     ILink* link_ = nullptr;
     CollectionPtr settings_;
     OwnerWindow* owner_ = nullptr;

@@ -117,7 +117,8 @@ bool COrvCommunicator::Connect(OwnerWindow* owner, CollectionPtr node) {
         // A dialog in a window has shown the operator why; without one the error says it.
         const bool in_window = dialog_factory_ && owner;
         std::unique_ptr<IConnectionDialog> dialog =
-            in_window ? dialog_factory_() : std::make_unique<HeadlessConnectionDialog>();
+            in_window ? dialog_factory_()
+                      : std::make_unique<HeadlessConnectionDialog>(port_factory_);
         dialog->SetLink(link_.get());
         dialog->SetSettings(node);
         dialog->SetOwner(owner);

@@ -42,6 +42,8 @@ class COrvCommunicator {
     void SetStatusIndicator(std::shared_ptr<IStatusIndicator> indicator);
     // The connection dialog used by Connect; the headless one when none is set.
     void SetConnectionDialogFactory(DialogFactory factory) { dialog_factory_ = std::move(factory); }
+    // What the headless connection opens the named port with; a serial port when none is set.
+    void SetPortFactory(PortFactory factory) { port_factory_ = std::move(factory); }
 
     ILink* Link() { return link_.get(); }
     CaptureRecorder* Recorder() { return recorder_.get(); }
@@ -95,6 +97,7 @@ class COrvCommunicator {
     COrvSystem* system_ = nullptr;
     COrvSystemConverter* converter_ = nullptr;
     DialogFactory dialog_factory_;
+    PortFactory port_factory_;
 
     mutable std::mutex error_lock_;
     std::string last_error_;

@@ -11,7 +11,7 @@ namespace tarvik {
 
 enum SampleDataEventCode : int {
     kEventStationOrStage = 1,  // the selected station or the workflow stage changed
-    kEventDataSet = 2,         // the whole data set changed; views reload
+    kEventDataSet = 2,         // the whole data document changed; views reload
     kEventSampleAppended = 3,  // a sample was appended and processed
     kEventFieldSettings = 7,   // display settings of one field (field index, table kind)
     kEventAllSettings = 8,     // all display settings changed

@@ -1,6 +1,7 @@
 #pragma once
-// The Application with a scripted user interface against its own instrument simulator on a
-// pseudo-terminal, and the operator's steps through the station workflow. Every wait is bounded.
+// The Application with a scripted user interface, and the operator's steps through the station
+// workflow; against the instrument simulator on a pseudo-terminal here, against the instrument
+// in this process in support/in_memory_workflow_fixture.h. Every wait is bounded.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,12 +18,13 @@
 
 namespace tarvik::test {
 
-class AppWorkflowTest : public ::testing::Test {
+// The operator's steps through the Application, whatever plays the instrument.
+class AppWorkflowSteps : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim_.Started());
+    // Initialises the Application with the instrument's port named `device`.
+    void SetUpApp(const std::string& device) {
         app_.Initialise();
-        UseInstrumentPort(app_, sim_.Device());
+        UseInstrumentPort(app_, device);
         cookie_ = app_.Data().Events().Advise([this](int code, std::int32_t, std::int32_t) {
             events_.push_back(code);
             return 0;
@@ -91,7 +93,7 @@ class AppWorkflowTest : public ::testing::Test {
     void Collect() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (app_.Window().TimerRunning() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(tick_pause_);
             app_.Window().TimerTick();
         }
         ASSERT_FALSE(app_.Window().TimerRunning()) << "collection did not complete";
@@ -152,11 +154,26 @@ class AppWorkflowTest : public ::testing::Test {
         return r;
     }
 
-    SimProcess sim_{{"--speed", "50", "--profiles", "2"}};
     ScriptedUserInterface ui_;
     Application app_{ui_, Application::Options{}};
     std::vector<int> events_;
     int cookie_ = 0;
+    // Between ticks of the collection timer while collecting.
+    std::chrono::milliseconds tick_pause_{50};
+};
+
+// The simulator process, made before the Application and ended after it.
+struct SimulatorProcessHolder {
+    SimProcess sim_{{"--speed", "50", "--profiles", "2"}};
+};
+
+// The steps against the instrument simulator on a real pseudo-terminal.
+class AppWorkflowTest : protected SimulatorProcessHolder, public AppWorkflowSteps {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim_.Started());
+        SetUpApp(sim_.Device());
+    }
 };
 
 }  // namespace tarvik::test

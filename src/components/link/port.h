@@ -2,6 +2,7 @@
 // An open serial line as the link and the program see it. Every wait has a timeout.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,5 +48,8 @@ class IPort {
     // Every byte later handed out by the byte reader also goes to the tap (none: stop).
     virtual void SetTap(std::shared_ptr<IByteTap> tap) = 0;
 };
+
+// Opens a port on a device at a baud rate; throws ComponentError when it cannot.
+using PortFactory = std::function<std::unique_ptr<IPort>(const std::string& device, int baud_rate)>;
 
 }  // namespace tarvik

@@ -107,7 +107,7 @@ class GraphModel {
     void SetExtrapolationNode(CollectionPtr node) { extrapolation_ = std::move(node); }
     bool IsCellGraph() const { return settings_.kind >= kGraphSampleCells; }
 
-    // Rebuilds the series and scales from the data set.
+    // Rebuilds the series and scales from the data document.
     void Reload();
     PlotState& Plot() { return plot_; }
     const PlotState& Plot() const { return plot_; }

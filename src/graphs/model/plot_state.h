@@ -1,6 +1,6 @@
 #pragma once
 // What a plot and its axes hold between reloads: ranges, steps, colours and the series, which
-// refer to the data set's columns without copying them.
+// refer to the data document's columns without copying them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,7 +45,7 @@ struct UnitMap {
     double operator()(double v) const { return v * scale + offset; }
 };
 
-// One plotted quantity. The arrays belong to the data set (or to the graph for derived bar
+// One plotted quantity. The arrays belong to the data document (or to the graph for derived bar
 // ends); copies share them.
 struct GraphSeries {
     std::string name;

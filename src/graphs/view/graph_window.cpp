@@ -180,7 +180,7 @@ void GraphWindow::Perform(const GraphAction& action) {
             return;
     }
     if (action.notify != 0) {
-        // Every window bound to the data set, this one included, hears it.
+        // Every window bound to the data document, this one included, hears it.
         data_.Events().OnSampleDataEvent(action.notify, action.notifyField, action.notifyTable);
         if (action.notify == kEventFieldSettings || action.notify == kEventAllSettings)
             return;

@@ -1,6 +1,6 @@
 #pragma once
 // A child window showing one graph of the open measurement. It draws into a back-buffer image
-// of its size and paints by copying it; it follows the data set's events and offers the axis
+// of its size and paints by copying it; it follows the data document's events and offers the axis
 // context menu, double-click dialogs and image export.
 #include <QImage>
 #include <QWidget>

@@ -137,7 +137,7 @@ void DataPage::UpdateRows() {
 
 void DataPage::Refresh() {
     UpdateRows();
-    // The graphs follow the data set's events themselves; the first showing draws them.
+    // The graphs follow the data document's events themselves; the first showing draws them.
     if (!drawn_) {
         drawn_ = true;
         for (graphs::GraphWindow* g : graphs_)

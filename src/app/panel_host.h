@@ -1,0 +1,41 @@
+#pragma once
+// What the workflow panels and the station workflow need of the program around them, so they
+// hold the measurement, its settings and the user interface rather than the whole Application.
+#include <string>
+#include <string_view>
+
+#include "components/variant.h"
+
+namespace tarvik {
+
+class COrvProcessedData;
+class COrvSystem;
+class IUserInterface;
+class MainWindowModel;
+
+// The connection, the views and the command entry, as the panels use them.
+class IPanelHost {
+  public:
+    virtual ~IPanelHost() = default;
+    // Whether the instrument link has a port.
+    virtual bool IsConnected() const = 0;
+    // Closes the instrument port and detaches it from the link.
+    virtual void ClosePort() = 0;
+    // Raises the sample-data event (code, 0, 0).
+    virtual void NotifyViews(int code) = 0;
+    // Runs a command text through the commander; a failure inside propagates.
+    virtual Variant Execute(std::string_view text) = 0;
+    // The station noun of the labels and prompts (Display/LocationName).
+    virtual std::string StationNoun() const = 0;
+};
+
+// The parts a panel works on; all outlive the panel.
+struct PanelContext {
+    COrvProcessedData& data;
+    COrvSystem& system;
+    IUserInterface& ui;
+    MainWindowModel& window;  // the workflow stage and the tabs
+    IPanelHost& host;
+};
+
+}  // namespace tarvik
