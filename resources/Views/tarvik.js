@@ -38,7 +38,7 @@
                                    Math.round(r.width), Math.round(r.height));
     },
     reportHeight: function () {
-      if (!objects || !objects.Window || !document.body.dataset.fitHeight) return;
+      if (!objects || !objects.Window || !document.body || !document.body.dataset.fitHeight) return;
       var bar = document.getElementById(document.body.dataset.fitHeight);
       if (bar) objects.Window.SetContentHeight(Math.ceil(bar.getBoundingClientRect().height));
     },
