@@ -197,6 +197,7 @@ bool Collection::ReadFromFile(const std::filesystem::path& path) {
     if (!tree)
         return false;
     items_ = std::move(tree->items_);
+    ++revision_;
     return true;
 }
 

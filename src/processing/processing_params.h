@@ -22,6 +22,7 @@ struct ExtrapolationSettings {
     int discardCells = 1;
     double discardPercent = 10.0;
     int useShallowWater = 1;
+    bool operator==(const ExtrapolationSettings&) const = default;
 };
 
 // Acceptance of the shallow-water cell into the station means.
@@ -33,6 +34,7 @@ struct ShallowWaterSettings {
     int useCorrelationMin = 1;
     double correlationMin = 10.0;
     double maxSwVelocity = 1.0;  // replaced by the ambiguity velocity at every read
+    bool operator==(const ShallowWaterSettings&) const = default;
 };
 
 struct ProcessingParams {
@@ -67,6 +69,8 @@ struct ProcessingParams {
     std::string applicationVersion;
     ExtrapolationSettings extrapolation;
     ShallowWaterSettings shallowWater;
+    // Member by member: a pass over unchanged data with equal parameters computes nothing new.
+    bool operator==(const ProcessingParams&) const = default;
 
     bool HasBottomTrack() const { return bottomTrackMode != 0; }
     bool ShallowWaterPresent() const { return pcMode != 0 || bottomTrackMode == 2; }
