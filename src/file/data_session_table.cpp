@@ -162,17 +162,36 @@ void SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) const {
 
 namespace {
 
-// Gathers small pieces into large writes.
+// Gathers small pieces into large writes; a large piece goes to the stream as it is.
 class BufferedStream {
   public:
     explicit BufferedStream(StreamWriter& stream) : stream_(stream) { buffer_.reserve(kSize); }
-    std::string& Buffer() { return buffer_; }
-    void Ready() {
-        if (buffer_.size() >= kSize)
+    ~BufferedStream() = default;
+    BufferedStream(const BufferedStream&) = delete;
+    BufferedStream& operator=(const BufferedStream&) = delete;
+
+    void Put(const char* bytes, std::size_t n) {
+        if (buffer_.size() + n > kSize)
             Flush();
+        if (n >= kSize / 4) {
+            stream_.Write(std::string_view(bytes, n));
+            return;
+        }
+        buffer_.append(bytes, n);
+    }
+    // Doubles little-endian whatever the machine.
+    void PutDoubles(const double* values, std::size_t n) {
+        if constexpr (std::endian::native == std::endian::little) {
+            Put(reinterpret_cast<const char*>(values), n * sizeof(double));
+        } else {
+            std::string bytes;
+            AppendDoubles(bytes, values, n);
+            Put(bytes.data(), bytes.size());
+        }
     }
     void Flush() {
-        stream_.Write(buffer_);
+        if (!buffer_.empty())
+            stream_.Write(buffer_);
         buffer_.clear();
     }
 
@@ -190,22 +209,20 @@ void SessionTable::WriteValues(StreamWriter& stream) const {
     for (std::size_t e = 0; e < rows_.size(); ++e) {
         const std::size_t rows = rows_[e];
         if (!tables_[e]) {
-            out.Buffer().append(values_, offsets_[e] * sizeof(double),
-                                rows * columns_ * sizeof(double));
-            out.Ready();
+            out.Put(values_.data() + offsets_[e] * sizeof(double),
+                    rows * columns_ * sizeof(double));
             continue;
         }
         if (missing.size() < rows)
             missing.assign(rows, kMissingValue);
-        const std::vector<int>& map = maps_[entryMap_[e]];
-        for (const int i : map) {
+        for (const int i : maps_[entryMap_[e]]) {
             const DoubleArray* column = i >= 0 ? &tables_[e]->Entry(i).data : nullptr;
             const std::size_t have = column ? std::min(column->Count(), rows) : 0;
             if (have != 0)
-                AppendDoubles(out.Buffer(), column->Data(), have);
-            AppendDoubles(out.Buffer(), missing.data(), rows - have);
+                out.PutDoubles(column->Data(), have);
+            if (have != rows)
+                out.PutDoubles(missing.data(), rows - have);
         }
-        out.Ready();
     }
     out.Flush();
     stream.Close();
@@ -213,22 +230,23 @@ void SessionTable::WriteValues(StreamWriter& stream) const {
 
 void SessionTable::WriteMasks(StreamWriter& stream) const {
     BufferedStream out(stream);
+    std::string missing;
     for (std::size_t e = 0; e < rows_.size(); ++e) {
         const std::size_t rows = rows_[e];
         if (!tables_[e]) {
-            out.Buffer().append(masks_, offsets_[e], rows * columns_);
-            out.Ready();
+            out.Put(masks_.data() + offsets_[e], rows * columns_);
             continue;
         }
-        const std::vector<int>& map = maps_[entryMap_[e]];
-        for (const int i : map) {
+        if (missing.size() < rows)
+            missing.assign(rows, static_cast<char>(kMaskMissing));
+        for (const int i : maps_[entryMap_[e]]) {
             const DoubleArray* column = i >= 0 ? &tables_[e]->Entry(i).data : nullptr;
             const std::size_t have = column ? std::min(column->Count(), rows) : 0;
             if (have != 0)
-                out.Buffer().append(reinterpret_cast<const char*>(column->Mask()), have);
-            out.Buffer().append(rows - have, static_cast<char>(kMaskMissing));
+                out.Put(reinterpret_cast<const char*>(column->Mask()), have);
+            if (have != rows)
+                out.Put(missing.data(), rows - have);
         }
-        out.Ready();
     }
     out.Flush();
     stream.Close();
