@@ -47,7 +47,7 @@ CollectionPtr Collection::CreateNode(std::string_view name) {
         if (!item.node) {
             item.node = Create();
             item.value = Variant();
-            ++revision_;
+            Rewritten();
         }
         return item.node;
     }
@@ -89,6 +89,7 @@ void Collection::SetItem(std::string_view name, Variant value) {
         items_.push_back(Entry{std::string(name), std::move(value), nullptr});
         return;
     }
+    rewritten_ = revision_;
     Entry& item = items_[static_cast<std::size_t>(i)];
     item.node.reset();
     item.value = std::move(value);
@@ -96,7 +97,7 @@ void Collection::SetItem(std::string_view name, Variant value) {
 
 void Collection::SetItem(int position, Variant value) {
     CheckPosition(position);
-    ++revision_;
+    Rewritten();
     Entry& item = items_[static_cast<std::size_t>(position)];
     item.node.reset();
     item.value = std::move(value);
@@ -147,6 +148,7 @@ void Collection::SetAt(std::string_view name, CollectionPtr node) {
         items_.push_back(Entry{std::string(name), Variant(), std::move(node)});
         return;
     }
+    rewritten_ = revision_;
     Entry& item = items_[static_cast<std::size_t>(i)];
     item.value = Variant();
     item.node = std::move(node);
@@ -157,14 +159,17 @@ void Collection::InsertItem(int position, std::string_view name, Variant value) 
         Fail(ComponentStatus::InvalidArgument,
              "insert position " + std::to_string(position) + " out of range");
     }
+    const bool atEnd = position == Count();
     items_.insert(items_.begin() + position, Entry{std::string(name), std::move(value), nullptr});
     ++revision_;
+    if (!atEnd)
+        rewritten_ = revision_;
 }
 
 void Collection::Delete(int position) {
     CheckPosition(position);
     items_.erase(items_.begin() + position);
-    ++revision_;
+    Rewritten();
 }
 
 void Collection::Delete(std::string_view name) {
@@ -172,7 +177,7 @@ void Collection::Delete(std::string_view name) {
     if (i < 0)
         Fail(ComponentStatus::NotFound, "no item \"" + std::string(name) + "\"");
     items_.erase(items_.begin() + i);
-    ++revision_;
+    Rewritten();
 }
 
 void Collection::AddNode(CollectionPtr node, std::string_view name) {
@@ -222,13 +227,13 @@ void Collection::SetValueAt(int position, Variant value) {
     Entry& item = items_[static_cast<std::size_t>(position)];
     item.node.reset();
     item.value = std::move(value);
-    ++revision_;
+    Rewritten();
 }
 
 Collection& Collection::operator=(const Collection& other) {
     if (this != &other) {
         items_ = other.items_;
-        ++revision_;
+        Rewritten();
     }
     return *this;
 }

@@ -81,12 +81,15 @@ class Collection {
     CollectionPtr Clone() const;
     void Reset() {
         items_.clear();
-        ++revision_;
+        Rewritten();
     }
 
     // Counts the edits of this node's own items (not those inside its sub-nodes): equal
     // revisions of one node object mean equal items. See TreeStamp for a whole tree.
     std::uint64_t Revision() const { return revision_; }
+    // The revision of the last edit other than an item added at the end: while it stays, the
+    // items there were then are there still, unchanged.
+    std::uint64_t RewriteRevision() const { return rewritten_; }
 
     // --- get-or-create access ---
 
@@ -137,8 +140,30 @@ class Collection {
 
   private:
     void CheckPosition(int position) const;
+    void Rewritten() { rewritten_ = ++revision_; }
     std::vector<Entry> items_;
     std::uint64_t revision_ = 0;
+    std::uint64_t rewritten_ = 0;
+};
+
+// Encodes trees saved again and again (Serialize's bytes): a node holding only values, whose
+// items only grew at the end since it was last encoded, is encoded from where it stopped.
+class CollectionEncoder {
+  public:
+    std::string Serialize(const CollectionPtr& root);
+
+  private:
+    struct Leaf {
+        CollectionPtr node;
+        std::uint64_t rewritten = 0;
+        std::size_t items = 0;    // items encoded
+        std::uint32_t count = 0;  // of them, the ones written
+        std::string body;         // their bytes
+        std::uint64_t used = 0;   // the last Serialize that met the node
+    };
+    void Put(std::string& out, const CollectionPtr& node);
+    std::vector<Leaf> leaves_;
+    std::uint64_t pass_ = 0;
 };
 
 // What a tree holds, told without reading its values: every node object of the tree, in order,

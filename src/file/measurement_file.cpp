@@ -118,7 +118,8 @@ bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup)
         session->Save(element);
         element.SetClassId(kDataSessionClassId);
         session.reset();
-        SaveCollectionElement(file->Root(), kJournalElement, *data_.Journal());
+        SaveEncodedCollectionElement(file->Root(), kJournalElement,
+                                     journalEncoder_.Serialize(data_.Journal()));
     } catch (const std::exception& e) {
         Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)));
         return false;

@@ -153,6 +153,46 @@ TEST(TreeStamp, ChangesWithEveryEditAnywhereInTheTree) {
     EXPECT_NE(TreeStamp(twin), TreeStamp(root));
 }
 
+// Encoded again after each edit, a tree gives the bytes of a fresh encoding: whether its
+// nodes only grew at their end (encoded from where they stopped) or were edited otherwise.
+TEST(CollectionEncoder, EveryEncodingEqualsAFreshOne) {
+    auto root = Collection::Create();
+    const CollectionPtr entry = root->CreateNode("");
+    const CollectionPtr rows = entry->CreateNode("SampleData")->CreateNode("UserWaterDepth");
+    const std::vector<std::function<void()>> edits = {
+        [&] { rows->InsertItem(rows->Count(), "0", Variant(1.5)); },
+        [&] { rows->InsertItem(rows->Count(), "1", Variant(2.5)); },
+        [&] { rows->SetItem("2", Variant(std::int32_t{3})); },
+        [&] { rows->InsertItem(rows->Count(), "empty", Variant()); },  // not written
+        [&] { rows->SetItem(0, Variant(9.0)); },                       // in place
+        [&] { rows->InsertItem(rows->Count(), "3", Variant(4.0)); },
+        [&] { rows->InsertItem(1, "between", Variant(5.0)); },
+        [&] { rows->Delete(0); },
+        [&] { rows->SetItem("1", Variant("text")); },
+        [&] { rows->CreateNode("sub")->SetItem("x", Variant(1.0)); },  // now holds a node
+        [&] { rows->At("sub")->SetItem("y", Variant(2.0)); },
+        [&] { rows->Delete("sub"); },
+        [&] { rows->InsertItem(rows->Count(), "4", Variant(6.0)); },
+        [&] { entry->SetItem("Date", Variant(AutomationDate{45000.5})); },
+        [&] { root->AddNode(entry->Clone(), ""); },
+        [&] { rows->Reset(); },
+        [&] { rows->InsertItem(0, "5", Variant(7.0)); },
+        [&] { *rows = *root->At(1)->At("SampleData")->At("UserWaterDepth"); },
+        [&] { root->Delete(1); },
+    };
+    CollectionEncoder encoder;
+    EXPECT_EQ(encoder.Serialize(root), root->Serialize());
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        edits[i]();
+        EXPECT_EQ(encoder.Serialize(root), root->Serialize()) << "after edit " << i;
+        EXPECT_EQ(encoder.Serialize(root), root->Serialize()) << "again after edit " << i;
+    }
+    // Another tree through the same encoder.
+    auto other = Collection::Create();
+    other->SetItem("a", Variant(1.0));
+    EXPECT_EQ(encoder.Serialize(other), other->Serialize());
+}
+
 TEST(CollectionFile, RoundTripsEveryValueTypeAndNesting) {
     auto c = EveryType();
     const auto path = test::TestPath("every.conf");
