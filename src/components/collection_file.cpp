@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "components/atomic_file.h"
 #include "components/collection.h"
@@ -218,7 +219,9 @@ void CollectionEncoder::Put(std::string& out, const CollectionPtr& node) {
         return;
     }
     if (leaf == leaves_.end()) {
-        leaves_.push_back(Leaf{node});
+        Leaf added;
+        added.node = node;
+        leaves_.push_back(std::move(added));
         leaf = leaves_.end() - 1;
     }
     if (!grown) {
