@@ -149,6 +149,8 @@ void BM_DocumentReprocessAll(benchmark::State& state) {
     m.CollectAll();
     auto d = MakeDocument(m);
     for (auto _ : state) {
+        // Taken for writing, the raw tables count as changed: every pass runs whole.
+        (void)d->RawProfiles();
         d->ReprocessAll();
         benchmark::ClobberMemory();
     }
@@ -156,6 +158,20 @@ void BM_DocumentReprocessAll(benchmark::State& state) {
     state.counters["profiles"] = d->ProfileCount();
 }
 BENCHMARK(BM_DocumentReprocessAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A pass asked for again with nothing changed: what finding that out costs.
+void BM_DocumentReprocessAllUnchanged(benchmark::State& state) {
+    SyntheticMeasurement m(Shape());
+    m.CollectAll();
+    auto d = MakeDocument(m);
+    d->ReprocessAll();
+    for (auto _ : state) {
+        d->ReprocessAll();
+        benchmark::ClobberMemory();
+    }
+    state.counters["profiles"] = d->ProfileCount();
+}
+BENCHMARK(BM_DocumentReprocessAllUnchanged)->Unit(benchmark::kMicrosecond);
 
 // The quality checks of the processed measurement, as a caller runs them after a pass; the
 // figure to compare with BM_DocumentReprocessAll (same document).

@@ -21,7 +21,7 @@ std::string WithUnit(const std::string& label, const std::string& unit) {
 }
 
 // A station-table value, or `def` when the column or the value is missing.
-double StationValue(COrvProcessedData& data, const char* field, int station, double def) {
+double StationValue(const COrvProcessedData& data, const char* field, int station, double def) {
     const DoubleArray* c = data.StationColumn(field);
     if (c == nullptr || station < 0 || static_cast<std::size_t>(station) >= c->Count())
         return def;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace tarvik {
 namespace {
@@ -186,6 +187,56 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
                          std::string* error) {
     AtomicFile file;
     return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+}
+
+bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string* error) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        SetError(error, "cannot open " + from.string(), errno);
+        return false;
+    }
+    AtomicFile file;
+    bool ok = file.Open(to, error);
+    bool kernel = true;
+    std::vector<char> buffer;
+    while (ok) {
+        if (kernel) {
+            const ssize_t n =
+                ::copy_file_range(in, nullptr, file.fd(), nullptr, std::size_t{1} << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                break;
+            const int err = errno;
+            if (err == EINTR)
+                continue;
+            // Not between these files (another file system, an old kernel): both offsets are
+            // where the copy stopped, so plain reads and writes go on from there.
+            if (err == EXDEV || err == ENOSYS || err == EINVAL || err == EOPNOTSUPP ||
+                err == EBADF) {
+                kernel = false;
+                continue;
+            }
+            SetError(error, "cannot copy " + from.string(), err);
+            ok = false;
+            break;
+        }
+        buffer.resize(std::size_t{1} << 20);
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            SetError(error, "cannot read " + from.string(), errno);
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        ok = file.Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)), error);
+    }
+    ::close(in);
+    return ok && file.Commit(error);
 }
 
 bool IsTemporaryNameOf(std::string_view name, std::string_view target_name) {

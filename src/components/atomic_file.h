@@ -46,6 +46,11 @@ class AtomicFile {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Replaces `to` with a copy of the file `from`, as WriteFileAtomically does, without holding
+// the whole file in memory: the kernel copies where it can, else through a small buffer.
+bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string* error = nullptr);
+
 // True when `name` is a temporary this program makes for a file named `target_name`:
 // "." + target_name (cut to 200 bytes) + ".tmp-" + six letters or digits.
 bool IsTemporaryNameOf(std::string_view name, std::string_view target_name);

@@ -47,10 +47,12 @@ CollectionPtr Collection::CreateNode(std::string_view name) {
         if (!item.node) {
             item.node = Create();
             item.value = Variant();
+            Rewritten();
         }
         return item.node;
     }
     items_.push_back(Entry{std::string(name), Variant(), Create()});
+    ++revision_;
     return items_.back().node;
 }
 
@@ -81,11 +83,13 @@ Variant Collection::Item(std::string_view name) const {
 }
 
 void Collection::SetItem(std::string_view name, Variant value) {
+    ++revision_;
     const int i = Find(name);
     if (i < 0) {
         items_.push_back(Entry{std::string(name), std::move(value), nullptr});
         return;
     }
+    rewritten_ = revision_;
     Entry& item = items_[static_cast<std::size_t>(i)];
     item.node.reset();
     item.value = std::move(value);
@@ -93,6 +97,7 @@ void Collection::SetItem(std::string_view name, Variant value) {
 
 void Collection::SetItem(int position, Variant value) {
     CheckPosition(position);
+    Rewritten();
     Entry& item = items_[static_cast<std::size_t>(position)];
     item.node.reset();
     item.value = std::move(value);
@@ -137,11 +142,13 @@ CollectionPtr Collection::At(std::string_view name) const {
 void Collection::SetAt(std::string_view name, CollectionPtr node) {
     if (!node)
         Fail(ComponentStatus::InvalidArgument, "no node given");
+    ++revision_;
     const int i = Find(name);
     if (i < 0) {
         items_.push_back(Entry{std::string(name), Variant(), std::move(node)});
         return;
     }
+    rewritten_ = revision_;
     Entry& item = items_[static_cast<std::size_t>(i)];
     item.value = Variant();
     item.node = std::move(node);
@@ -152,12 +159,17 @@ void Collection::InsertItem(int position, std::string_view name, Variant value) 
         Fail(ComponentStatus::InvalidArgument,
              "insert position " + std::to_string(position) + " out of range");
     }
+    const bool atEnd = position == Count();
     items_.insert(items_.begin() + position, Entry{std::string(name), std::move(value), nullptr});
+    ++revision_;
+    if (!atEnd)
+        rewritten_ = revision_;
 }
 
 void Collection::Delete(int position) {
     CheckPosition(position);
     items_.erase(items_.begin() + position);
+    Rewritten();
 }
 
 void Collection::Delete(std::string_view name) {
@@ -165,12 +177,14 @@ void Collection::Delete(std::string_view name) {
     if (i < 0)
         Fail(ComponentStatus::NotFound, "no item \"" + std::string(name) + "\"");
     items_.erase(items_.begin() + i);
+    Rewritten();
 }
 
 void Collection::AddNode(CollectionPtr node, std::string_view name) {
     if (!node)
         Fail(ComponentStatus::InvalidArgument, "no node given");
     items_.push_back(Entry{std::string(name), Variant(), std::move(node)});
+    ++revision_;
 }
 
 CollectionPtr Collection::Clone() const {
@@ -187,6 +201,7 @@ Variant Collection::Value(std::string_view name, const Variant& def) {
     const int i = Find(name);
     if (i < 0) {
         items_.push_back(Entry{std::string(name), def, nullptr});
+        ++revision_;
         return def;
     }
     const Entry& item = items_[static_cast<std::size_t>(i)];
@@ -196,8 +211,10 @@ Variant Collection::Value(std::string_view name, const Variant& def) {
 Variant Collection::ValueAt(int position, const Variant& def) {
     if (position < 0)
         Fail(ComponentStatus::InvalidArgument, "negative position");
-    while (Count() <= position)
+    while (Count() <= position) {
         items_.push_back(Entry{std::string(), def, nullptr});
+        ++revision_;
+    }
     const Entry& item = items_[static_cast<std::size_t>(position)];
     return item.node ? def : item.value;
 }
@@ -210,6 +227,27 @@ void Collection::SetValueAt(int position, Variant value) {
     Entry& item = items_[static_cast<std::size_t>(position)];
     item.node.reset();
     item.value = std::move(value);
+    Rewritten();
+}
+
+Collection& Collection::operator=(const Collection& other) {
+    if (this != &other) {
+        items_ = other.items_;
+        Rewritten();
+    }
+    return *this;
+}
+
+TreeStamp::TreeStamp(const CollectionPtr& root) {
+    if (root)
+        Add(root);
+}
+
+void TreeStamp::Add(const CollectionPtr& node) {
+    nodes_.emplace_back(node, node->Revision());
+    for (const Collection::Entry& item : node->Items())
+        if (item.node)
+            Add(item.node);
 }
 
 bool Collection::DeepEquals(const Collection& other) const {

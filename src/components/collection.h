@@ -10,6 +10,7 @@
 //   Reset, Count, Name, and the file persistence); a failing call throws ComponentError;
 // - the get-or-create access of the instrument system's in-memory trees (Value, Node,
 //   ValueAt), where asking for an absent item creates it with the caller's default.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,11 @@ class Collection {
     };
 
     static CollectionPtr Create() { return std::make_shared<Collection>(); }
+
+    Collection() = default;
+    Collection(const Collection& other) : items_(other.items_) {}
+    // An assignment changes the content: it counts as an edit (see Revision).
+    Collection& operator=(const Collection& other);
 
     // --- collection operations ---
 
@@ -73,7 +79,17 @@ class Collection {
     void AddNode(CollectionPtr node, std::string_view name = {});
 
     CollectionPtr Clone() const;
-    void Reset() { items_.clear(); }
+    void Reset() {
+        items_.clear();
+        Rewritten();
+    }
+
+    // Counts the edits of this node's own items (not those inside its sub-nodes): equal
+    // revisions of one node object mean equal items. See TreeStamp for a whole tree.
+    std::uint64_t Revision() const { return revision_; }
+    // The revision of the last edit other than an item added at the end: while it stays, the
+    // items there were then are there still, unchanged.
+    std::uint64_t RewriteRevision() const { return rewritten_; }
 
     // --- get-or-create access ---
 
@@ -124,7 +140,45 @@ class Collection {
 
   private:
     void CheckPosition(int position) const;
+    void Rewritten() { rewritten_ = ++revision_; }
     std::vector<Entry> items_;
+    std::uint64_t revision_ = 0;
+    std::uint64_t rewritten_ = 0;
+};
+
+// Encodes trees saved again and again (Serialize's bytes): a node holding only values, whose
+// items only grew at the end since it was last encoded, is encoded from where it stopped.
+class CollectionEncoder {
+  public:
+    std::string Serialize(const CollectionPtr& root);
+
+  private:
+    struct Leaf {
+        CollectionPtr node;
+        std::uint64_t rewritten = 0;
+        std::size_t items = 0;    // items encoded
+        std::uint32_t count = 0;  // of them, the ones written
+        std::string body;         // their bytes
+        std::uint64_t used = 0;   // the last Serialize that met the node
+    };
+    void Put(std::string& out, const CollectionPtr& node);
+    std::vector<Leaf> leaves_;
+    std::uint64_t pass_ = 0;
+};
+
+// What a tree holds, told without reading its values: every node object of the tree, in order,
+// with its revision. Two stamps of one tree are equal only when no node of it was edited, none
+// was put in or taken out in between. The stamp keeps its nodes alive, so no other node can
+// take a stamped node's place at its address.
+class TreeStamp {
+  public:
+    TreeStamp() = default;
+    explicit TreeStamp(const CollectionPtr& root);
+    bool operator==(const TreeStamp& other) const = default;
+
+  private:
+    void Add(const CollectionPtr& node);
+    std::vector<std::pair<CollectionPtr, std::uint64_t>> nodes_;
 };
 
 // The per-user file of an (application name, file name) pair:

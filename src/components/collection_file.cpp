@@ -3,8 +3,10 @@
 // (u16), value as text. A text is a u32 length counting its terminating zero, the characters
 // and the zero. Value items that are empty or null are not written. Texts are written as UTF-8;
 // read, a text that is not valid UTF-8 is 8-bit text from the field (Windows-1252).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "components/atomic_file.h"
 #include "components/collection.h"
@@ -175,6 +177,74 @@ std::string Collection::Serialize() const {
     return out;
 }
 
+std::string CollectionEncoder::Serialize(const CollectionPtr& root) {
+    ++pass_;
+    std::string out;
+    if (root)
+        Put(out, root);
+    // Nodes no longer in the tree are let go.
+    std::erase_if(leaves_, [this](const Leaf& l) { return l.used != pass_; });
+    return out;
+}
+
+void CollectionEncoder::Put(std::string& out, const CollectionPtr& node) {
+    const auto& items = node->Items();
+    auto leaf = std::find_if(leaves_.begin(), leaves_.end(),
+                             [&node](const Leaf& l) { return l.node == node; });
+    const bool grown = leaf != leaves_.end() && leaf->rewritten == node->RewriteRevision() &&
+                       leaf->items <= items.size();
+    const std::size_t from = grown ? leaf->items : 0;
+    const bool values = std::none_of(items.begin() + static_cast<std::ptrdiff_t>(from), items.end(),
+                                     [](const auto& item) { return item.node; });
+    if (!values) {
+        // A node holding nodes is encoded whole; its sub-nodes may be leaves of their own.
+        if (leaf != leaves_.end())
+            leaves_.erase(leaf);
+        std::uint32_t count = 0;
+        for (const auto& item : items) {
+            if (item.node || !item.value.IsEmpty())
+                ++count;
+        }
+        PutU32(out, count);
+        for (const auto& item : items) {
+            if (!item.node && item.value.IsEmpty())
+                continue;
+            PutText(out, item.name);
+            out.push_back(item.node ? 1 : 0);
+            if (item.node)
+                Put(out, item.node);
+            PutU16(out, static_cast<std::uint16_t>(item.value.Type()));
+            PutText(out, item.value.ToText());
+        }
+        return;
+    }
+    if (leaf == leaves_.end()) {
+        Leaf added;
+        added.node = node;
+        leaves_.push_back(std::move(added));
+        leaf = leaves_.end() - 1;
+    }
+    if (!grown) {
+        leaf->items = 0;
+        leaf->count = 0;
+        leaf->body.clear();
+    }
+    for (std::size_t i = leaf->items; i < items.size(); ++i) {
+        if (items[i].value.IsEmpty())
+            continue;
+        PutText(leaf->body, items[i].name);
+        leaf->body.push_back(0);
+        PutU16(leaf->body, static_cast<std::uint16_t>(items[i].value.Type()));
+        PutText(leaf->body, items[i].value.ToText());
+        ++leaf->count;
+    }
+    leaf->items = items.size();
+    leaf->rewritten = node->RewriteRevision();
+    leaf->used = pass_;
+    PutU32(out, leaf->count);
+    out += leaf->body;
+}
+
 CollectionPtr Collection::Deserialize(std::string_view bytes) {
     Reader in(bytes);
     auto tree = Create();
@@ -197,6 +267,7 @@ bool Collection::ReadFromFile(const std::filesystem::path& path) {
     if (!tree)
         return false;
     items_ = std::move(tree->items_);
+    Rewritten();
     return true;
 }
 

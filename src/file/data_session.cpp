@@ -71,9 +71,16 @@ std::optional<StoredElement> OpenElement(const StorageReader& parent, const std:
 
 void SaveCollectionElement(StorageWriter& parent, const std::string& name,
                            const Collection& collection) {
-    std::string bytes(kCollectionClassId.begin(), kCollectionClassId.end());
-    bytes += collection.Serialize();
-    parent.WriteStream(name, bytes);
+    SaveEncodedCollectionElement(parent, name, collection.Serialize());
+}
+
+void SaveEncodedCollectionElement(StorageWriter& parent, const std::string& name,
+                                  std::string_view encoded) {
+    StreamWriter& stream = parent.CreateStream(name);
+    stream.Write(std::string_view(reinterpret_cast<const char*>(kCollectionClassId.data()),
+                                  kCollectionClassId.size()));
+    stream.Write(encoded);
+    stream.Close();
 }
 
 CollectionPtr LoadCollectionElement(const StoredElement& element) {

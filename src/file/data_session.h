@@ -72,6 +72,9 @@ std::optional<StoredElement> OpenElement(const StorageReader& parent, const std:
 // A collection stored in the stream form (class id header, then the settings file layout).
 void SaveCollectionElement(StorageWriter& parent, const std::string& name,
                            const Collection& collection);
+// The same with the collection already encoded (Collection::Serialize's bytes).
+void SaveEncodedCollectionElement(StorageWriter& parent, const std::string& name,
+                                  std::string_view encoded);
 // The collection of a stored element, nullptr when the element is not a collection. A
 // collection whose own content is damaged comes back empty.
 CollectionPtr LoadCollectionElement(const StoredElement& element);

@@ -96,40 +96,160 @@ bool SessionTable::DefineStructure(const std::vector<std::uint8_t>& descriptor) 
 bool SessionTable::AppendEntry(const CColumnTable& table) {
     if (table.Rows() > std::numeric_limits<std::uint32_t>::max())
         return false;
-    const std::size_t rows = table.Rows();
-    offsets_.push_back(values_.size() / sizeof(double));
-    rows_.push_back(static_cast<std::uint32_t>(rows));
-    values_.reserve(values_.size() + rows * columns_ * sizeof(double));
-    masks_.reserve(masks_.size() + rows * columns_);
-    const std::vector<double> missingValues(rows, kMissingValue);
-    for (const DescriptorField& f : fields_) {
-        for (int c = 0; c < f.numColumns; ++c) {
-            const DoubleArray* column = table.Column(f.name, c);
-            const std::size_t have = column ? std::min(column->Count(), rows) : 0;
-            if (have != 0) {
-                AppendDoubles(values_, column->Data(), have);
-                masks_.append(reinterpret_cast<const char*>(column->Mask()), have);
-            }
-            AppendDoubles(values_, missingValues.data(), rows - have);
-            masks_.append(rows - have, static_cast<char>(kMaskMissing));
-        }
-    }
+    offsets_.push_back(0);
+    rows_.push_back(static_cast<std::uint32_t>(table.Rows()));
+    tables_.push_back(&table);
+    entryMap_.push_back(MapOf(table));
     return true;
+}
+
+std::size_t SessionTable::MapOf(const CColumnTable& table) {
+    // Fields are never renamed: the same field objects in the same order are the same layout.
+    const auto sameLayout = [&] {
+        if (maps_.empty() || lastLayout_.size() != static_cast<std::size_t>(table.ColumnCount()))
+            return false;
+        for (int i = 0; i < table.ColumnCount(); ++i) {
+            const ColumnEntry& e = table.Entry(i);
+            if (lastLayout_[static_cast<std::size_t>(i)] != std::pair(e.field, e.column))
+                return false;
+        }
+        return true;
+    };
+    if (sameLayout())
+        return maps_.size() - 1;
+    lastLayout_.clear();
+    for (int i = 0; i < table.ColumnCount(); ++i)
+        lastLayout_.emplace_back(table.Entry(i).field, table.Entry(i).column);
+    std::vector<int> map;
+    map.reserve(columns_);
+    for (const DescriptorField& f : fields_) {
+        for (int c = 0; c < f.numColumns; ++c)
+            map.push_back(table.Find(f.name, c));
+    }
+    maps_.push_back(std::move(map));
+    return maps_.size() - 1;
 }
 
 void SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) const {
     const std::size_t rows = rows_[entry];
+    const CColumnTable* source = tables_[entry];
+    const std::vector<int>* map = source ? &maps_[entryMap_[entry]] : nullptr;
     table.SetRows(rows);
     std::uint64_t at = offsets_[entry];
+    std::size_t k = 0;
     for (const DescriptorField& f : fields_) {
-        for (int c = 0; c < f.numColumns; ++c, at += rows) {
+        for (int c = 0; c < f.numColumns; ++c, at += rows, ++k) {
             DoubleArray* column = table.Column(f.name, c);
             if (!column || rows == 0)
                 continue;
-            ReadDoubles(values_.data() + at * sizeof(double), column->Data(), rows);
-            std::memcpy(column->Mask(), masks_.data() + at, rows);
+            if (!source) {
+                ReadDoubles(values_.data() + at * sizeof(double), column->Data(), rows);
+                std::memcpy(column->Mask(), masks_.data() + at, rows);
+                continue;
+            }
+            const int i = (*map)[k];
+            const DoubleArray* from = i >= 0 ? &source->Entry(i).data : nullptr;
+            const std::size_t have = from ? std::min(from->Count(), rows) : 0;
+            if (have != 0) {
+                std::memcpy(column->Data(), from->Data(), have * sizeof(double));
+                std::memcpy(column->Mask(), from->Mask(), have);
+            }
+            std::fill(column->Data() + have, column->Data() + rows, kMissingValue);
+            std::fill(column->Mask() + have, column->Mask() + rows, kMaskMissing);
         }
     }
+}
+
+namespace {
+
+// Gathers small pieces into large writes; a large piece goes to the stream as it is.
+class BufferedStream {
+  public:
+    explicit BufferedStream(StreamWriter& stream) : stream_(stream) { buffer_.reserve(kSize); }
+    ~BufferedStream() = default;
+    BufferedStream(const BufferedStream&) = delete;
+    BufferedStream& operator=(const BufferedStream&) = delete;
+
+    void Put(const char* bytes, std::size_t n) {
+        if (buffer_.size() + n > kSize)
+            Flush();
+        if (n >= kSize / 4) {
+            stream_.Write(std::string_view(bytes, n));
+            return;
+        }
+        buffer_.append(bytes, n);
+    }
+    // Doubles little-endian whatever the machine.
+    void PutDoubles(const double* values, std::size_t n) {
+        if constexpr (std::endian::native == std::endian::little) {
+            Put(reinterpret_cast<const char*>(values), n * sizeof(double));
+        } else {
+            std::string bytes;
+            AppendDoubles(bytes, values, n);
+            Put(bytes.data(), bytes.size());
+        }
+    }
+    void Flush() {
+        if (!buffer_.empty())
+            stream_.Write(buffer_);
+        buffer_.clear();
+    }
+
+  private:
+    static constexpr std::size_t kSize = std::size_t{1} << 18;
+    StreamWriter& stream_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+void SessionTable::WriteValues(StreamWriter& stream) const {
+    BufferedStream out(stream);
+    std::vector<double> missing;
+    for (std::size_t e = 0; e < rows_.size(); ++e) {
+        const std::size_t rows = rows_[e];
+        if (!tables_[e]) {
+            out.Put(values_.data() + offsets_[e] * sizeof(double),
+                    rows * columns_ * sizeof(double));
+            continue;
+        }
+        if (missing.size() < rows)
+            missing.assign(rows, kMissingValue);
+        for (const int i : maps_[entryMap_[e]]) {
+            const DoubleArray* column = i >= 0 ? &tables_[e]->Entry(i).data : nullptr;
+            const std::size_t have = column ? std::min(column->Count(), rows) : 0;
+            if (have != 0)
+                out.PutDoubles(column->Data(), have);
+            if (have != rows)
+                out.PutDoubles(missing.data(), rows - have);
+        }
+    }
+    out.Flush();
+    stream.Close();
+}
+
+void SessionTable::WriteMasks(StreamWriter& stream) const {
+    BufferedStream out(stream);
+    std::string missing;
+    for (std::size_t e = 0; e < rows_.size(); ++e) {
+        const std::size_t rows = rows_[e];
+        if (!tables_[e]) {
+            out.Put(masks_.data() + offsets_[e], rows * columns_);
+            continue;
+        }
+        if (missing.size() < rows)
+            missing.assign(rows, static_cast<char>(kMaskMissing));
+        for (const int i : maps_[entryMap_[e]]) {
+            const DoubleArray* column = i >= 0 ? &tables_[e]->Entry(i).data : nullptr;
+            const std::size_t have = column ? std::min(column->Count(), rows) : 0;
+            if (have != 0)
+                out.Put(reinterpret_cast<const char*>(column->Mask()), have);
+            if (have != rows)
+                out.Put(missing.data(), rows - have);
+        }
+    }
+    out.Flush();
+    stream.Close();
 }
 
 void SessionTable::Save(StorageWriter& storage) const {
@@ -150,8 +270,8 @@ void SessionTable::Save(StorageWriter& storage) const {
     for (std::uint32_t r : rows_)
         Put32(rows, r);
     storage.WriteStream("Rows", rows);
-    storage.WriteStream("Values", values_);
-    storage.WriteStream("Masks", masks_);
+    WriteValues(storage.CreateStream("Values"));
+    WriteMasks(storage.CreateStream("Masks"));
 }
 
 SessionTable::LoadResult SessionTable::Load(const StorageReader& storage) {
@@ -212,6 +332,8 @@ SessionTable::LoadResult SessionTable::LoadData(const StorageReader& storage) {
         return LoadResult::BadData;
     rows_ = std::move(counts);
     offsets_ = std::move(offsets);
+    tables_.assign(rows_.size(), nullptr);
+    entryMap_.assign(rows_.size(), 0);
     values_ = std::move(*values);
     masks_ = std::move(*masks);
     return LoadResult::Ok;

@@ -41,6 +41,8 @@ class SessionTable {
 
     // Appends the table's rows as a new entry; columns are found by field name, a column the
     // table lacks is stored as missing values. False when the rows cannot be counted in 32 bits.
+    // The rows are not copied: the table is read by Save and CopyEntryTo, so it must outlive
+    // this object and keep its rows until then.
     bool AppendEntry(const CColumnTable& table);
     // Copies an entry into the table: rows become the entry's, columns found by field name,
     // columns absent from the table are skipped.
@@ -55,6 +57,12 @@ class SessionTable {
 
   private:
     LoadResult LoadData(const StorageReader& storage);
+    // Which of maps_ tells where each structure column sits in the table (-1 when absent);
+    // tables of one layout share one.
+    std::size_t MapOf(const CColumnTable& table);
+    // The values (or masks) of every entry, in file order, through a buffer.
+    void WriteValues(StreamWriter& stream) const;
+    void WriteMasks(StreamWriter& stream) const;
 
     SessionTableKind kind_;
     std::string name_;
@@ -62,8 +70,12 @@ class SessionTable {
     std::vector<DescriptorField> fields_;
     std::uint32_t columns_ = 0;
     std::vector<std::uint32_t> rows_;
-    std::vector<std::uint64_t> offsets_;  // first value of each entry
-    std::string values_;
+    std::vector<std::uint64_t> offsets_;       // first value of each entry
+    std::vector<const CColumnTable*> tables_;  // each entry's table; nullptr for loaded ones
+    std::vector<std::size_t> entryMap_;        // each appended entry's map
+    std::vector<std::vector<int>> maps_;
+    std::vector<std::pair<const CField*, int>> lastLayout_;  // the layout of maps_.back()
+    std::string values_;                                     // loaded entries
     std::string masks_;
 };
 

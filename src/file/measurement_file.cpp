@@ -58,11 +58,8 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
 }
 
 bool WriteReadOnlyBackup(const std::filesystem::path& file, const std::filesystem::path& backup) {
-    std::string bytes;
-    if (!ReadWholeFile(file, bytes, std::uintmax_t{1} << 36))
-        return false;
     // The rename replaces a read-only backup as well; the folder's permission is what counts.
-    if (!WriteFileAtomically(backup, bytes))
+    if (!CopyFileAtomically(file, backup))
         return false;
     struct stat st {};
     if (::stat(backup.c_str(), &st) != 0)
@@ -112,7 +109,8 @@ bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup)
         session->Save(element);
         element.SetClassId(kDataSessionClassId);
         session.reset();
-        SaveCollectionElement(file->Root(), kJournalElement, *data_.Journal());
+        SaveEncodedCollectionElement(file->Root(), kJournalElement,
+                                     journalEncoder_.Serialize(data_.Journal()));
     } catch (const std::exception& e) {
         Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)));
         return false;
@@ -170,18 +168,21 @@ bool CMeasurementFile::BuildSession(DataSession& session) {
         return false;
     }
 
-    if (!raw.samples.AppendEntry(data_.RawProfiles()) ||
-        !processed.samples.AppendEntry(data_.Profiles())) {
+    // The session reads the tables themselves when it is saved; taken const, they are not
+    // counted as changed by the document.
+    const COrvProcessedData& data = data_;
+    if (!raw.samples.AppendEntry(data.RawProfiles()) ||
+        !processed.samples.AppendEntry(data.Profiles())) {
         return false;
     }
-    const int profiles = data_.ProfileCount();
-    if (data_.CellTableCount() != profiles) {
+    const int profiles = data.ProfileCount();
+    if (data.CellTableCount() != profiles) {
         Raise("FATAL ERROR: Profiles < Samples");
         return false;
     }
     for (int i = 0; i < profiles; ++i) {
-        if (!raw.profiles.AppendEntry(data_.RawCells(i)) ||
-            !processed.profiles.AppendEntry(data_.Cells(i))) {
+        if (!raw.profiles.AppendEntry(data.RawCells(i)) ||
+            !processed.profiles.AppendEntry(data.Cells(i))) {
             return false;
         }
     }

@@ -75,6 +75,8 @@ class CMeasurementFile {
     ErrorChannel errors_;
     SessionFactory sessionFactory_;
     std::string programVersion_;
+    // The journal is saved after every station and mostly grows at its end.
+    CollectionEncoder journalEncoder_;
 };
 
 }  // namespace tarvik

@@ -28,10 +28,11 @@ DataDocumentStore::DataDocumentStore(COrvProcessedData& data)
     : DataDocumentStore(data, 0, data.ProfileCount() - 1) {}
 
 DataDocumentStore::DataDocumentStore(COrvProcessedData& data, int first, int last) : data_(data) {
+    ++data.revision_;
     const int profileColumns =
-        std::min({data.RawProfiles().ColumnCount(), data.Profiles().ColumnCount(),
-                  data.StationTable().ColumnCount()});
-    profileLayout_ = LayoutOf(data.Profiles(), profileColumns);
+        std::min({data.rawProfiles_.ColumnCount(), data.profiles_.ColumnCount(),
+                  data.stationTable_.ColumnCount()});
+    profileLayout_ = LayoutOf(data.profiles_, profileColumns);
 
     // Cell tables: the columns and rows that every raw, processed and station cell table has.
     int cellColumns = std::numeric_limits<int>::max();
@@ -42,20 +43,20 @@ DataDocumentStore::DataDocumentStore(COrvProcessedData& data, int first, int las
     };
     const int end = std::min({last, data.ProfileCount() - 1, data.CellTableCount() - 1});
     for (int p = std::max(first, 0); p <= end; ++p) {
-        fit(data.RawCells(p));
-        fit(data.Cells(p));
+        fit(*data.rawCells_[static_cast<std::size_t>(p)]);
+        fit(*data.cells_[static_cast<std::size_t>(p)]);
     }
     stationRows_ =
-        std::min(static_cast<int>(data.StationTable().Rows()), data.StationCellTableCount());
+        std::min(static_cast<int>(data.stationTable_.Rows()), data.StationCellTableCount());
     for (int s = 0; s < stationRows_; ++s)
-        fit(data.StationCells(s));
+        fit(*data.stationCells_[static_cast<std::size_t>(s)]);
     if (cellColumns == std::numeric_limits<int>::max())
         cellColumns = 0;
     cellRows_ = static_cast<int>(rows);
     if (data.ProfileCount() > 0 && data.CellTableCount() > 0)
-        cellLayout_ = LayoutOf(data.Cells(0), cellColumns);
+        cellLayout_ = LayoutOf(*data.cells_.front(), cellColumns);
     else if (stationRows_ > 0)
-        cellLayout_ = LayoutOf(data.StationCells(0), cellColumns);
+        cellLayout_ = LayoutOf(*data.stationCells_.front(), cellColumns);
 }
 
 std::vector<StationRange> DataDocumentStore::Stations() const {
@@ -74,16 +75,16 @@ void DataDocumentStore::Columns(CColumnTable& table, std::span<ColumnRef> out) {
 }
 
 void DataDocumentStore::ProfileColumns(std::span<ColumnRef> out) {
-    Columns(data_.Profiles(), out);
+    Columns(data_.profiles_, out);
 }
 void DataDocumentStore::StationColumns(std::span<ColumnRef> out) {
-    Columns(data_.StationTable(), out);
+    Columns(data_.stationTable_, out);
 }
 void DataDocumentStore::CellColumns(int profile, std::span<ColumnRef> out) {
-    Columns(data_.Cells(profile), out);
+    Columns(*data_.cells_[static_cast<std::size_t>(profile)], out);
 }
 void DataDocumentStore::StationCellColumns(int station, std::span<ColumnRef> out) {
-    Columns(data_.StationCells(station), out);
+    Columns(*data_.stationCells_[static_cast<std::size_t>(station)], out);
 }
 
 void DataDocumentStore::CopyRawProfileRows(int first, int count) {
@@ -91,7 +92,7 @@ void DataDocumentStore::CopyRawProfileRows(int first, int count) {
 }
 
 void DataDocumentStore::RawCellColumns(int profile, std::span<ColumnRef> out) {
-    Columns(data_.RawCells(profile), out);
+    Columns(*data_.rawCells_[static_cast<std::size_t>(profile)], out);
 }
 
 void DataDocumentStore::ApplyOverrides(int first, int count) {
@@ -99,9 +100,7 @@ void DataDocumentStore::ApplyOverrides(int first, int count) {
 }
 
 void DataDocumentStore::SetLocationDrawStyle(int startEdge) {
-    CField* f = data_.ProfileFields().Find("ProfileLocation");
-    if (f && f->Settings())
-        f->Settings()->SetItem("DrawStyle", Variant(static_cast<std::uint8_t>(startEdge)));
+    data_.SetLocationDrawStyle(startEdge);
 }
 
 }  // namespace tarvik

@@ -7,6 +7,8 @@
 
 namespace tarvik {
 
+// Every column it hands out may be written: making one counts as a change of the document's
+// tables. Worker threads of a pass read through it without changing the document otherwise.
 class DataDocumentStore : public ProcessingStore {
   public:
     // Every cell table of the document may be used.

@@ -69,6 +69,7 @@ std::vector<CColumnTable*> COrvProcessedData::TablesOf(TableKind kind) {
 }
 
 void COrvProcessedData::AddColumnsOf(TableKind kind, const CField& field, std::size_t rows) {
+    ++revision_;
     const int columns = field.NumColumns();
     if (kind == TableKind::Cell)
         cellPrototype_.reset();
@@ -151,6 +152,7 @@ std::unique_ptr<CColumnTable> COrvProcessedData::NewCellTable(std::size_t rows) 
 }
 
 int COrvProcessedData::AppendProfileRow(std::size_t cellRows) {
+    ++revision_;
     rawProfiles_.AppendRow();
     profiles_.AppendRow();
     rawCells_.push_back(NewCellTable(cellRows));
@@ -159,6 +161,7 @@ int COrvProcessedData::AppendProfileRow(std::size_t cellRows) {
 }
 
 void COrvProcessedData::EnsureStationRows(int count, std::size_t cellRows) {
+    ++revision_;
     const auto n = static_cast<std::size_t>(std::max(count, 0));
     while (stationTable_.Rows() < n)
         stationTable_.AppendRow();
@@ -231,6 +234,7 @@ void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
     ReadParameters();
     if (!IsValidRecord(record.data(), record.size(), config_))
         return;
+    ++revision_;
     // The converter always reads 1 in the status word.
     std::vector<std::uint8_t> bytes(record.begin(), record.end());
     const std::uint8_t one[4] = {1, 0, 0, 0};
@@ -265,6 +269,7 @@ void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
 
 void COrvProcessedData::AppendEdgeProfile() {
     ReadParameters();
+    ++revision_;
     samplesCounted_ = 1;
     const int k = ProfileCount();
     stations_.push_back({k, k, inputs_.profileLocation});
@@ -286,6 +291,7 @@ void COrvProcessedData::CopyRawProfileRows(int firstProfile, int count) {
     const int end = std::min(firstProfile + count, ProfileCount());
     if (first >= end)
         return;
+    ++revision_;
     const auto f = Index(first);
     const auto n = Index(end - first);
     const int columns = std::min(rawProfiles_.ColumnCount(), profiles_.ColumnCount());
@@ -298,7 +304,18 @@ void COrvProcessedData::CopyRawProfileRows(int firstProfile, int count) {
 }
 
 void COrvProcessedData::ApplyOverrides(int firstProfile, int count) {
+    ++revision_;
     overrides_.Apply(profiles_, firstProfile, count);
+}
+
+void COrvProcessedData::SetLocationDrawStyle(int startEdge) {
+    CField* f = profileFields_.Find("ProfileLocation");
+    if (f && f->Settings())
+        f->Settings()->SetItem("DrawStyle", Variant(static_cast<std::uint8_t>(startEdge)));
+}
+
+COrvProcessedData::ProcessedInputs COrvProcessedData::InputsNow(ProcessingParams params) const {
+    return {revision_, std::move(params), stations_, overrides_.Stamp(), config_.CellRows()};
 }
 
 void COrvProcessedData::ProcessProfileRange(int firstProfile, int count) {
@@ -306,7 +323,18 @@ void COrvProcessedData::ProcessProfileRange(int firstProfile, int count) {
         return;
     ReadParameters();
     SortStations();
-    RunProcessingSteps(*this, firstProfile, count);
+    ProcessingParams params = ReadProcessingParams(*this);
+    if (firstProfile > 0 || firstProfile + count < ProfileCount()) {
+        RunProcessingSteps(*this, params, firstProfile, count);
+        return;
+    }
+    if (processed_ && *processed_ == InputsNow(params)) {
+        // The tables hold what this pass would write; the style is its one other output.
+        SetLocationDrawStyle(params.startEdge);
+        return;
+    }
+    RunProcessingSteps(*this, params, firstProfile, count);
+    processed_ = InputsNow(std::move(params));
 }
 
 void COrvProcessedData::UpdateStations() {
@@ -324,6 +352,7 @@ void COrvProcessedData::ReprocessAll() {
 void COrvProcessedData::StartJournalEntry() {
     if (journalEntryStarted_)
         return;
+    ++revision_;
     CollectionPtr previous;
     for (int i = journal_->Count() - 1; i >= 0 && !previous; --i) {
         if (journal_->IsNode(i))
@@ -341,6 +370,7 @@ void COrvProcessedData::StartJournalEntry() {
 }
 
 void COrvProcessedData::SetJournal(CollectionPtr journal) {
+    ++revision_;
     journal_ = journal ? std::move(journal) : Collection::Create();
     currentEntry_ = nullptr;
     for (int i = journal_->Count() - 1; i >= 0 && !currentEntry_; --i) {
@@ -354,6 +384,7 @@ void COrvProcessedData::SetJournal(CollectionPtr journal) {
 void COrvProcessedData::SetStationValue(std::string_view field, double value, int firstProfile,
                                         int count) {
     StartJournalEntry();
+    ++revision_;
     for (int p = firstProfile; p < firstProfile + count; ++p)
         overrides_.Set(currentEntry_, field, p, value);
 }
@@ -361,6 +392,7 @@ void COrvProcessedData::SetStationValue(std::string_view field, double value, in
 void COrvProcessedData::DeleteStation(int station) {
     if (station < 0 || station >= StationCount())
         return;
+    ++revision_;
     const StationEntry gone = stations_[Index(station)];
     const int first = gone.startProfile;
     const int last = gone.endProfile;
@@ -442,6 +474,8 @@ StationInputs COrvProcessedData::NextStationLocation(bool apply) const {
 }
 
 void COrvProcessedData::Reset() {
+    ++revision_;
+    processed_.reset();
     stations_.clear();
     ReadParameters();
     rawProfiles_.Clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "instrument/record_configuration.h"
 #include "instrument/sample_sink.h"
 #include "processing/override_index.h"
+#include "processing/processing_params.h"
 #include "processing/sample_data_event.h"
 #include "processing/station_inputs.h"
 
@@ -90,29 +92,44 @@ class COrvProcessedData : public ISampleSink {
     ColumnRange GetStationCellRange(std::string_view field, int maxColumns) const;
 
     // --- tables ---
-    CColumnTable& RawProfiles() { return rawProfiles_; }
-    CColumnTable& Profiles() { return profiles_; }  // processed
+    // A table taken through a non-const accessor counts as changed (see Revision): readers
+    // take the const ones, and a writer takes the table again after each processing pass
+    // rather than keeping the reference.
+    CColumnTable& RawProfiles() { return Touched(rawProfiles_); }
+    const CColumnTable& RawProfiles() const { return rawProfiles_; }
+    CColumnTable& Profiles() { return Touched(profiles_); }  // processed
     const CColumnTable& Profiles() const { return profiles_; }
-    CColumnTable& StationTable() { return stationTable_; }
+    CColumnTable& StationTable() { return Touched(stationTable_); }
     const CColumnTable& StationTable() const { return stationTable_; }
     int ProfileCount() const { return static_cast<int>(profiles_.Rows()); }
     int CellTableCount() const { return static_cast<int>(cells_.size()); }
-    CColumnTable& RawCells(int profile) { return *rawCells_[Index(profile)]; }
-    CColumnTable& Cells(int profile) { return *cells_[Index(profile)]; }  // processed
+    CColumnTable& RawCells(int profile) { return Touched(*rawCells_[Index(profile)]); }
+    const CColumnTable& RawCells(int profile) const { return *rawCells_[Index(profile)]; }
+    CColumnTable& Cells(int profile) { return Touched(*cells_[Index(profile)]); }  // processed
     const CColumnTable& Cells(int profile) const { return *cells_[Index(profile)]; }
     // Every cell table keeps the row count it was made with (the cell rows of the configuration
     // at that time), so tables of different profiles may differ after a configuration change.
     int StationCellTableCount() const { return static_cast<int>(stationCells_.size()); }
-    CColumnTable& StationCells(int station) { return *stationCells_[Index(station)]; }
+    CColumnTable& StationCells(int station) { return Touched(*stationCells_[Index(station)]); }
     const CColumnTable& StationCells(int station) const { return *stationCells_[Index(station)]; }
     // A column of the processed profile table / station table / a processed cell table by
     // field name; nullptr when the field or column is absent.
     DoubleArray* ProfileColumn(std::string_view field, int column = 0) {
+        return Touched(profiles_).Column(field, column);
+    }
+    const DoubleArray* ProfileColumn(std::string_view field, int column = 0) const {
         return profiles_.Column(field, column);
     }
     DoubleArray* StationColumn(std::string_view field, int column = 0) {
+        return Touched(stationTable_).Column(field, column);
+    }
+    const DoubleArray* StationColumn(std::string_view field, int column = 0) const {
         return stationTable_.Column(field, column);
     }
+    // Counts the changes of what a processing pass reads and writes beyond the stations, the
+    // user overrides and the settings (which a pass compares by value): the tables, their
+    // columns and rows, and the journal.
+    std::uint64_t Revision() const { return revision_; }
     // Appends one profile row to the raw and processed tables with a new pair of cell tables of
     // cellRows rows (all values missing); returns the new profile's index.
     int AppendProfileRow(std::size_t cellRows);
@@ -148,6 +165,9 @@ class COrvProcessedData : public ISampleSink {
 
     // --- processing ---
     // Sort, copy raw to processed, overrides, then the numerical pass (processing_pass.h).
+    // A pass over every profile is skipped when nothing it reads changed since the last one:
+    // the tables (Revision), the stations, the user overrides, the processing parameters read
+    // from the settings and the configured cell rows.
     void ProcessProfileRange(int firstProfile, int count);
     void UpdateStations();
     void ReprocessAll();
@@ -155,6 +175,8 @@ class COrvProcessedData : public ISampleSink {
     void CopyRawProfileRows(int firstProfile, int count);
     // Writes the current journal entry's overrides of the rows into the processed profile table.
     void ApplyOverrides(int firstProfile, int count);
+    // The drawing style of "ProfileLocation" follows the start edge.
+    void SetLocationDrawStyle(int startEdge);
 
     // --- user edits ---
     void SetStationValue(std::string_view field, double value, int firstProfile, int count);
@@ -191,6 +213,26 @@ class COrvProcessedData : public ISampleSink {
     const Photo* FindPhoto(std::string_view name) const;
 
   private:
+    // Hands out the tables' columns to a pass, its worker threads included: it counts as one
+    // change when made, and reads the tables without counting each.
+    friend class DataDocumentStore;
+
+    // What a pass over every profile read, as it found it.
+    struct ProcessedInputs {
+        std::uint64_t revision = 0;
+        ProcessingParams params;
+        std::vector<StationEntry> stations;
+        std::vector<TreeStamp> overrides;
+        int cellRows = 0;
+        bool operator==(const ProcessedInputs&) const = default;
+    };
+    ProcessedInputs InputsNow(ProcessingParams params) const;
+
+    template <class T>
+    T& Touched(T& t) {
+        ++revision_;
+        return t;
+    }
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
     std::vector<CColumnTable*> TablesOf(TableKind kind);
     std::unique_ptr<CColumnTable> NewCellTable(std::size_t rows);
@@ -231,6 +273,10 @@ class COrvProcessedData : public ISampleSink {
     bool changed_ = false;
     bool finished_ = false;
     std::vector<Photo> photos_;
+
+    std::uint64_t revision_ = 0;
+    // What the last pass over every profile read; none after a reset.
+    std::optional<ProcessedInputs> processed_;
 };
 
 }  // namespace tarvik

@@ -70,6 +70,13 @@ void OverrideIndex::Apply(CColumnTable& table, int first, int count) const {
     }
 }
 
+std::vector<TreeStamp> OverrideIndex::Stamp() const {
+    std::vector<TreeStamp> out{TreeStamp(data_)};
+    for (const FieldRows& field : fields_)
+        out.emplace_back(field.node);
+    return out;
+}
+
 OverrideIndex::FieldRows& OverrideIndex::FieldOf(const CollectionPtr& entry,
                                                  std::string_view field) {
     // Another entry, or a node put in place of the indexed one: index what is there now.

@@ -26,6 +26,8 @@ class OverrideIndex {
     void Apply(CColumnTable& table, int first, int count) const;
     // Stores the value of one row in the entry's "SampleData" node and in the index.
     void Set(const CollectionPtr& entry, std::string_view field, int row, double value);
+    // The nodes Apply reads: equal stamps, equal overrides.
+    std::vector<TreeStamp> Stamp() const;
 
   private:
     struct FieldRows {

@@ -1,5 +1,7 @@
 #include "processing/processing_engine.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -609,13 +611,21 @@ void ProcessRange(Pass& pass, const ProfileWork& work, int lo, int hi) {
     }
 }
 
+// The cores this process may run on: a process held to one core gains nothing from workers.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // Where the profiles first .. last are cut for the workers: the first profile of each part,
 // then last + 1. A cut never falls inside a fused station. Small passes stay in one part.
 std::vector<int> SplitForWorkers(const Pass& pass, const ProfileWork& work, int last) {
     constexpr int kProfilesPerWorker = 256;
     const int count = last - work.first + 1;
-    const int parts = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
-                                 std::max(count / kProfilesPerWorker, 1));
+    const int parts = std::clamp(UsableCores(), 1, std::max(count / kProfilesPerWorker, 1));
     std::vector<int> cuts{work.first};
     for (int w = 1; w < parts; ++w) {
         int cut = std::max(work.first + static_cast<int>(static_cast<long long>(count) * w / parts),

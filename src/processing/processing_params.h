@@ -17,6 +17,7 @@ struct ShallowWaterSettings {
     int useCorrelationMin = 1;
     double correlationMin = 10.0;
     double maxSwVelocity = 1.0;  // replaced by the ambiguity velocity at every read
+    bool operator==(const ShallowWaterSettings&) const = default;
 };
 
 struct ProcessingParams {
@@ -51,6 +52,8 @@ struct ProcessingParams {
     std::string applicationVersion;
     ExtrapolationSettings extrapolation;
     ShallowWaterSettings shallowWater;
+    // Member by member: a pass over unchanged data with equal parameters computes nothing new.
+    bool operator==(const ProcessingParams&) const = default;
 
     bool HasBottomTrack() const { return bottomTrackMode != 0; }
     bool ShallowWaterPresent() const { return pcMode != 0 || bottomTrackMode == 2; }

@@ -17,8 +17,13 @@ ProcessingParams ReadProcessingParams(const COrvProcessedData& data) {
 }
 
 void RunProcessingSteps(COrvProcessedData& data, int firstProfile, int count) {
+    RunProcessingSteps(data, ReadProcessingParams(data), firstProfile, count);
+}
+
+void RunProcessingSteps(COrvProcessedData& data, const ProcessingParams& params, int firstProfile,
+                        int count) {
     DataDocumentStore store(data);
-    ComputeProfilesAndStations(store, ReadProcessingParams(data), firstProfile, count);
+    ComputeProfilesAndStations(store, params, firstProfile, count);
 }
 
 void RunStationUpdate(COrvProcessedData& data) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/test_dir.h"
 
 namespace tarvik {
@@ -104,6 +106,91 @@ CollectionPtr EveryType() {
     c->SetValueAt(c->Count(), Variant(1.0));  // unnamed positional items
     c->SetValueAt(c->Count(), Variant(2.0));
     return c;
+}
+
+// A stamp tells whether anything in a tree changed without reading its values: every kind of
+// edit, at any depth, and any node put in or taken out, gives another stamp.
+TEST(TreeStamp, ChangesWithEveryEditAnywhereInTheTree) {
+    auto root = Collection::Create();
+    const auto fill = [](const CollectionPtr& tree) {
+        tree->SetItem("a", Variant(1.0));
+        const CollectionPtr inner = tree->CreateNode("inner");
+        inner->SetItem("b", Variant(std::int32_t{2}));
+        inner->CreateNode("deep")->SetItem("c", Variant("x"));
+    };
+    fill(root);
+    const std::vector<std::function<void(const CollectionPtr&)>> edits = {
+        [](const CollectionPtr& t) { t->SetItem("a", Variant(1.0)); },  // the same value again
+        [](const CollectionPtr& t) { t->SetItem(0, Variant(2.0)); },
+        [](const CollectionPtr& t) { t->At("inner")->At("deep")->SetItem("c", Variant("y")); },
+        [](const CollectionPtr& t) { t->At("inner")->InsertItem(0, "z", Variant(0.0)); },
+        [](const CollectionPtr& t) { t->At("inner")->Delete("b"); },
+        [](const CollectionPtr& t) { t->At("inner")->At("deep")->Reset(); },
+        [](const CollectionPtr& t) { t->At("inner")->SetAt("deep", Collection::Create()); },
+        [](const CollectionPtr& t) { t->AddNode(Collection::Create(), "more"); },
+        [](const CollectionPtr& t) { t->CreateNode("a"); },
+        [](const CollectionPtr& t) { t->At("inner")->Value("new", Variant(1.0)); },
+        [](const CollectionPtr& t) { t->At("inner")->ValueAt(5, Variant(1.0)); },
+        [](const CollectionPtr& t) { t->At("inner")->SetValueAt(0, Variant(4.0)); },
+        [](const CollectionPtr& t) { *t->At("inner") = *Collection::Create(); },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        auto tree = Collection::Create();
+        fill(tree);
+        const TreeStamp before(tree);
+        EXPECT_EQ(TreeStamp(tree), before) << "edit " << i;
+        // Reading creates nothing and changes nothing.
+        (void)tree->At("inner")->GetItemValue("b", Variant());
+        (void)tree->Find("a");
+        EXPECT_EQ(TreeStamp(tree), before) << "edit " << i;
+        edits[i](tree);
+        EXPECT_NE(TreeStamp(tree), before) << "edit " << i;
+    }
+    // Another tree of equal content is another tree.
+    auto twin = Collection::Create();
+    fill(twin);
+    EXPECT_TRUE(twin->DeepEquals(*root));
+    EXPECT_NE(TreeStamp(twin), TreeStamp(root));
+}
+
+// Encoded again after each edit, a tree gives the bytes of a fresh encoding: whether its
+// nodes only grew at their end (encoded from where they stopped) or were edited otherwise.
+TEST(CollectionEncoder, EveryEncodingEqualsAFreshOne) {
+    auto root = Collection::Create();
+    const CollectionPtr entry = root->CreateNode("");
+    const CollectionPtr rows = entry->CreateNode("SampleData")->CreateNode("UserWaterDepth");
+    const std::vector<std::function<void()>> edits = {
+        [&] { rows->InsertItem(rows->Count(), "0", Variant(1.5)); },
+        [&] { rows->InsertItem(rows->Count(), "1", Variant(2.5)); },
+        [&] { rows->SetItem("2", Variant(std::int32_t{3})); },
+        [&] { rows->InsertItem(rows->Count(), "empty", Variant()); },  // not written
+        [&] { rows->SetItem(0, Variant(9.0)); },                       // in place
+        [&] { rows->InsertItem(rows->Count(), "3", Variant(4.0)); },
+        [&] { rows->InsertItem(1, "between", Variant(5.0)); },
+        [&] { rows->Delete(0); },
+        [&] { rows->SetItem("1", Variant("text")); },
+        [&] { rows->CreateNode("sub")->SetItem("x", Variant(1.0)); },  // now holds a node
+        [&] { rows->At("sub")->SetItem("y", Variant(2.0)); },
+        [&] { rows->Delete("sub"); },
+        [&] { rows->InsertItem(rows->Count(), "4", Variant(6.0)); },
+        [&] { entry->SetItem("Date", Variant(AutomationDate{45000.5})); },
+        [&] { root->AddNode(entry->Clone(), ""); },
+        [&] { rows->Reset(); },
+        [&] { rows->InsertItem(0, "5", Variant(7.0)); },
+        [&] { *rows = *root->At(1)->At("SampleData")->At("UserWaterDepth"); },
+        [&] { root->Delete(1); },
+    };
+    CollectionEncoder encoder;
+    EXPECT_EQ(encoder.Serialize(root), root->Serialize());
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        edits[i]();
+        EXPECT_EQ(encoder.Serialize(root), root->Serialize()) << "after edit " << i;
+        EXPECT_EQ(encoder.Serialize(root), root->Serialize()) << "again after edit " << i;
+    }
+    // Another tree through the same encoder.
+    auto other = Collection::Create();
+    other->SetItem("a", Variant(1.0));
+    EXPECT_EQ(encoder.Serialize(other), other->Serialize());
 }
 
 TEST(CollectionFile, RoundTripsEveryValueTypeAndNesting) {

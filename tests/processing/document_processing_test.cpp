@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "instrument/orv_system.h"
@@ -21,7 +22,7 @@ struct Snapshot {
     std::vector<std::uint8_t> masks;
 };
 
-void Take(CColumnTable& t, Snapshot& s) {
+void Take(const CColumnTable& t, Snapshot& s) {
     for (int c = 0; c < t.ColumnCount(); ++c) {
         const DoubleArray& a = t.Entry(c).data;
         s.values.insert(s.values.end(), a.Data(), a.Data() + a.Count());
@@ -29,7 +30,7 @@ void Take(CColumnTable& t, Snapshot& s) {
     }
 }
 
-Snapshot TakeSnapshot(COrvProcessedData& d) {
+Snapshot TakeSnapshot(const COrvProcessedData& d) {
     Snapshot s;
     Take(d.Profiles(), s);
     Take(d.StationTable(), s);
@@ -302,6 +303,89 @@ TEST(DocumentProcessing, EdgeEntryProcessedAloneMatchesAFullPass) {
         std::memcmp(alone.values.data(), full.values.data(), full.values.size() * sizeof(double)),
         0);
     EXPECT_EQ(alone.masks, full.masks);
+}
+
+// A pass over every profile whose inputs did not change since the last one is skipped; a change
+// of anything it reads makes the next one run. The probe is a processed table kept across the
+// passes (which the program never does): a pass that runs overwrites what was put in it.
+TEST(DocumentProcessing, WholePassRunsAgainOnlyWhenWhatItReadsChanged) {
+    using Change = std::function<void(COrvProcessedData&)>;
+    InstrumentShape shape;
+    shape.cells = 12;
+    const std::vector<std::pair<const char*, Change>> cases = {
+        {"nothing",
+         [](COrvProcessedData& d) {
+             // Reading through the const accessors changes nothing.
+             const COrvProcessedData& r = d;
+             (void)r.Profiles();
+             (void)r.RawCells(0);
+             (void)r.StationColumn("DischargeTotal");
+             (void)r.Stations();
+         }},
+        {"raw table taken", [](COrvProcessedData& d) { (void)d.RawProfiles(); }},
+        {"raw cells taken", [](COrvProcessedData& d) { (void)d.RawCells(1); }},
+        {"station table taken", [](COrvProcessedData& d) { (void)d.StationColumn("Area"); }},
+        {"override", [](COrvProcessedData& d) { d.SetStationValue("UserWaterDepth", 2.0, 0, 1); }},
+        {"journal edited in place",
+         [](COrvProcessedData& d) {
+             d.CurrentEntry()->At("SampleData")->At("UserWaterDepth")->SetItem(0, Variant(3.0));
+         }},
+        {"station moved", [](COrvProcessedData& d) { d.Stations()[1].location += 0.25; }},
+        {"stations reordered",
+         [](COrvProcessedData& d) {
+             d.Stations()[0].location = 9.0;
+             d.SetSelectedStation(0);
+         }},
+        {"setting",
+         [](COrvProcessedData& d) {
+             d.SettingsTree()
+                 ->CreateNode("Processing")
+                 ->SetItem("MagneticDeclination", Variant(5.0));
+         }},
+        {"instrument setting",
+         [](COrvProcessedData& d) {
+             d.SystemTree()->CreateNode("Setup")->SetItem("UserTemperature", Variant(12.0));
+         }},
+        {"sample appended",
+         [shape](COrvProcessedData& d) {
+             std::mt19937 rng(5);
+             test::Append(d, RandomRecord(shape, rng));
+         }},
+        {"station deleted", [](COrvProcessedData& d) { d.DeleteStation(2); }},
+    };
+    for (const auto& [name, change] : cases) {
+        auto d = RiverDocument();
+        std::mt19937 rng(9);
+        const double locations[] = {0.0, 1.0, 2.0};
+        for (int s = 0; s < 3; ++s) {
+            d->Inputs().profileLocation = locations[s];
+            d->SetSelectedStation(s + 1);
+            d->StartStation();
+            for (int j = 0; j < 3; ++j)
+                test::Append(*d, RandomRecord(shape, rng));
+        }
+        d->SetStationValue("UserWaterDepth", 1.5, 0, 3);
+        CColumnTable& kept = d->Profiles();
+        d->ReprocessAll();
+        const Snapshot processed = TakeSnapshot(*d);
+        d->ReprocessAll();  // nothing changed: the tables stay as they are
+        const Snapshot again = TakeSnapshot(*d);
+        ASSERT_EQ(processed.values.size(), again.values.size()) << name;
+        EXPECT_EQ(std::memcmp(processed.values.data(), again.values.data(),
+                              again.values.size() * sizeof(double)),
+                  0)
+            << name;
+
+        Scramble(kept, 0);
+        change(*d);
+        d->ReprocessAll();
+        const DoubleArray* depth = d->Profiles().Column("WaterDepth");
+        ASSERT_NE(depth, nullptr);
+        if (std::string_view(name) == "nothing")
+            EXPECT_EQ(depth->Value(0), -1234.5) << "skipped";
+        else
+            EXPECT_NE(depth->Value(0), -1234.5) << name;
+    }
 }
 
 }  // namespace

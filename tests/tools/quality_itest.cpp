@@ -28,7 +28,7 @@ std::string Measure(const std::string& name, bool shallowWater, Json& result) {
         "--river",    test::DataPath("rivers/parabolic_river.json").string(),
         "--stations", "25",
         "--profiles", "4",
-        "--speed",    "100",
+        "--speed",    "1000",
         "--seed",     "5",
         "-o",         file,
         "--json"};
@@ -141,7 +141,7 @@ TEST(QualityChecksCli, ExitsZeroWithoutAlerts) {
     const auto run = test::RunProcess(
         {kCli, "simulate", "--river", test::DataPath("rivers/parabolic_river.json").string(),
          "--locations", "3,4,5,6,7,8,9,10,11,12,13,14,15,16,17", "--profiles", "4", "--speed",
-         "100", "-o", file},
+         "1000", "-o", file},
         std::chrono::minutes(5));
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const Checked c = Check(file);

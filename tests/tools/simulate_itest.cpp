@@ -38,8 +38,8 @@ constexpr double kTolerance = 0.04;
 TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
     const auto file = test::TestPath("demo.tds");
     const auto run =
-        test::RunProcess({kCli, "simulate", "--stations", "10", "--profiles", "5", "--speed", "50",
-                          "--seed", "7", "-o", file.string(), "--json"},
+        test::RunProcess({kCli, "simulate", "--stations", "10", "--profiles", "5", "--speed",
+                          "1000", "--seed", "7", "-o", file.string(), "--json"},
                          std::chrono::minutes(5));
     ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
     const auto j = nlohmann::json::parse(run.out);
@@ -77,7 +77,7 @@ TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
 TEST(Simulate, MeasuresUnderIceAndSlush) {
     const auto run = test::RunProcess(
         {kCli, "simulate", "--river", test::DataPath("rivers/frozen_river.json").string(),
-         "--stations", "14", "--profiles", "4", "--speed", "100", "--seed", "3", "-o",
+         "--stations", "14", "--profiles", "4", "--speed", "1000", "--seed", "3", "-o",
          test::TestPath("frozen.tds").string(), "--json"},
         std::chrono::minutes(5));
     ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
