@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "app/application.h"
 #include "components/text_format.h"
@@ -164,7 +165,7 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
     COrvProcessedData& data = app.Data();
     r.file = session.OpenedFileName();
     r.stations = data.StationCount();
-    const DoubleArray* q = data.StationColumn("DischargeTotal");
+    const DoubleArray* q = std::as_const(data).StationColumn("DischargeTotal");
     for (int s = 0; q != nullptr && s < data.StationCount(); ++s) {
         if (q->IsValid(static_cast<std::size_t>(s)))
             r.discharge += q->Value(static_cast<std::size_t>(s));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "components/dates.h"
 #include "components/text_format.h"
@@ -84,7 +85,7 @@ bool COrvExporter::WriteListing(ExportFile& file, Listing kind) {
 
     int cells = 0;
     if (data_.StationCellTableCount() > 0)
-        cells = static_cast<int>(RowsOf(data_.StationCells(0).Column("Speed")));
+        cells = static_cast<int>(RowsOf(std::as_const(data_).StationCells(0).Column("Speed")));
 
     std::string head1 = l.head1Lead;
     std::string head2 = l.head2Lead;

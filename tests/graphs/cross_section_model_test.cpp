@@ -35,6 +35,14 @@ Section FiveStations() {
                    {0, 0.5, 1.0, 10.0, 0});
 }
 
+// Drawing the section only reads: the next whole processing pass must not run again for it.
+TEST(CrossSection, ReloadingLeavesTheDocumentUnchanged) {
+    Section s = FiveStations();
+    const std::uint64_t before = s.data.Revision();
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    EXPECT_EQ(s.data.Revision(), before);
+}
+
 TEST(CrossSection, StartedAtTheRightEdgeTheLocationAxisRunsFromTheFarEndToZero) {
     Section s = FiveStations();
     s.data.ProfileFields().Find("ProfileLocation")->Settings()->SetItem("DrawStyle", Variant(1));

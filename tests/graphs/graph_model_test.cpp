@@ -404,3 +404,37 @@ TEST(GraphCellSeries, StationProfileCarriesTheExtrapolatedCurvesUnlessSwitchedOf
 
 }  // namespace
 }  // namespace tarvik::graphs
+
+namespace tarvik::graphs {
+namespace {
+
+// A graph only reads: reloading it must not count as a change of the document, or the next
+// whole processing pass would run again for nothing.
+TEST(GraphSeriesBuild, ReloadingLeavesTheDocumentUnchanged) {
+    struct Kind {
+        int kind;
+        const char* bottom;
+        const char* left;
+    };
+    const Kind kinds[] = {
+        {kGraphProfiles, "StationNumber", "WaterDepth"},
+        {kGraphBursts, "StationNumber", "WaterDepth"},
+        {kGraphSampleCells, "CorrectedSpeed", "CellLocation"},
+        {kGraphStationCells, "CorrectedSpeed", "CellLocation"},
+        {kGraphProfilesAndBurst, "CorrectedSpeed", "CellLocation"},
+    };
+    for (const Kind& k : kinds) {
+        Stations s(3);
+        s.SetColumn("WaterDepth", {1, 2, 3});
+        s.data.SetSelectedStation(1);
+        s.model.Settings().kind = k.kind;
+        s.model.Settings().bottom = k.bottom;
+        s.model.Settings().left = k.left;
+        const std::uint64_t before = s.data.Revision();
+        s.model.Reload();
+        EXPECT_EQ(s.data.Revision(), before) << "graph kind " << k.kind;
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::graphs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "export/station_values.h"
 #include "fields/column_range.h"
@@ -55,7 +56,7 @@ std::string Printf(const char* format, double a, double b = 0.0) {
 }  // namespace
 
 bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stationNoun) {
-    const CColumnTable& table = data.StationTable();
+    const CColumnTable& table = std::as_const(data).StationTable();
     stations_.clear();
     tip_lines_.clear();
     const CField* depth = FieldOf(table, col::kDepth);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "components/collection_nodes.h"
 #include "fields/column_range.h"
@@ -203,9 +204,9 @@ const CColumnTable* GraphModel::ValueTable() const {
     const int station = data_.SelectedStation();
     switch (settings_.kind) {
         case kGraphProfiles:
-            return &data_.Profiles();
+            return &std::as_const(data_).Profiles();
         case kGraphBursts:
-            return &data_.StationTable();
+            return &std::as_const(data_).StationTable();
         case kGraphSampleCells: {
             // The latest sample of the current station.
             if (station < 0 || station >= data_.StationCount())
@@ -213,12 +214,12 @@ const CColumnTable* GraphModel::ValueTable() const {
             const int last = data_.Stations()[static_cast<std::size_t>(station)].endProfile;
             if (last < 0 || last >= data_.CellTableCount())
                 return nullptr;
-            return &data_.Cells(last);
+            return &std::as_const(data_).Cells(last);
         }
         default:
             if (station < 0 || station >= data_.StationCellTableCount())
                 return nullptr;
-            return &data_.StationCells(station);
+            return &std::as_const(data_).StationCells(station);
     }
 }
 
@@ -406,7 +407,7 @@ bool GraphModel::ScaleOf(std::string_view name, GraphAxis axis, AxisScale& out) 
     if (IsCellGraph()) {
         std::vector<const CColumnTable*> tables;
         for (int s = 0; s < data_.StationCellTableCount(); ++s)
-            tables.push_back(&data_.StationCells(s));
+            tables.push_back(&std::as_const(data_).StationCells(s));
         const ColumnRange r = GetRangeOverTables(tables, name, columns);
         const UnitMap map = DisplayMap(*field);
         e.lo = map(r.minimum);
@@ -532,7 +533,7 @@ void GraphModel::Reload() {
             station < data_.StationCount()) {
             const StationEntry& e = data_.Stations()[static_cast<std::size_t>(station)];
             for (int p = e.startProfile; p <= e.endProfile && p < data_.CellTableCount(); ++p)
-                AddCellSeries(*quantity, depth, data_.Cells(p), true);
+                AddCellSeries(*quantity, depth, std::as_const(data_).Cells(p), true);
         }
         if (quantity && table)
             AddCellSeries(*quantity, depth, *table, false);
@@ -546,11 +547,11 @@ void GraphModel::Reload() {
             const DoubleArray* col = nullptr;
             std::size_t row = static_cast<std::size_t>(station);
             if (settings_.kind == kGraphSampleCells && station < data_.StationCount()) {
-                col = data_.Profiles().Column("WaterDepth");
+                col = std::as_const(data_).Profiles().Column("WaterDepth");
                 row = static_cast<std::size_t>(
                     data_.Stations()[static_cast<std::size_t>(station)].endProfile);
             } else {
-                col = data_.StationTable().Column("WaterDepth");
+                col = std::as_const(data_).StationTable().Column("WaterDepth");
             }
             if (wd && col && row < col->Count() && col->IsValid(row)) {
                 // In the depth axis's unit.
