@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "components/component_error.h"
+#include "components/link/pending_text.h"
 #include "instrument/serial_channel.h"
 
 namespace tarvik {
@@ -90,53 +91,14 @@ bool SerialPort::IsOpen() const {
 std::string SerialPort::ReadLine(std::string_view terminator, int timeout_ms) {
     const auto deadline = DeadlineAfter(timeout_ms);
     std::lock_guard lock(channel_->Mutex());
-    std::string& pending = channel_->Pending();
-    std::size_t searched = 0;
-    for (;;) {
-        const std::size_t from = searched >= terminator.size() ? searched - terminator.size() : 0;
-        const std::size_t at =
-            terminator.empty() ? std::string::npos : pending.find(terminator, from);
-        if (at != std::string::npos) {
-            std::string line = pending.substr(0, at + terminator.size());
-            pending.erase(0, at + terminator.size());
-            return line;
-        }
-        searched = pending.size();
-        if (pending.size() >= kMaxWaitText || !channel_->Fill(deadline))
-            break;
-    }
-    std::string partial = pending.substr(0, std::min(pending.size(), kMaxWaitText));
-    pending.erase(0, partial.size());
-    return partial;
+    return TakeLine(channel_->Pending(), terminator, [&] { return channel_->Fill(deadline); });
 }
 
 WaitResult SerialPort::WaitFor(std::string_view expected, int timeout_ms, std::string_view prompt) {
     const auto deadline = DeadlineAfter(timeout_ms);
     std::lock_guard lock(channel_->Mutex());
-    std::string& pending = channel_->Pending();
-    WaitResult result;
-    for (;;) {
-        const std::size_t at = pending.find(expected);
-        if (at != std::string::npos) {
-            result.found = true;
-            result.received = pending.substr(0, at + expected.size());
-            pending.erase(0, at + expected.size());
-            return result;
-        }
-        if (!prompt.empty()) {
-            const std::size_t p = pending.find(prompt);
-            if (p != std::string::npos) {
-                result.received = pending.substr(0, p + prompt.size());
-                pending.erase(0, p + prompt.size());
-                return result;
-            }
-        }
-        if (pending.size() >= kMaxWaitText || !channel_->Fill(deadline))
-            break;
-    }
-    result.received = pending.substr(0, std::min(pending.size(), kMaxWaitText));
-    pending.erase(0, result.received.size());
-    return result;
+    return TakeUntil(channel_->Pending(), expected, prompt,
+                     [&] { return channel_->Fill(deadline); });
 }
 
 std::string SerialPort::ReadBytes(std::size_t count, int timeout_ms) {

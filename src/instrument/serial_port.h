@@ -31,9 +31,6 @@ class SerialPort : public IPort {
 
     const std::string& Device() const { return device_; }
 
-    // Longest text a line or wait collects before it gives up.
-    static constexpr std::size_t kMaxWaitText = 64 * 1024;
-
   private:
     std::string device_;
     std::shared_ptr<SerialChannel> channel_;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "components/component_error.h"
+#include "components/link/pending_text.h"
 #include "sim/instrument.h"
 
 namespace tarvik::sim {
@@ -15,7 +16,6 @@ namespace {
 using Clock = InstrumentLine::Clock;
 
 // As the serial port: a wait collects no more text than this.
-constexpr std::size_t kMaxWaitText = 64 * 1024;
 
 [[noreturn]] void LineGone(const char* what) {
     throw ComponentError(ComponentStatus::Io, what);
@@ -173,51 +173,16 @@ class InstrumentPort : public IPort {
     std::string ReadLine(std::string_view terminator, int timeout_ms) override {
         std::lock_guard lock(channel_->Mutex());
         const auto deadline = channel_->DeadlineAfter(timeout_ms);
-        std::string& pending = channel_->State().pending;
-        for (;;) {
-            const std::size_t at =
-                terminator.empty() ? std::string::npos : pending.find(terminator);
-            if (at != std::string::npos) {
-                std::string line = pending.substr(0, at + terminator.size());
-                pending.erase(0, at + terminator.size());
-                return line;
-            }
-            if (pending.size() >= kMaxWaitText || !channel_->Fill(deadline))
-                break;
-        }
-        std::string partial = pending.substr(0, std::min(pending.size(), kMaxWaitText));
-        pending.erase(0, partial.size());
-        return partial;
+        return TakeLine(channel_->State().pending, terminator,
+                        [&] { return channel_->Fill(deadline); });
     }
 
     WaitResult WaitFor(std::string_view expected, int timeout_ms,
                        std::string_view prompt) override {
         std::lock_guard lock(channel_->Mutex());
         const auto deadline = channel_->DeadlineAfter(timeout_ms);
-        std::string& pending = channel_->State().pending;
-        WaitResult result;
-        for (;;) {
-            const std::size_t at = pending.find(expected);
-            if (at != std::string::npos) {
-                result.found = true;
-                result.received = pending.substr(0, at + expected.size());
-                pending.erase(0, at + expected.size());
-                return result;
-            }
-            if (!prompt.empty()) {
-                const std::size_t p = pending.find(prompt);
-                if (p != std::string::npos) {
-                    result.received = pending.substr(0, p + prompt.size());
-                    pending.erase(0, p + prompt.size());
-                    return result;
-                }
-            }
-            if (pending.size() >= kMaxWaitText || !channel_->Fill(deadline))
-                break;
-        }
-        result.received = pending.substr(0, std::min(pending.size(), kMaxWaitText));
-        pending.erase(0, result.received.size());
-        return result;
+        return TakeUntil(channel_->State().pending, expected, prompt,
+                         [&] { return channel_->Fill(deadline); });
     }
 
     std::string ReadBytes(std::size_t count, int timeout_ms) override {
