@@ -11,12 +11,6 @@
 namespace tarvik::test {
 namespace {
 
-std::filesystem::path CopyOfSmallMeasurement() {
-    const auto path = TestPath("river.tds");
-    std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
-    return path;
-}
-
 TEST(MainWindow, StartsOnTheStartPageWithThePlainTitle) {
     WindowFixture f;
     EXPECT_EQ(f.TabLabels(), std::vector<std::string>{"Start"});

@@ -26,12 +26,6 @@
 namespace tarvik::test {
 namespace {
 
-std::filesystem::path CopyOfSmallMeasurement() {
-    const auto path = TestPath("river.tds");
-    std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
-    return path;
-}
-
 struct Panels : WindowFixture {
     Panels() {
         path = CopyOfSmallMeasurement();

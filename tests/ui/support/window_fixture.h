@@ -9,10 +9,12 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
+#include "support/test_dir.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/shell/data_folder.h"
 #include "ui/window/command_runner.h"
@@ -20,6 +22,13 @@
 #include "ui/window/qt_user_interface.h"
 
 namespace tarvik::test {
+
+// A measurement of a few stations, copied into the test's own folder so a test may change it.
+inline std::filesystem::path CopyOfSmallMeasurement() {
+    const auto path = TestPath("river.tds");
+    std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
+    return path;
+}
 
 struct WindowFixture {
     WindowFixture() {
