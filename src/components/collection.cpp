@@ -243,6 +243,14 @@ TreeStamp::TreeStamp(const CollectionPtr& root) {
         Add(root);
 }
 
+TreeStamp TreeStamp::OfNodes(const std::vector<CollectionPtr>& nodes) {
+    TreeStamp out;
+    out.nodes_.reserve(nodes.size());
+    for (const CollectionPtr& node : nodes)
+        out.nodes_.emplace_back(node, node ? node->Revision() : 0);
+    return out;
+}
+
 void TreeStamp::Add(const CollectionPtr& node) {
     nodes_.emplace_back(node, node->Revision());
     for (const Collection::Entry& item : node->Items())

@@ -11,7 +11,9 @@
 // - the get-or-create access of the instrument system's in-memory trees (Value, Node,
 //   ValueAt), where asking for an absent item creates it with the caller's default.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -151,8 +153,24 @@ class Collection {
 class CollectionEncoder {
   public:
     std::string Serialize(const CollectionPtr& root);
+    // The same bytes in pieces, without copying the encoded leaves into one string. The views
+    // hold until the next call.
+    const std::vector<std::string_view>& Encode(const CollectionPtr& root);
 
   private:
+    // Small bytes gathered between the leaves' bodies.
+    class Pieces {
+      public:
+        void Clear();
+        std::string& Small();
+        void Add(const std::string& body);
+        const std::vector<std::string_view>& Done();
+
+      private:
+        void Close();
+        std::deque<std::string> small_;
+        std::vector<std::string_view> pieces_;
+    };
     struct Leaf {
         CollectionPtr node;
         std::uint64_t rewritten = 0;
@@ -161,8 +179,9 @@ class CollectionEncoder {
         std::string body;         // their bytes
         std::uint64_t used = 0;   // the last Serialize that met the node
     };
-    void Put(std::string& out, const CollectionPtr& node);
-    std::vector<Leaf> leaves_;
+    void Put(Pieces& out, const CollectionPtr& node);
+    std::list<Leaf> leaves_;  // a leaf's body stays where it is while pieces point into it
+    Pieces pieces_;
     std::uint64_t pass_ = 0;
 };
 
@@ -174,6 +193,9 @@ class TreeStamp {
   public:
     TreeStamp() = default;
     explicit TreeStamp(const CollectionPtr& root);
+    // The nodes' own items only, not what lies in their sub-nodes: for a reader that never
+    // goes below them.
+    static TreeStamp OfNodes(const std::vector<CollectionPtr>& nodes);
     bool operator==(const TreeStamp& other) const = default;
 
   private:

@@ -177,17 +177,54 @@ std::string Collection::Serialize() const {
     return out;
 }
 
+void CollectionEncoder::Pieces::Clear() {
+    small_.clear();
+    pieces_.clear();
+}
+
+std::string& CollectionEncoder::Pieces::Small() {
+    if (small_.empty())
+        small_.emplace_back();
+    return small_.back();
+}
+
+void CollectionEncoder::Pieces::Close() {
+    if (!small_.empty() && !small_.back().empty()) {
+        pieces_.emplace_back(small_.back());
+        small_.emplace_back();
+    }
+}
+
+void CollectionEncoder::Pieces::Add(const std::string& body) {
+    Close();
+    if (!body.empty())
+        pieces_.emplace_back(body);
+}
+
+const std::vector<std::string_view>& CollectionEncoder::Pieces::Done() {
+    Close();
+    return pieces_;
+}
+
 std::string CollectionEncoder::Serialize(const CollectionPtr& root) {
-    ++pass_;
     std::string out;
-    if (root)
-        Put(out, root);
-    // Nodes no longer in the tree are let go.
-    std::erase_if(leaves_, [this](const Leaf& l) { return l.used != pass_; });
+    for (std::string_view piece : Encode(root))
+        out += piece;
     return out;
 }
 
-void CollectionEncoder::Put(std::string& out, const CollectionPtr& node) {
+const std::vector<std::string_view>& CollectionEncoder::Encode(const CollectionPtr& root) {
+    ++pass_;
+    pieces_.Clear();
+    if (root)
+        Put(pieces_, root);
+    // Nodes no longer in the tree are let go.
+    std::erase_if(leaves_, [this](const Leaf& l) { return l.used != pass_; });
+    return pieces_.Done();
+}
+
+void CollectionEncoder::Put(Pieces& pieces, const CollectionPtr& node) {
+    std::string* out = &pieces.Small();
     const auto& items = node->Items();
     auto leaf = std::find_if(leaves_.begin(), leaves_.end(),
                              [&node](const Leaf& l) { return l.node == node; });
@@ -205,16 +242,18 @@ void CollectionEncoder::Put(std::string& out, const CollectionPtr& node) {
             if (item.node || !item.value.IsEmpty())
                 ++count;
         }
-        PutU32(out, count);
+        PutU32(*out, count);
         for (const auto& item : items) {
             if (!item.node && item.value.IsEmpty())
                 continue;
-            PutText(out, item.name);
-            out.push_back(item.node ? 1 : 0);
-            if (item.node)
-                Put(out, item.node);
-            PutU16(out, static_cast<std::uint16_t>(item.value.Type()));
-            PutText(out, item.value.ToText());
+            PutText(*out, item.name);
+            out->push_back(item.node ? 1 : 0);
+            if (item.node) {
+                Put(pieces, item.node);
+                out = &pieces.Small();  // the sub-node may have closed it
+            }
+            PutU16(*out, static_cast<std::uint16_t>(item.value.Type()));
+            PutText(*out, item.value.ToText());
         }
         return;
     }
@@ -222,7 +261,7 @@ void CollectionEncoder::Put(std::string& out, const CollectionPtr& node) {
         Leaf added;
         added.node = node;
         leaves_.push_back(std::move(added));
-        leaf = leaves_.end() - 1;
+        leaf = std::prev(leaves_.end());
     }
     if (!grown) {
         leaf->items = 0;
@@ -241,8 +280,8 @@ void CollectionEncoder::Put(std::string& out, const CollectionPtr& node) {
     leaf->items = items.size();
     leaf->rewritten = node->RewriteRevision();
     leaf->used = pass_;
-    PutU32(out, leaf->count);
-    out += leaf->body;
+    PutU32(*out, leaf->count);
+    pieces.Add(leaf->body);
 }
 
 CollectionPtr Collection::Deserialize(std::string_view bytes) {

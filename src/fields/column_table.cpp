@@ -11,8 +11,7 @@ void CColumnTable::AddColumn(const CField& field, int column) {
     e.data.SetSize(rows_);
     const int index = static_cast<int>(columns_.size());
     columns_.push_back(std::move(e));
-    if (first_ && first_->contains(field.Name()))
-        return;
+    // A copy that adds a column no longer has the layout of the tables it shared the index with.
     if (!first_)
         first_ = std::make_shared<NameIndex>();
     else if (first_.use_count() > 1)

@@ -46,6 +46,9 @@ class CColumnTable {
     const DoubleArray* Column(std::string_view field, int column = 0) const;
     // Number of columns the table holds for the field (0 when absent).
     int ColumnsOf(std::string_view field) const;
+    // Tables with the same key hold the same columns in the same order: copies of one table
+    // share it until they add a column. nullptr for a table without columns.
+    const void* LayoutKey() const { return first_.get(); }
 
     void Clear();
 

@@ -76,10 +76,16 @@ void SaveCollectionElement(StorageWriter& parent, const std::string& name,
 
 void SaveEncodedCollectionElement(StorageWriter& parent, const std::string& name,
                                   std::string_view encoded) {
+    SaveEncodedCollectionElement(parent, name, std::span<const std::string_view>(&encoded, 1));
+}
+
+void SaveEncodedCollectionElement(StorageWriter& parent, const std::string& name,
+                                  std::span<const std::string_view> encoded) {
     StreamWriter& stream = parent.CreateStream(name);
     stream.Write(std::string_view(reinterpret_cast<const char*>(kCollectionClassId.data()),
                                   kCollectionClassId.size()));
-    stream.Write(encoded);
+    for (std::string_view piece : encoded)
+        stream.Write(piece);
     stream.Close();
 }
 

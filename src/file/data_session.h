@@ -9,7 +9,9 @@
 // at once and the tables when asked for, from the storage it was loaded from.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/collection.h"
@@ -75,6 +77,9 @@ void SaveCollectionElement(StorageWriter& parent, const std::string& name,
 // The same with the collection already encoded (Collection::Serialize's bytes).
 void SaveEncodedCollectionElement(StorageWriter& parent, const std::string& name,
                                   std::string_view encoded);
+// The same with the encoded bytes in pieces (CollectionEncoder::Encode).
+void SaveEncodedCollectionElement(StorageWriter& parent, const std::string& name,
+                                  std::span<const std::string_view> encoded);
 // The collection of a stored element, nullptr when the element is not a collection. A
 // collection whose own content is damaged comes back empty.
 CollectionPtr LoadCollectionElement(const StoredElement& element);

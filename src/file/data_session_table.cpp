@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <set>
 
 #include "components/double_array.h"
@@ -104,6 +105,11 @@ bool SessionTable::AppendEntry(const CColumnTable& table) {
 }
 
 std::size_t SessionTable::MapOf(const CColumnTable& table) {
+    // Cell tables are copies of one table: most entries are found by the key alone.
+    const void* key = table.LayoutKey();
+    if (!maps_.empty() && key != nullptr && key == lastKey_)
+        return maps_.size() - 1;
+    lastKey_ = key;
     // Fields are never renamed: the same field objects in the same order are the same layout.
     const auto sameLayout = [&] {
         if (maps_.empty() || lastLayout_.size() != static_cast<std::size_t>(table.ColumnCount()))
@@ -162,22 +168,25 @@ void SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) const {
 
 namespace {
 
-// Gathers small pieces into large writes; a large piece goes to the stream as it is.
+// Gathers small pieces into large writes; a large piece goes to the stream as it is. A table
+// is written a column of a few dozen values at a time, so a piece costs a bare copy.
 class BufferedStream {
   public:
-    explicit BufferedStream(StreamWriter& stream) : stream_(stream) { buffer_.reserve(kSize); }
+    explicit BufferedStream(StreamWriter& stream)
+        : stream_(stream), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {}
     ~BufferedStream() = default;
     BufferedStream(const BufferedStream&) = delete;
     BufferedStream& operator=(const BufferedStream&) = delete;
 
     void Put(const char* bytes, std::size_t n) {
-        if (buffer_.size() + n > kSize)
+        if (used_ + n > kSize)
             Flush();
         if (n >= kSize / 4) {
             stream_.Write(std::string_view(bytes, n));
             return;
         }
-        buffer_.append(bytes, n);
+        std::memcpy(buffer_.get() + used_, bytes, n);
+        used_ += n;
     }
     // Doubles little-endian whatever the machine.
     void PutDoubles(const double* values, std::size_t n) {
@@ -190,15 +199,16 @@ class BufferedStream {
         }
     }
     void Flush() {
-        if (!buffer_.empty())
-            stream_.Write(buffer_);
-        buffer_.clear();
+        if (used_ != 0)
+            stream_.Write(std::string_view(buffer_.get(), used_));
+        used_ = 0;
     }
 
   private:
     static constexpr std::size_t kSize = std::size_t{1} << 18;
     StreamWriter& stream_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace

@@ -75,6 +75,7 @@ class SessionTable {
     std::vector<std::size_t> entryMap_;        // each appended entry's map
     std::vector<std::vector<int>> maps_;
     std::vector<std::pair<const CField*, int>> lastLayout_;  // the layout of maps_.back()
+    const void* lastKey_ = nullptr;                          // and its table's layout key
     std::string values_;                                     // loaded entries
     std::string masks_;
 };

@@ -110,7 +110,7 @@ bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup)
         element.SetClassId(kDataSessionClassId);
         session.reset();
         SaveEncodedCollectionElement(file->Root(), kJournalElement,
-                                     journalEncoder_.Serialize(data_.Journal()));
+                                     journalEncoder_.Encode(data_.Journal()));
     } catch (const std::exception& e) {
         Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)));
         return false;

@@ -1,7 +1,10 @@
 #pragma once
 // Processing entry points on the data document beyond the pass it runs itself.
+#include <optional>
+
 #include "components/collection.h"
 #include "processing/processing_params.h"
+#include "processing/processing_store.h"
 #include "processing/profile_curve.h"
 
 namespace tarvik {
@@ -16,6 +19,12 @@ ProcessingParams ReadProcessingParams(const COrvProcessedData& data);
 // place of processing all profiles after each sample; the instrument parameters are those the
 // append read.
 void ProcessAppendedSample(COrvProcessedData& data);
+// The same with the parameters already read. Returns the cell extent the profile and its
+// stations were processed with (that of the tables they read, which a pass over every profile
+// shares only when no other table is smaller), or nothing when a new station order made it
+// process every profile instead.
+std::optional<CellExtent> ProcessAppendedSample(COrvProcessedData& data,
+                                                const ProcessingParams& params);
 
 // The two uncertainty estimates, as nodes "UncertaintyISO" and "UncertaintyNN" of target.
 void ComputeUncertainty(COrvProcessedData& data, Collection& target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "components/collection_nodes.h"
 #include "components/dates.h"
@@ -234,6 +235,8 @@ void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
     ReadParameters();
     if (!IsValidRecord(record.data(), record.size(), config_))
         return;
+    const ProcessingParams params = ReadProcessingParams(*this);
+    const bool current = RecordCurrentForAppend(params);
     ++revision_;
     // The converter always reads 1 in the status word.
     std::vector<std::uint8_t> bytes(record.begin(), record.end());
@@ -263,7 +266,14 @@ void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
     ConvertSample(sample, config_, k, StationOfProfile(k) + 1, rawProfiles_, *rawCells_[Index(k)]);
     // Only the new profile and the stations it touches change: the same results as a pass over
     // every profile, at a cost that does not grow with the measurement.
-    ProcessAppendedSample(*this);
+    const std::optional<CellExtent> extent = ProcessAppendedSample(*this, params);
+    // So the tables stay as such a pass would leave them, if they were before and no table
+    // the appended path did not read is smaller than those it did.
+    if (current && extent && extent->rows <= processedExtent_.rows &&
+        extent->columns <= processedExtent_.columns) {
+        processed_ = InputsNow(params);
+        processedExtent_ = *extent;
+    }
     events_.OnSampleDataEvent(kEventSampleAppended, 0, 0);
 }
 
@@ -318,6 +328,30 @@ COrvProcessedData::ProcessedInputs COrvProcessedData::InputsNow(ProcessingParams
     return {revision_, std::move(params), stations_, overrides_.Stamp(), config_.CellRows()};
 }
 
+bool COrvProcessedData::RecordCurrentBesidesParameters() const {
+    return processed_ && processed_->revision == revision_ && processed_->stations == stations_ &&
+           processed_->cellRows == config_.CellRows() &&
+           processed_->overrides == overrides_.Stamp();
+}
+
+bool COrvProcessedData::RecordCurrentForAppend(const ProcessingParams& params) const {
+    if (!processed_ || pendingRows_ || processed_->revision != revision_ ||
+        processed_->cellRows != config_.CellRows() || !(processed_->params == params) ||
+        !(processed_->overrides == overrides_.Stamp())) {
+        return false;
+    }
+    const std::vector<StationEntry>& was = processed_->stations;
+    const int latest = LatestStation();
+    const bool added = was.size() + 1 == stations_.size() && latest + 1 == StationCount();
+    if (was.size() != stations_.size() && !added)
+        return false;
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        if (static_cast<int>(i) != latest && !(was[i] == stations_[i]))
+            return false;
+    }
+    return true;
+}
+
 void COrvProcessedData::ProcessProfileRange(int firstProfile, int count) {
     if (count <= 0)
         return;
@@ -329,11 +363,22 @@ void COrvProcessedData::ProcessProfileRange(int firstProfile, int count) {
         return;
     }
     if (processed_ && *processed_ == InputsNow(params)) {
-        // The tables hold what this pass would write; the style is its one other output.
-        SetLocationDrawStyle(params.startEdge);
+        const std::optional<std::pair<int, int>> pending =
+            std::exchange(pendingRows_, std::nullopt);
+        const int first = pending ? std::max(pending->first, 0) : 0;
+        const int last = pending ? std::min(pending->second, ProfileCount() - 1) : -1;
+        if (first > last) {
+            // The tables hold what this pass would write; the style is its one other output.
+            SetLocationDrawStyle(params.startEdge);
+            return;
+        }
+        processedExtent_ =
+            RunProcessingSteps(*this, params, first, last - first + 1, OutsideRange::Current);
+        processed_ = InputsNow(std::move(params));
         return;
     }
-    RunProcessingSteps(*this, params, firstProfile, count);
+    pendingRows_.reset();
+    processedExtent_ = RunProcessingSteps(*this, params, firstProfile, count);
     processed_ = InputsNow(std::move(params));
 }
 
@@ -383,10 +428,22 @@ void COrvProcessedData::SetJournal(CollectionPtr journal) {
 
 void COrvProcessedData::SetStationValue(std::string_view field, double value, int firstProfile,
                                         int count) {
+    // A new journal entry starts as a copy of the last one: the overrides stay what they were.
+    const bool current = RecordCurrentBesidesParameters();
     StartJournalEntry();
     ++revision_;
     for (int p = firstProfile; p < firstProfile + count; ++p)
         overrides_.Set(currentEntry_, field, p, value);
+    if (!current)
+        return;
+    processed_->revision = revision_;
+    processed_->overrides = overrides_.Stamp();
+    if (count <= 0)
+        return;
+    const int last = firstProfile + count - 1;
+    pendingRows_ = pendingRows_ ? std::pair(std::min(pendingRows_->first, firstProfile),
+                                            std::max(pendingRows_->second, last))
+                                : std::pair(firstProfile, last);
 }
 
 void COrvProcessedData::DeleteStation(int station) {
@@ -476,6 +533,7 @@ StationInputs COrvProcessedData::NextStationLocation(bool apply) const {
 void COrvProcessedData::Reset() {
     ++revision_;
     processed_.reset();
+    pendingRows_.reset();
     stations_.clear();
     ReadParameters();
     rawProfiles_.Clear();

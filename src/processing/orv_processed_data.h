@@ -21,6 +21,7 @@
 #include "instrument/sample_sink.h"
 #include "processing/override_index.h"
 #include "processing/processing_params.h"
+#include "processing/processing_store.h"
 #include "processing/sample_data_event.h"
 #include "processing/station_inputs.h"
 
@@ -167,7 +168,8 @@ class COrvProcessedData : public ISampleSink {
     // Sort, copy raw to processed, overrides, then the numerical pass (processing_pass.h).
     // A pass over every profile is skipped when nothing it reads changed since the last one:
     // the tables (Revision), the stations, the user overrides, the processing parameters read
-    // from the settings and the configured cell rows.
+    // from the settings and the configured cell rows. When only the overrides of some rows
+    // changed (SetStationValue), only those profiles are processed again.
     void ProcessProfileRange(int firstProfile, int count);
     void UpdateStations();
     void ReprocessAll();
@@ -222,11 +224,16 @@ class COrvProcessedData : public ISampleSink {
         std::uint64_t revision = 0;
         ProcessingParams params;
         std::vector<StationEntry> stations;
-        std::vector<TreeStamp> overrides;
+        TreeStamp overrides;
         int cellRows = 0;
         bool operator==(const ProcessedInputs&) const = default;
     };
     ProcessedInputs InputsNow(ProcessingParams params) const;
+    // The record holds what is there now, the parameters aside (they are read at the pass).
+    bool RecordCurrentBesidesParameters() const;
+    // The record holds what is there now, but for the latest station, which StartStation may
+    // have put in place since and the appended path processes again with its neighbours.
+    bool RecordCurrentForAppend(const ProcessingParams& params) const;
 
     template <class T>
     T& Touched(T& t) {
@@ -275,8 +282,16 @@ class COrvProcessedData : public ISampleSink {
     std::vector<Photo> photos_;
 
     std::uint64_t revision_ = 0;
-    // What the last pass over every profile read; none after a reset.
+    // What the last pass over every profile read; none after a reset. Kept current by the
+    // changes whose own processing leaves the tables as such a pass would: an appended sample,
+    // and overrides of a few rows (pendingRows_).
     std::optional<ProcessedInputs> processed_;
+    // The cell extent that pass worked on: processing part of the profiles gives what a pass
+    // over every profile would only with the same.
+    CellExtent processedExtent_;
+    // Rows whose overrides changed since the record while nothing else it holds did: the next
+    // pass over every profile need only process them.
+    std::optional<std::pair<int, int>> pendingRows_;
 };
 
 }  // namespace tarvik

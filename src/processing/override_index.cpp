@@ -70,11 +70,11 @@ void OverrideIndex::Apply(CColumnTable& table, int first, int count) const {
     }
 }
 
-std::vector<TreeStamp> OverrideIndex::Stamp() const {
-    std::vector<TreeStamp> out{TreeStamp(data_)};
+TreeStamp OverrideIndex::Stamp() const {
+    std::vector<CollectionPtr> nodes{data_};
     for (const FieldRows& field : fields_)
-        out.emplace_back(field.node);
-    return out;
+        nodes.push_back(field.node);
+    return TreeStamp::OfNodes(nodes);
 }
 
 OverrideIndex::FieldRows& OverrideIndex::FieldOf(const CollectionPtr& entry,

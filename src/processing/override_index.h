@@ -26,8 +26,9 @@ class OverrideIndex {
     void Apply(CColumnTable& table, int first, int count) const;
     // Stores the value of one row in the entry's "SampleData" node and in the index.
     void Set(const CollectionPtr& entry, std::string_view field, int row, double value);
-    // The nodes Apply reads: equal stamps, equal overrides.
-    std::vector<TreeStamp> Stamp() const;
+    // The nodes Apply reads (the "SampleData" node and its field nodes, not below): equal
+    // stamps, equal overrides. Costs the number of fields, not of rows.
+    TreeStamp Stamp() const;
 
   private:
     struct FieldRows {

@@ -647,7 +647,7 @@ std::vector<int> SplitForWorkers(const Pass& pass, const ProfileWork& work, int 
 }  // namespace
 
 void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& p, int first,
-                                int count) {
+                                int count, OutsideRange outside) {
     if (count <= 0)
         return;
     store.SortStations();
@@ -713,7 +713,15 @@ void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& 
     // Every profile's strip: a new station (an edge entry processed alone) moves the strips
     // of its neighbours' profiles too.
     SetStrips(pass, 0, pass.profiles - 1);
-    StationSteps(pass, fused);
+    std::vector<bool> averaged = fused;
+    if (outside == OutsideRange::Current) {
+        for (int s = 0; s < n; ++s) {
+            const auto [a, b] = pass.Profiles(s);
+            if (a <= b && (b < first || a > last))
+                averaged[static_cast<std::size_t>(s)] = true;
+        }
+    }
+    StationSteps(pass, averaged);
 }
 
 void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {

@@ -9,11 +9,20 @@
 
 namespace tarvik {
 
+// What a pass over some of the profiles may take as done for the others.
+enum class OutsideRange {
+    // Their cells are as processed, but the station means are computed again from them.
+    Processed,
+    // Their rows, cells and the cell means of the stations holding none of the range's
+    // profiles are what a pass over every profile would write: those means are kept.
+    Current,
+};
+
 // Profiles first .. first + count - 1: raw rows copied, overrides applied, velocities
 // corrected and the profile prepared; then the station steps for all stations. Nothing
 // happens when count is 0 or less.
 void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& p, int first,
-                                int count);
+                                int count, OutsideRange outside = OutsideRange::Processed);
 
 // After one profile was appended as the last row: processes that profile and the stations it
 // can affect. The results equal those of processing every profile.

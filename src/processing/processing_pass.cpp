@@ -20,10 +20,11 @@ void RunProcessingSteps(COrvProcessedData& data, int firstProfile, int count) {
     RunProcessingSteps(data, ReadProcessingParams(data), firstProfile, count);
 }
 
-void RunProcessingSteps(COrvProcessedData& data, const ProcessingParams& params, int firstProfile,
-                        int count) {
+CellExtent RunProcessingSteps(COrvProcessedData& data, const ProcessingParams& params,
+                              int firstProfile, int count, OutsideRange outside) {
     DataDocumentStore store(data);
-    ComputeProfilesAndStations(store, params, firstProfile, count);
+    ComputeProfilesAndStations(store, params, firstProfile, count, outside);
+    return store.Extent();
 }
 
 void RunStationUpdate(COrvProcessedData& data) {
@@ -32,16 +33,20 @@ void RunStationUpdate(COrvProcessedData& data) {
 }
 
 void ProcessAppendedSample(COrvProcessedData& data) {
+    ProcessAppendedSample(data, ReadProcessingParams(data));
+}
+
+std::optional<CellExtent> ProcessAppendedSample(COrvProcessedData& data,
+                                                const ProcessingParams& params) {
     const int k = data.ProfileCount() - 1;
     if (k < 0)
-        return;
-    const ProcessingParams params = ReadProcessingParams(data);
+        return std::nullopt;
     const std::vector<StationEntry> before = data.Stations();
     data.SortStations();
     if (data.Stations() != before) {
         // A new station order moves station rows: everything is processed again.
         data.ProcessProfileRange(0, data.ProfileCount());
-        return;
+        return std::nullopt;
     }
     // Only the new profile's cells and those of its station are read.
     int first = k;
@@ -54,6 +59,7 @@ void ProcessAppendedSample(COrvProcessedData& data) {
     }
     DataDocumentStore store(data, first, last);
     ProcessAppendedProfile(store, params);
+    return store.Extent();
 }
 
 void ComputeUncertainty(COrvProcessedData& data, Collection& target) {

@@ -44,6 +44,13 @@ struct StationRange {
     bool operator==(const StationRange&) const = default;
 };
 
+// The cell rows and columns a pass works on: those that every cell table it reads has.
+struct CellExtent {
+    int rows = 0;
+    int columns = 0;
+    bool operator==(const CellExtent&) const = default;
+};
+
 class ProcessingStore {
   public:
     virtual ~ProcessingStore() = default;
@@ -60,6 +67,7 @@ class ProcessingStore {
 
     virtual const FieldLayout& ProfileLayout() const = 0;
     virtual const FieldLayout& CellLayout() const = 0;
+    CellExtent Extent() const { return {CellRows(), CellLayout().ColumnCount()}; }
 
     // Every column of a table, in layout order; out has ColumnCount() entries.
     virtual void ProfileColumns(std::span<ColumnRef> out) = 0;

@@ -52,6 +52,20 @@ void ScrambleAll(CColumnTable& t) {
         Scramble(t, r);
 }
 
+// A pass over every profile, whatever the document's record of the last one says: a table
+// taken for writing makes it run whole.
+void ReprocessWhole(COrvProcessedData& d) {
+    (void)d.RawProfiles();
+    d.ReprocessAll();
+}
+
+void ExpectSame(const Snapshot& a, const Snapshot& b, const std::string& where) {
+    ASSERT_EQ(a.values.size(), b.values.size()) << where;
+    EXPECT_EQ(std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)), 0)
+        << where;
+    EXPECT_EQ(a.masks, b.masks) << where;
+}
+
 // A document shaped like a river measurement: 25 cm cells, bottom tracking with the
 // shallow-water ping, settings that exercise every correction.
 std::unique_ptr<COrvProcessedData> RiverDocument() {
@@ -122,7 +136,7 @@ TEST(DocumentProcessing, CollectionSampleBySampleEqualsFullPasses) {
             const auto record = RandomRecord(shape, rng);
             test::Append(*incremental, record);
             test::Append(*full, record);
-            full->ReprocessAll();
+            ReprocessWhole(*full);
             const Snapshot a = TakeSnapshot(*incremental);
             const Snapshot b = TakeSnapshot(*full);
             ASSERT_EQ(a.values.size(), b.values.size());
@@ -150,7 +164,7 @@ TEST(DocumentProcessing, AppendedSampleRestoresWhatAFullPassComputes) {
         d->StartStation();
         for (int j = 0; j < 3; ++j) {
             test::Append(*d, RandomRecord(shape, rng));
-            d->ReprocessAll();
+            ReprocessWhole(*d);
             const Snapshot full = TakeSnapshot(*d);
             // Everything the appended path is in charge of, scrambled.
             const int k = d->ProfileCount() - 1;
@@ -296,7 +310,7 @@ TEST(DocumentProcessing, EdgeEntryProcessedAloneMatchesAFullPass) {
     d->AppendEdgeProfile();
     const Snapshot alone = TakeSnapshot(*d);
     EXPECT_EQ(d->StationColumn("ProfileEnd")->Value(1), 2.75);
-    d->ReprocessAll();
+    ReprocessWhole(*d);
     const Snapshot full = TakeSnapshot(*d);
     ASSERT_EQ(alone.values.size(), full.values.size());
     EXPECT_EQ(
@@ -305,9 +319,59 @@ TEST(DocumentProcessing, EdgeEntryProcessedAloneMatchesAFullPass) {
     EXPECT_EQ(alone.masks, full.masks);
 }
 
+// The station panel writes a station's inputs over its rows once its samples are in, and the
+// next pass processes only those rows; an edit of an earlier station later does the same. Each
+// time, the tables equal those of a pass over every profile.
+TEST(DocumentProcessing, StationInputsProcessedAloneMatchAFullPass) {
+    auto d = RiverDocument();
+    InstrumentShape shape;
+    shape.cells = 12;
+    std::mt19937 rng(21);
+    const auto storeInputs = [&d](int station, double depth) {
+        const StationEntry e = d->Stations()[static_cast<std::size_t>(station)];
+        const int n = e.endProfile - e.startProfile + 1;
+        d->SetStationValue("ProfileLocation", e.location, e.startProfile, n);
+        d->SetStationValue("UserWaterDepth", depth, e.startProfile, n);
+        d->SetStationValue("SensorDepth", 0.15, e.startProfile, n);
+        d->SetStationValue("VelCorrFactor", 0.95, e.startProfile, n);
+        d->ReprocessAll();
+    };
+    const auto checkAgainstWhole = [&d](const std::string& where) {
+        const Snapshot alone = TakeSnapshot(*d);
+        ReprocessWhole(*d);
+        ExpectSame(alone, TakeSnapshot(*d), where);
+    };
+    for (int s = 0; s < 5; ++s) {
+        d->Inputs().profileLocation = 1.0 + s;
+        d->SetSelectedStation(d->StationCount());
+        d->StartStation();
+        for (int j = 0; j < 3; ++j)
+            test::Append(*d, RandomRecord(shape, rng));
+        d->ReprocessAll();  // the collection timer's, when the station is complete
+        storeInputs(s, 1.1 + 0.2 * s);
+        const StationEntry e = d->Stations()[static_cast<std::size_t>(s)];
+        EXPECT_EQ(d->Profiles().Column("WaterDepth")->Value(static_cast<std::size_t>(e.endProfile)),
+                  1.1 + 0.2 * s);
+        checkAgainstWhole("station " + std::to_string(s));
+    }
+    storeInputs(1, 2.5);
+    EXPECT_EQ(d->StationColumn("WaterDepth")->Value(1), 2.5);
+    checkAgainstWhole("station 1 edited at the end");
+    // Overrides of part of a station, and of two stations apart, in one pass: the sensor depth
+    // moves the cells, so the means of the stations they are part of change.
+    d->SetStationValue("SensorDepth", 0.3, 4, 1);
+    d->SetStationValue("VelCorrFactor", 0.9, 12, 2);
+    d->SetStationValue("SensorDepth", 0.25, 13, 1);
+    d->ReprocessAll();
+    checkAgainstWhole("parts of two stations");
+}
+
 // A pass over every profile whose inputs did not change since the last one is skipped; a change
 // of anything it reads makes the next one run. The probe is a processed table kept across the
-// passes (which the program never does): a pass that runs overwrites what was put in it.
+// passes (which the program never does): a pass that runs over the first profile overwrites
+// what was put in its row. An appended sample is processed as it comes, and overrides of some
+// rows make the next pass process only those rows (both equal a whole pass: the tests above
+// and StationInputsProcessedAloneMatchAFullPass).
 TEST(DocumentProcessing, WholePassRunsAgainOnlyWhenWhatItReadsChanged) {
     using Change = std::function<void(COrvProcessedData&)>;
     InstrumentShape shape;
@@ -326,6 +390,8 @@ TEST(DocumentProcessing, WholePassRunsAgainOnlyWhenWhatItReadsChanged) {
         {"raw cells taken", [](COrvProcessedData& d) { (void)d.RawCells(1); }},
         {"station table taken", [](COrvProcessedData& d) { (void)d.StationColumn("Area"); }},
         {"override", [](COrvProcessedData& d) { d.SetStationValue("UserWaterDepth", 2.0, 0, 1); }},
+        {"override of other rows",
+         [](COrvProcessedData& d) { d.SetStationValue("UserWaterDepth", 2.0, 3, 3); }},
         {"journal edited in place",
          [](COrvProcessedData& d) {
              d.CurrentEntry()->At("SampleData")->At("UserWaterDepth")->SetItem(0, Variant(3.0));
@@ -349,6 +415,14 @@ TEST(DocumentProcessing, WholePassRunsAgainOnlyWhenWhatItReadsChanged) {
         {"sample appended",
          [shape](COrvProcessedData& d) {
              std::mt19937 rng(5);
+             test::Append(d, RandomRecord(shape, rng));
+         }},
+        {"station started and sampled",
+         [shape](COrvProcessedData& d) {
+             std::mt19937 rng(6);
+             d.Inputs().profileLocation = 3.0;
+             d.SetSelectedStation(d.StationCount());
+             d.StartStation();
              test::Append(d, RandomRecord(shape, rng));
          }},
         {"station deleted", [](COrvProcessedData& d) { d.DeleteStation(2); }},
@@ -381,8 +455,10 @@ TEST(DocumentProcessing, WholePassRunsAgainOnlyWhenWhatItReadsChanged) {
         d->ReprocessAll();
         const DoubleArray* depth = d->Profiles().Column("WaterDepth");
         ASSERT_NE(depth, nullptr);
-        if (std::string_view(name) == "nothing")
-            EXPECT_EQ(depth->Value(0), -1234.5) << "skipped";
+        const std::string_view n = name;
+        if (n == "nothing" || n == "override of other rows" || n == "sample appended" ||
+            n == "station started and sampled")
+            EXPECT_EQ(depth->Value(0), -1234.5) << name << ": first row not processed again";
         else
             EXPECT_NE(depth->Value(0), -1234.5) << name;
     }
