@@ -18,7 +18,14 @@ cpu_of() {
   awk '{ printf "%.3f", $1 + $2 }' "$work/time-$n"
 }
 
-small=$(cpu_of 10)
-large=$(cpu_of 100)
+# The median of several runs: a short measurement's CPU time varies by a fifth from run to run.
+median_of() {
+  local n=$1 runs=$2 i
+  for ((i = 0; i < runs; ++i)); do cpu_of "$n"; echo; done | sort -g | awk '{ v[NR] = $1 }
+    END { printf "%.3f", v[int((NR + 1) / 2)] }'
+}
+
+small=$(median_of 10 "${SMALL_RUNS:-7}")
+large=$(median_of 100 "${LARGE_RUNS:-3}")
 ratio=$(awk -v a="$small" -v b="$large" 'BEGIN { printf "%.2f", b / a }')
-echo "cpu_10_stations_s=$small cpu_100_stations_s=$large ratio=$ratio (target <= 12)"
+echo "cpu_10_stations_s=$small cpu_100_stations_s=$large ratio=$ratio (target <= 12; medians)"

@@ -328,10 +328,37 @@ COrvProcessedData::ProcessedInputs COrvProcessedData::InputsNow(ProcessingParams
     return {revision_, std::move(params), stations_, overrides_.Stamp(), config_.CellRows()};
 }
 
-bool COrvProcessedData::RecordCurrentBesidesParameters() const {
-    return processed_ && processed_->revision == revision_ && processed_->stations == stations_ &&
-           processed_->cellRows == config_.CellRows() &&
-           processed_->overrides == overrides_.Stamp();
+namespace {
+
+void AddRows(std::optional<std::pair<int, int>>& rows, int first, int last) {
+    rows = rows ? std::pair(std::min(rows->first, first), std::max(rows->second, last))
+                : std::pair(first, last);
+}
+
+}  // namespace
+
+bool COrvProcessedData::RecordCurrentBesidesParameters(
+    std::optional<std::pair<int, int>>& moved) const {
+    if (!processed_ || processed_->revision != revision_ ||
+        processed_->cellRows != config_.CellRows() ||
+        processed_->stations.size() != stations_.size() ||
+        !(processed_->overrides == overrides_.Stamp())) {
+        return false;
+    }
+    // The panel stores the typed location of a station along with its inputs.
+    for (std::size_t i = 0; i < stations_.size(); ++i) {
+        const StationEntry& now = stations_[i];
+        StationEntry was = processed_->stations[i];
+        if (was == now)
+            continue;
+        was.location = now.location;
+        if (!(was == now) || now.startProfile == kNoProfile || now.endProfile == kNoProfile ||
+            now.startProfile > now.endProfile) {
+            return false;
+        }
+        AddRows(moved, now.startProfile, now.endProfile);
+    }
+    return true;
 }
 
 bool COrvProcessedData::RecordCurrentForAppend(const ProcessingParams& params) const {
@@ -429,7 +456,8 @@ void COrvProcessedData::SetJournal(CollectionPtr journal) {
 void COrvProcessedData::SetStationValue(std::string_view field, double value, int firstProfile,
                                         int count) {
     // A new journal entry starts as a copy of the last one: the overrides stay what they were.
-    const bool current = RecordCurrentBesidesParameters();
+    std::optional<std::pair<int, int>> moved;
+    const bool current = RecordCurrentBesidesParameters(moved);
     StartJournalEntry();
     ++revision_;
     for (int p = firstProfile; p < firstProfile + count; ++p)
@@ -438,12 +466,11 @@ void COrvProcessedData::SetStationValue(std::string_view field, double value, in
         return;
     processed_->revision = revision_;
     processed_->overrides = overrides_.Stamp();
-    if (count <= 0)
-        return;
-    const int last = firstProfile + count - 1;
-    pendingRows_ = pendingRows_ ? std::pair(std::min(pendingRows_->first, firstProfile),
-                                            std::max(pendingRows_->second, last))
-                                : std::pair(firstProfile, last);
+    processed_->stations = stations_;
+    if (moved)
+        AddRows(pendingRows_, moved->first, moved->second);
+    if (count > 0)
+        AddRows(pendingRows_, firstProfile, firstProfile + count - 1);
 }
 
 void COrvProcessedData::DeleteStation(int station) {

@@ -229,8 +229,10 @@ class COrvProcessedData : public ISampleSink {
         bool operator==(const ProcessedInputs&) const = default;
     };
     ProcessedInputs InputsNow(ProcessingParams params) const;
-    // The record holds what is there now, the parameters aside (they are read at the pass).
-    bool RecordCurrentBesidesParameters() const;
+    // The record holds what is there now, the parameters aside (they are read at the pass) and
+    // the locations of stations holding profiles, whose rows are then added to `moved`: a pass
+    // over those rows gives what a pass over every profile would, the order being the same.
+    bool RecordCurrentBesidesParameters(std::optional<std::pair<int, int>>& moved) const;
     // The record holds what is there now, but for the latest station, which StartStation may
     // have put in place since and the appended path processes again with its neighbours.
     bool RecordCurrentForAppend(const ProcessingParams& params) const;

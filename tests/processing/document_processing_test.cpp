@@ -327,10 +327,14 @@ TEST(DocumentProcessing, StationInputsProcessedAloneMatchAFullPass) {
     InstrumentShape shape;
     shape.cells = 12;
     std::mt19937 rng(21);
-    const auto storeInputs = [&d](int station, double depth) {
-        const StationEntry e = d->Stations()[static_cast<std::size_t>(station)];
+    // As the panel does: the typed location (not always the one the samples were taken at)
+    // goes to the station and to its rows.
+    const auto storeInputs = [&d](int station, double depth, double location) {
+        StationEntry& entry = d->Stations()[static_cast<std::size_t>(station)];
+        entry.location = location;
+        const StationEntry e = entry;
         const int n = e.endProfile - e.startProfile + 1;
-        d->SetStationValue("ProfileLocation", e.location, e.startProfile, n);
+        d->SetStationValue("ProfileLocation", location, e.startProfile, n);
         d->SetStationValue("UserWaterDepth", depth, e.startProfile, n);
         d->SetStationValue("SensorDepth", 0.15, e.startProfile, n);
         d->SetStationValue("VelCorrFactor", 0.95, e.startProfile, n);
@@ -348,14 +352,15 @@ TEST(DocumentProcessing, StationInputsProcessedAloneMatchAFullPass) {
         for (int j = 0; j < 3; ++j)
             test::Append(*d, RandomRecord(shape, rng));
         d->ReprocessAll();  // the collection timer's, when the station is complete
-        storeInputs(s, 1.1 + 0.2 * s);
+        storeInputs(s, 1.1 + 0.2 * s, 1.0004 + s);
         const StationEntry e = d->Stations()[static_cast<std::size_t>(s)];
         EXPECT_EQ(d->Profiles().Column("WaterDepth")->Value(static_cast<std::size_t>(e.endProfile)),
                   1.1 + 0.2 * s);
         checkAgainstWhole("station " + std::to_string(s));
     }
-    storeInputs(1, 2.5);
+    storeInputs(1, 2.5, 2.3);
     EXPECT_EQ(d->StationColumn("WaterDepth")->Value(1), 2.5);
+    EXPECT_EQ(d->StationColumn("ProfileLocation")->Value(1), 2.3);
     checkAgainstWhole("station 1 edited at the end");
     // Overrides of part of a station, and of two stations apart, in one pass: the sensor depth
     // moves the cells, so the means of the stations they are part of change.
