@@ -337,14 +337,16 @@ void AddRows(std::optional<std::pair<int, int>>& rows, int first, int last) {
 
 }  // namespace
 
+bool COrvProcessedData::RecordHoldsTablesAndOverrides() const {
+    return processed_ && processed_->revision == revision_ &&
+           processed_->cellRows == config_.CellRows() &&
+           processed_->overrides == overrides_.Stamp();
+}
+
 bool COrvProcessedData::RecordCurrentBesidesParameters(
     std::optional<std::pair<int, int>>& moved) const {
-    if (!processed_ || processed_->revision != revision_ ||
-        processed_->cellRows != config_.CellRows() ||
-        processed_->stations.size() != stations_.size() ||
-        !(processed_->overrides == overrides_.Stamp())) {
+    if (!RecordHoldsTablesAndOverrides() || processed_->stations.size() != stations_.size())
         return false;
-    }
     // The panel stores the typed location of a station along with its inputs.
     for (std::size_t i = 0; i < stations_.size(); ++i) {
         const StationEntry& now = stations_[i];
@@ -362,11 +364,8 @@ bool COrvProcessedData::RecordCurrentBesidesParameters(
 }
 
 bool COrvProcessedData::RecordCurrentForAppend(const ProcessingParams& params) const {
-    if (!processed_ || pendingRows_ || processed_->revision != revision_ ||
-        processed_->cellRows != config_.CellRows() || !(processed_->params == params) ||
-        !(processed_->overrides == overrides_.Stamp())) {
+    if (pendingRows_ || !RecordHoldsTablesAndOverrides() || !(processed_->params == params))
         return false;
-    }
     const std::vector<StationEntry>& was = processed_->stations;
     const int latest = LatestStation();
     const bool added = was.size() + 1 == stations_.size() && latest + 1 == StationCount();

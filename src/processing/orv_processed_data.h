@@ -229,6 +229,8 @@ class COrvProcessedData : public ISampleSink {
         bool operator==(const ProcessedInputs&) const = default;
     };
     ProcessedInputs InputsNow(ProcessingParams params) const;
+    // The record's revision, cell rows and override stamp are those of now.
+    bool RecordHoldsTablesAndOverrides() const;
     // The record holds what is there now, the parameters aside (they are read at the pass) and
     // the locations of stations holding profiles, whose rows are then added to `moved`: a pass
     // over those rows gives what a pass over every profile would, the order being the same.
