@@ -3,11 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -189,8 +192,68 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
 }
 
+namespace {
+
+bool SetDirect(int fd, bool on) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+}
+
+// A read-only mapping of a whole file, unmapped when it goes.
+class FileMapping {
+  public:
+    FileMapping(int fd, std::size_t size)
+        : size_(size),
+          data_(size == 0 ? MAP_FAILED
+                          : ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0)) {}
+    ~FileMapping() {
+        if (data_ != MAP_FAILED)
+            ::munmap(data_, size_);
+    }
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+
+    bool IsMapped() const { return data_ != MAP_FAILED; }
+    const char* data() const { return static_cast<const char*>(data_); }
+
+  private:
+    std::size_t size_;
+    void* data_;
+};
+
+// Writes the mapped source to `out`, whole blocks direct from the mapping: the disk gets the
+// file's cached pages with no copy made. The mapping is only ever read by the kernel, so a
+// source cut short by another program fails the write instead of raising a signal here. A
+// file system that refuses direct writes gets ordinary ones from where it stopped.
+bool WriteUncached(const FileMapping& source, std::size_t size, AtomicFile& out,
+                   std::string* error) {
+    // A multiple of every logical block size in use, and of the page size.
+    constexpr std::size_t kBlock = 4096;
+    constexpr std::size_t kChunk = std::size_t{8} << 20;
+    const std::size_t whole = size / kBlock * kBlock;
+    std::size_t done = 0;
+    if (whole != 0 && SetDirect(out.fd(), true)) {
+        while (done < whole) {
+            const ssize_t w =
+                ::write(out.fd(), source.data() + done, std::min(kChunk, whole - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                break;
+            done += static_cast<std::size_t>(w);
+        }
+        if (!SetDirect(out.fd(), false)) {
+            SetError(error, "cannot write " + out.temporary().string(), errno);
+            return false;
+        }
+    }
+    return out.Write(std::string_view(source.data() + done, size - done), error);
+}
+
+}  // namespace
+
 bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
-                        std::string* error) {
+                        std::string* error, CopyCaching caching) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         SetError(error, "cannot open " + from.string(), errno);
@@ -198,6 +261,16 @@ bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem
     }
     AtomicFile file;
     bool ok = file.Open(to, error);
+    struct stat st {};
+    if (ok && caching == CopyCaching::Uncached && ::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        const FileMapping source(in, size);
+        if (size == 0 || source.IsMapped()) {
+            ok = size == 0 || WriteUncached(source, size, file, error);
+            ::close(in);
+            return ok && file.Commit(error);
+        }
+    }
     bool kernel = true;
     std::vector<char> buffer;
     while (ok) {

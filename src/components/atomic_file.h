@@ -46,10 +46,15 @@ class AtomicFile {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Uncached: the copy is written past the page cache where the file system allows it, for a
+// copy nobody reads soon (a backup); it costs the same disk writes and no cache to fill,
+// write back and free. Elsewhere, and for the last partial block, it is written as Cached.
+enum class CopyCaching { Cached, Uncached };
+
 // Replaces `to` with a copy of the file `from`, as WriteFileAtomically does, without holding
 // the whole file in memory: the kernel copies where it can, else through a small buffer.
 bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, CopyCaching caching = CopyCaching::Cached);
 
 // True when `name` is a temporary this program makes for a file named `target_name`:
 // "." + target_name (cut to 200 bytes) + ".tmp-" + six letters or digits.

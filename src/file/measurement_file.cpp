@@ -59,7 +59,8 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
 
 bool WriteReadOnlyBackup(const std::filesystem::path& file, const std::filesystem::path& backup) {
     // The rename replaces a read-only backup as well; the folder's permission is what counts.
-    if (!CopyFileAtomically(file, backup))
+    // Nobody reads the backup while measuring, so it is not kept in the page cache.
+    if (!CopyFileAtomically(file, backup, nullptr, CopyCaching::Uncached))
         return false;
     struct stat st {};
     if (::stat(backup.c_str(), &st) != 0)

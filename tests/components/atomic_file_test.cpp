@@ -145,25 +145,34 @@ TEST(AtomicFile, RefusesWhatIsNotARegularFile) {
     EXPECT_EQ(Listing(folder), std::vector<std::string>{"sub"});
 }
 
-// A copy larger than any buffer replaces a read-only target whole and leaves no temporary; a
-// source that cannot be read leaves the target as it was.
+// A copy larger than any buffer, cached or written past the cache, replaces a read-only target
+// whole and leaves no temporary; a source that cannot be read leaves the target as it was.
 TEST(AtomicFile, CopyReplacesTheTargetWholeOrNotAtAll) {
-    const fs::path folder = Folder("copy");
-    std::string content(3 * (std::size_t{1} << 20) + 17, '\0');
-    for (std::size_t i = 0; i < content.size(); ++i)
-        content[i] = static_cast<char>((i * 131) >> 3);
-    ASSERT_TRUE(WriteFileAtomically(folder / "m.tds", content));
-    ASSERT_TRUE(WriteFileAtomically(folder / "m.tvk", "old"));
-    fs::permissions(folder / "m.tvk", fs::perms::owner_read);
-    ASSERT_TRUE(CopyFileAtomically(folder / "m.tds", folder / "m.tvk"));
-    EXPECT_EQ(test::ReadFileBytes(folder / "m.tvk"), content);
-    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"m.tds", "m.tvk"}));
-
-    std::string error;
-    EXPECT_FALSE(CopyFileAtomically(folder / "gone.tds", folder / "m.tvk", &error));
-    EXPECT_NE(error.find("gone.tds"), std::string::npos);
-    EXPECT_EQ(test::ReadFileBytes(folder / "m.tvk"), content);
-    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"m.tds", "m.tvk"}));
+    for (const CopyCaching caching : {CopyCaching::Cached, CopyCaching::Uncached}) {
+        SCOPED_TRACE(caching == CopyCaching::Cached ? "cached" : "uncached");
+        const fs::path folder =
+            Folder(caching == CopyCaching::Cached ? "copy-cached" : "copy-uncached");
+        // Nothing at all, a partial block, whole megabytes, and megabytes, a block and a tail.
+        for (const std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{2} << 20,
+                                       (std::size_t{3} << 20) + 4096 + 17}) {
+            std::string content(size, '\0');
+            for (std::size_t i = 0; i < content.size(); ++i)
+                content[i] = static_cast<char>((i * 131) >> 3);
+            ASSERT_TRUE(WriteFileAtomically(folder / "m.tds", content));
+            ASSERT_TRUE(WriteFileAtomically(folder / "m.tvk", "old"));
+            fs::permissions(folder / "m.tvk", fs::perms::owner_read);
+            std::string why;
+            ASSERT_TRUE(CopyFileAtomically(folder / "m.tds", folder / "m.tvk", &why, caching)) << why;
+            EXPECT_EQ(test::ReadFileBytes(folder / "m.tvk"), content) << size;
+            EXPECT_EQ(Listing(folder), (std::vector<std::string>{"m.tds", "m.tvk"}));
+        }
+        const std::string content = test::ReadFileBytes(folder / "m.tvk");
+        std::string error;
+        EXPECT_FALSE(CopyFileAtomically(folder / "gone.tds", folder / "m.tvk", &error, caching));
+        EXPECT_NE(error.find("gone.tds"), std::string::npos);
+        EXPECT_EQ(test::ReadFileBytes(folder / "m.tvk"), content);
+        EXPECT_EQ(Listing(folder), (std::vector<std::string>{"m.tds", "m.tvk"}));
+    }
 }
 
 }  // namespace
