@@ -162,7 +162,8 @@ TEST(AtomicFile, CopyReplacesTheTargetWholeOrNotAtAll) {
             ASSERT_TRUE(WriteFileAtomically(folder / "m.tvk", "old"));
             fs::permissions(folder / "m.tvk", fs::perms::owner_read);
             std::string why;
-            ASSERT_TRUE(CopyFileAtomically(folder / "m.tds", folder / "m.tvk", &why, caching)) << why;
+            ASSERT_TRUE(CopyFileAtomically(folder / "m.tds", folder / "m.tvk", &why, caching))
+                << why;
             EXPECT_EQ(test::ReadFileBytes(folder / "m.tvk"), content) << size;
             EXPECT_EQ(Listing(folder), (std::vector<std::string>{"m.tds", "m.tvk"}));
         }
