@@ -213,20 +213,14 @@ class BufferedStream {
 
 }  // namespace
 
-std::string SessionTable::WriteValues(StreamWriter& stream) const {
+void SessionTable::WriteValues(StreamWriter& stream) const {
     BufferedStream out(stream);
     std::vector<double> missing;
-    std::string masks;
-    std::size_t cells = 0;
-    for (const std::uint32_t rows : rows_)
-        cells += std::size_t{rows} * columns_;
-    masks.reserve(cells);
     for (std::size_t e = 0; e < rows_.size(); ++e) {
         const std::size_t rows = rows_[e];
         if (!tables_[e]) {
             out.Put(values_.data() + offsets_[e] * sizeof(double),
                     rows * columns_ * sizeof(double));
-            masks.append(masks_, offsets_[e], rows * columns_);
             continue;
         }
         if (missing.size() < rows)
@@ -234,19 +228,38 @@ std::string SessionTable::WriteValues(StreamWriter& stream) const {
         for (const int i : maps_[entryMap_[e]]) {
             const DoubleArray* column = i >= 0 ? &tables_[e]->Entry(i).data : nullptr;
             const std::size_t have = column ? std::min(column->Count(), rows) : 0;
-            if (have != 0) {
+            if (have != 0)
                 out.PutDoubles(column->Data(), have);
-                masks.append(reinterpret_cast<const char*>(column->Mask()), have);
-            }
-            if (have != rows) {
+            if (have != rows)
                 out.PutDoubles(missing.data(), rows - have);
-                masks.append(rows - have, static_cast<char>(kMaskMissing));
-            }
         }
     }
     out.Flush();
     stream.Close();
-    return masks;
+}
+
+void SessionTable::WriteMasks(StreamWriter& stream) const {
+    BufferedStream out(stream);
+    std::string missing;
+    for (std::size_t e = 0; e < rows_.size(); ++e) {
+        const std::size_t rows = rows_[e];
+        if (!tables_[e]) {
+            out.Put(masks_.data() + offsets_[e], rows * columns_);
+            continue;
+        }
+        if (missing.size() < rows)
+            missing.assign(rows, static_cast<char>(kMaskMissing));
+        for (const int i : maps_[entryMap_[e]]) {
+            const DoubleArray* column = i >= 0 ? &tables_[e]->Entry(i).data : nullptr;
+            const std::size_t have = column ? std::min(column->Count(), rows) : 0;
+            if (have != 0)
+                out.Put(reinterpret_cast<const char*>(column->Mask()), have);
+            if (have != rows)
+                out.Put(missing.data(), rows - have);
+        }
+    }
+    out.Flush();
+    stream.Close();
 }
 
 void SessionTable::Save(StorageWriter& storage) const {
@@ -267,8 +280,8 @@ void SessionTable::Save(StorageWriter& storage) const {
     for (std::uint32_t r : rows_)
         Put32(rows, r);
     storage.WriteStream("Rows", rows);
-    const std::string masks = WriteValues(storage.CreateStream("Values"));
-    storage.WriteStream("Masks", masks);
+    WriteValues(storage.CreateStream("Values"));
+    WriteMasks(storage.CreateStream("Masks"));
 }
 
 SessionTable::LoadResult SessionTable::Load(const StorageReader& storage) {

@@ -60,9 +60,9 @@ class SessionTable {
     // Which of maps_ tells where each structure column sits in the table (-1 when absent);
     // tables of one layout share one.
     std::size_t MapOf(const CColumnTable& table);
-    // The values of every entry, in file order, through a buffer. Their masks, gathered in the
-    // same walk (a column's values and mask lie side by side in memory), are returned.
-    std::string WriteValues(StreamWriter& stream) const;
+    // The values (or masks) of every entry, in file order, through a buffer.
+    void WriteValues(StreamWriter& stream) const;
+    void WriteMasks(StreamWriter& stream) const;
 
     SessionTableKind kind_;
     std::string name_;
