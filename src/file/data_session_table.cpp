@@ -168,6 +168,20 @@ void SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) const {
 
 namespace {
 
+// Each column of a table is a heap block of its own: asking for the next entry's blocks while
+// one entry is copied lets their fetches overlap instead of stalling one after another.
+void PrefetchColumns(const CColumnTable* table, bool masks) {
+    if (table == nullptr)
+        return;
+    for (int i = 0; i < table->ColumnCount(); ++i) {
+        const DoubleArray& column = table->Entry(i).data;
+        if (masks)
+            __builtin_prefetch(column.Mask());
+        else
+            __builtin_prefetch(column.Data());
+    }
+}
+
 // Gathers small pieces into large writes; a large piece goes to the stream as it is. A table
 // is written a column of a few dozen values at a time, so a piece costs a bare copy.
 class BufferedStream {
@@ -225,6 +239,8 @@ void SessionTable::WriteValues(StreamWriter& stream) const {
         }
         if (missing.size() < rows)
             missing.assign(rows, kMissingValue);
+        if (e + 1 < rows_.size())
+            PrefetchColumns(tables_[e + 1], false);
         for (const int i : maps_[entryMap_[e]]) {
             const DoubleArray* column = i >= 0 ? &tables_[e]->Entry(i).data : nullptr;
             const std::size_t have = column ? std::min(column->Count(), rows) : 0;
@@ -249,6 +265,8 @@ void SessionTable::WriteMasks(StreamWriter& stream) const {
         }
         if (missing.size() < rows)
             missing.assign(rows, static_cast<char>(kMaskMissing));
+        if (e + 1 < rows_.size())
+            PrefetchColumns(tables_[e + 1], true);
         for (const int i : maps_[entryMap_[e]]) {
             const DoubleArray* column = i >= 0 ? &tables_[e]->Entry(i).data : nullptr;
             const std::size_t have = column ? std::min(column->Count(), rows) : 0;
