@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -250,37 +251,34 @@ bool WriteUncached(const FileMapping& source, std::size_t size, AtomicFile& out,
     return out.Write(std::string_view(source.data() + done, size - done), error);
 }
 
-}  // namespace
-
-bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
-                        std::string* error, CopyCaching caching) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        SetError(error, "cannot open " + from.string(), errno);
-        return false;
-    }
-    AtomicFile file;
-    bool ok = file.Open(to, error);
+// The whole source, written past the page cache; nullopt when it cannot be mapped (then
+// nothing was written).
+std::optional<bool> CopyUncached(int in, AtomicFile& out, std::string* error) {
     struct stat st {};
-    if (ok && caching == CopyCaching::Uncached && ::fstat(in, &st) == 0 && S_ISREG(st.st_mode)) {
-        const auto size = static_cast<std::size_t>(st.st_size);
-        const FileMapping source(in, size);
-        if (size == 0 || source.IsMapped()) {
-            ok = size == 0 || WriteUncached(source, size, file, error);
-            ::close(in);
-            return ok && file.Commit(error);
-        }
-    }
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size == 0)
+        return true;
+    const FileMapping source(in, size);
+    if (!source.IsMapped())
+        return std::nullopt;
+    return WriteUncached(source, size, out, error);
+}
+
+// The rest of the source from its current offset: the kernel copies where it can, else
+// through a small buffer.
+bool CopyCached(int in, AtomicFile& out, const std::filesystem::path& from, std::string* error) {
     bool kernel = true;
     std::vector<char> buffer;
-    while (ok) {
+    for (;;) {
         if (kernel) {
             const ssize_t n =
-                ::copy_file_range(in, nullptr, file.fd(), nullptr, std::size_t{1} << 30, 0);
+                ::copy_file_range(in, nullptr, out.fd(), nullptr, std::size_t{1} << 30, 0);
             if (n > 0)
                 continue;
             if (n == 0)
-                break;
+                return true;
             const int err = errno;
             if (err == EINTR)
                 continue;
@@ -292,8 +290,7 @@ bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem
                 continue;
             }
             SetError(error, "cannot copy " + from.string(), err);
-            ok = false;
-            break;
+            return false;
         }
         buffer.resize(std::size_t{1} << 20);
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -301,12 +298,31 @@ bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem
             continue;
         if (n < 0) {
             SetError(error, "cannot read " + from.string(), errno);
-            ok = false;
-            break;
+            return false;
         }
         if (n == 0)
-            break;
-        ok = file.Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)), error);
+            return true;
+        if (!out.Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)), error))
+            return false;
+    }
+}
+
+}  // namespace
+
+bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string* error, CopyCaching caching) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        SetError(error, "cannot open " + from.string(), errno);
+        return false;
+    }
+    AtomicFile file;
+    bool ok = file.Open(to, error);
+    if (ok) {
+        std::optional<bool> copied;
+        if (caching == CopyCaching::Uncached)
+            copied = CopyUncached(in, file, error);
+        ok = copied ? *copied : CopyCached(in, file, from, error);
     }
     ::close(in);
     return ok && file.Commit(error);
