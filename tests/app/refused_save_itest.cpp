@@ -26,15 +26,18 @@ class RefusedSave : public test::InMemoryWorkflowTest {
         ASSERT_EQ(Recording().rfind(card_.Folder().string(), 0), 0u) << Recording();
         ASSERT_EQ(Reopen(Recording()).stations, 2);
     }
-    // Collects and accepts a station at `location`; the texts of the boxes it showed.
+    // Collects and accepts a station at `location`; the texts of the messages it showed (the
+    // quality questions answered Yes aside).
     std::vector<std::string> AcceptStation(double location) {
         ui_.messages.clear();
         EXPECT_NO_FATAL_FAILURE(Station(location));
         Enter();
         EXPECT_EQ(Stage(), 2);
         std::vector<std::string> texts;
-        for (const auto& m : ui_.messages)
-            texts.push_back(m.text);
+        for (const auto& m : ui_.messages) {
+            if (m.buttons == MessageButtons::Ok)
+                texts.push_back(m.text);
+        }
         return texts;
     }
     bool Asked(const std::string& text) const {
