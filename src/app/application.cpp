@@ -577,7 +577,12 @@ void Application::DoStartMeasurement() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    // The name changes once a minute: a second measurement within it must not be saved over
+    // the first.
+    const std::filesystem::path first = file;
+    for (int n = 2; n < 1000 && std::filesystem::exists(file); ++n)
+        file = first.parent_path() / Format("%s_%d.tds", first.stem().string(), n);
     session_->SetRecordingFileName(file.string());
 
     COrvProcessedData& data = Data();
