@@ -26,7 +26,10 @@ LocationCheck CheckLocation(const std::vector<CollectedStation>& collected, doub
     const double first = collected.front().location;
     check.previous = collected.back().location;
     check.direction = Direction(first, check.previous);
+    // Panels between verticals: a bank vertical is often set close to its edge.
     for (std::size_t i = 1; i < collected.size(); ++i) {
+        if (collected[i].edge || collected[i - 1].edge)
+            continue;
         check.spacing =
             std::max(check.spacing, std::fabs(collected[i].location - collected[i - 1].location));
     }

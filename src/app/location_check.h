@@ -21,11 +21,12 @@ struct LocationCheck {
     LocationDoubt doubt = LocationDoubt::None;
     double previous = 0.0;  // the station collected last
     double endEdge = 0.0;   // BeyondEndEdge: the end edge
-    double spacing = 0.0;   // the widest spacing between stations collected one after another
+    double spacing = 0.0;   // the widest spacing between verticals collected one after another
     int direction = 0;      // +1 towards larger locations, -1 towards smaller, 0 not known yet
 };
 
-// Farther than this many of the widest spacings so far from the previous station is far.
+// Farther than this many of the widest spacings so far from the previous station is far (with
+// two verticals in, at least).
 inline constexpr double kFarSpacings = 4.0;
 
 // `collected` in the order of collection (the start edge first); `location` in metres.

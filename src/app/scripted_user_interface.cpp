@@ -7,7 +7,7 @@ namespace tarvik {
 MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const std::string& caption,
                                                 MessageButtons buttons, MessageIcon icon) {
     MessageAnswer answer = MessageAnswer::Ok;
-    if (buttons == MessageButtons::YesNo) {
+    if (buttons != MessageButtons::Ok) {
         if (on_question)
             on_question(text);
         if (answers_.empty()) {

@@ -17,6 +17,7 @@ TEST(LocationCheck, DoubtsAgainstTheSectionSoFar) {
     const std::vector<CollectedStation> rightwards{{0.0, true}, {2.0, false}, {4.0, false}};
     const std::vector<CollectedStation> leftwards{{20.0, true}, {18.0, false}, {15.0, false}};
     const std::vector<CollectedStation> only_edge{{10.0, true}};
+    const std::vector<CollectedStation> bank_vertical{{0.0, true}, {1.2, false}};
     const std::vector<CollectedStation> to_end_edge{
         {0.0, true}, {5.0, false}, {10.0, false}, {20.0, true}};
     struct Case {
@@ -37,6 +38,7 @@ TEST(LocationCheck, DoubtsAgainstTheSectionSoFar) {
         {"first vertical, either side", &only_edge, 4.0, LocationDoubt::None},
         {"first vertical, far: no spacing yet", &only_edge, 400.0, LocationDoubt::None},
         {"first vertical on the edge", &only_edge, 10.0, LocationDoubt::AtPrevious},
+        {"after a bank vertical: no panel yet", &bank_vertical, 10.0, LocationDoubt::None},
         {"between the last vertical and the end edge", &to_end_edge, 15.0, LocationDoubt::None},
         {"beyond the end edge", &to_end_edge, 22.0, LocationDoubt::BeyondEndEdge},
         {"nothing collected", nullptr, 5.0, LocationDoubt::None},
