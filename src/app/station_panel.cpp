@@ -99,7 +99,8 @@ void StationPanelModel::BuildView() {
     const double f = metric ? 1.0 : kFeetPerMetre;
     const std::string len = metric ? "m" : "ft";
     const std::string vel = metric ? "m/s" : "ft/s";
-    const std::string dis = metric ? "m^3/s" : "cfs";
+    // The field tables' spelling, as the graphs, the cross-section and the data page show it.
+    const std::string dis = metric ? "cms" : "cfs";
     const std::string noun = ctx_.host.StationNoun();
     const int sel = data.SelectedStation();
     const int count = data.StationCount();
