@@ -64,6 +64,7 @@ void Application::Initialise() {
     settings_ = loaded.settings;
     output_folder_ = loaded.output_folder;
     session_->Reset();
+    session_->ApplyUnitSystem(settings_);
     initialised_ = true;
     window_.ShowHtmlPage("Start.htm");
 }
@@ -210,6 +211,10 @@ void Application::ResultsEscape() {
     } else {
         station_panel_.Escape();
     }
+}
+
+const std::vector<QualityFinding>& Application::Findings() {
+    return findings_.All(Data(), *settings_);
 }
 
 void Application::NotifyViews(int code) {
@@ -486,6 +491,8 @@ void Application::DoStartMeasurement() {
         data.ProfileFields().ApplyFieldSettings(*fields->At("Samples"));
     if (fields->IsNode("Profiles"))
         data.CellFields().ApplyFieldSettings(*fields->At("Profiles"));
+    // The rebuilt fields show their storage units until the unit system is applied.
+    session_->ApplyUnitSystem(settings_);
     NotifyViews(kEventDataSet);
 
     window_.SetTabs(2, 2);
@@ -538,10 +545,7 @@ void Application::DoSetupDialog(int dialog) {
 void Application::DoApplicationSettings() {
     if (!ui_.RunDialog(kDialogProgramSettings))
         return;
-    System().SetUnitSystem(settings_->CreateNode("Display")
-                               ->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
-                               .As<std::uint8_t>());
-    Data().SetUnitSystem(System().UnitSystem());
+    session_->ApplyUnitSystem(settings_);
     window_.ShowHtmlPage("");
     NotifyViews(kEventDataSet);
 }

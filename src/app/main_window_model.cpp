@@ -51,9 +51,14 @@ void MainWindowModel::ShowStationStage(int stage) {
     COrvProcessedData& data = app_.Data();
     switch (stage_) {
         case 2:
-        case 4:
         case 5:
             data.SetSelectedStation(data.StationCount());
+            break;
+        case 4:
+            // The end edge to come while measuring; in review the end edge that was measured,
+            // not an empty one.
+            data.SetSelectedStation(app_.IsConnected() ? data.StationCount()
+                                                       : std::max(data.StationCount() - 1, 0));
             break;
         case 0:
         case 1:
@@ -151,11 +156,7 @@ void MainWindowModel::TimerTick() {
 }
 
 bool MainWindowModel::ApplyConnection() {
-    const std::uint8_t units = app_.Settings()
-                                   ->CreateNode("Display")
-                                   ->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
-                                   .As<std::uint8_t>();
-    app_.System().SetUnitSystem(units);
+    app_.WorkSession().ApplyUnitSystem(app_.Settings());
     NormaliseTiming(app_.System());
     return true;
 }

@@ -90,6 +90,7 @@ void StationWorkflow::CancelStation() {
             break;
         case 1:
             data.DeleteStation(0);
+            ctx_.host.NotifyViews(kEventDataSet);
             window.SetTabs(2, 2);
             GoToStage(0);
             break;
@@ -98,6 +99,7 @@ void StationWorkflow::CancelStation() {
             Process();
             if (data.StationCount() == 1) {
                 data.DeleteStation(0);
+                ctx_.host.NotifyViews(kEventDataSet);
                 GoToStage(1);
             } else {
                 GoToStage(3);
@@ -112,6 +114,8 @@ void StationWorkflow::CancelStation() {
             data.DeleteStation(data.LatestStation());  // the end edge
             data.SetSelectedStation(data.LatestStation());
             Process();
+            // The views drop the deleted station; a stage change alone only redraws them.
+            ctx_.host.NotifyViews(kEventDataSet);
             GoToStage(4);
             break;
         default:

@@ -39,9 +39,17 @@ bool WorkSession::OpenFileEx(const std::string& name, const CollectionPtr& progr
         return false;
     }
     opened_ = name;
-    if (const CollectionPtr display = ChildNode(programSettings, "Display"))
-        data_.SetUnitSystem(display->Read<std::uint8_t>("UnitSystem", 1));
+    ApplyUnitSystem(programSettings);
     return true;
+}
+
+void WorkSession::ApplyUnitSystem(const CollectionPtr& programSettings) {
+    const CollectionPtr display = ChildNode(programSettings, "Display");
+    // Without the setting the instrument settings keep theirs (a file's own, say); the fields
+    // follow it all the same.
+    const int units = display ? display->Read<std::uint8_t>("UnitSystem", 1) : system_.UnitSystem();
+    system_.SetUnitSystem(static_cast<std::int16_t>(units));
+    data_.SetUnitSystem(units);
 }
 
 bool WorkSession::CloseFile(const CollectionPtr& programSettings) {

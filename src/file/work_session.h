@@ -50,6 +50,12 @@ class WorkSession {
     // Empties the measurement, rebuilds the field vocabulary and raises the data-changed event.
     void Reset();
 
+    // The program settings' "Display"/"UnitSystem" (1 metric, 0 English; without it the
+    // instrument settings' own) becomes the unit system of the instrument settings and the display
+    // unit of every field. Whatever rebuilds the field tables or changes that setting calls this,
+    // so that panels, graphs, the cross-section and the data page all show the same units.
+    void ApplyUnitSystem(const CollectionPtr& programSettings);
+
     // Moves up to `maximum` pending real-time records into the measurement and drops the rest;
     // `count` gets the number moved.
     bool ReadRealtimeData(int& count, int maximum = kMaxRecordsPerRead);

@@ -33,8 +33,8 @@
 #include "ui/web/menu_panel.h"
 #include "ui/web/report_view.h"
 #include "ui/window/command_runner.h"
-#include "ui/window/main_window.h"
-#include "ui/window/qt_user_interface.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 
 namespace tarvik::ui {
 namespace {

@@ -307,7 +307,8 @@ void GraphModel::AddCellSeries(const CField& field, const CField* depth, const C
     const bool bars = f.Read<int>("DrawBars", 0) != 0;
     for (int c = 0; c < n; ++c) {
         GraphSeries s;
-        s.name = field.Title();
+        // A cell field of several columns has one per beam; the legend tells them apart.
+        s.name = n > 1 ? "Beam " + std::to_string(c + 1) : field.Title();
         s.units = field.DisplayUnitName();
         s.x = table.Column(field.Name(), c);
         s.y = y;

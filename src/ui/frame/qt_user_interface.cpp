@@ -1,4 +1,4 @@
-#include "ui/window/qt_user_interface.h"
+#include "ui/frame/qt_user_interface.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,8 +12,8 @@
 
 #include "app/application.h"
 #include "ui/dialogs/settings_tree_dialog.h"
+#include "ui/frame/main_window.h"
 #include "ui/web/about_dialog.h"
-#include "ui/window/main_window.h"
 #include "ui/window/owner_window.h"
 #include "ui/window/page.h"
 
@@ -55,14 +55,14 @@ MessageAnswer QtUserInterface::MessageBox(const std::string& text, const std::st
         case MessageIcon::None:
             break;
     }
-    if (buttons == MessageButtons::YesNo) {
+    if (buttons != MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
     const int answer = box.exec();
-    if (buttons == MessageButtons::YesNo)
+    if (buttons != MessageButtons::Ok)
         return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     return MessageAnswer::Ok;
 }
