@@ -91,6 +91,8 @@ class Application : public ICommandHandler, public IPanelHost {
     bool IsConnected() const override;
     bool IsDataFileLoaded() const;
     bool IsDataPresent() const;
+    // There is a file to save to: a measurement opened, finished or being recorded.
+    bool CanSave() const;
 
     // --- folders ---
     const ProgramFolders& Folders() const { return folders_; }
@@ -123,6 +125,8 @@ class Application : public ICommandHandler, public IPanelHost {
     void ClosePort() override;
     // What the panels and the station workflow work on.
     PanelContext Panels();
+    // Before something drops the station panel's typed inputs: asks whether to save them.
+    void ConfirmUnappliedEdits();
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:
@@ -132,6 +136,7 @@ class Application : public ICommandHandler, public IPanelHost {
 
     bool DoOpenFile(const std::string& path);
     void DoSaveFile();
+    bool DoSaveFileAs(const std::string& path);
     bool DoDisconnect();
     void DoStartMeasurement();
     bool DoStartStation();

@@ -57,6 +57,7 @@ void StationPanelModel::Fill() {
     const int sel = data.SelectedStation();
     const int stage = ctx_.window.Stage();
     collecting_ = stage == 5;
+    unapplied_ = false;  // the inputs show the stored values again
     if (sel >= data.StationCount() && Connected()) {
         StationInputs in = data.NextStationLocation(true);
         if (stage == 2 || stage == 4) {
@@ -224,6 +225,7 @@ void StationPanelModel::InputChanged() {
     COrvProcessedData& data = ctx_.data;
     if (!Connected() || data.SelectedStation() < data.StationCount()) {
         view_.saveChangesVisible = true;
+        unapplied_ = true;
     }
     view_.iceRowsVisible = inputs_.surface == 1 || inputs_.surface == 2;
     view_.slushRowVisible = inputs_.surface == 2;
@@ -283,6 +285,7 @@ bool StationPanelModel::StoreInputs() {
     }
     if (!connected)
         data.SetChanged(true);
+    unapplied_ = false;
     return true;
 }
 
