@@ -231,6 +231,11 @@ const std::vector<QualityFinding>& Application::Findings() {
     return findings_.All(Data(), *settings_);
 }
 
+std::vector<QualityFinding> Application::ShownFindings() {
+    const int stage = window_.Stage();
+    return tarvik::ShownFindings(Findings(), !IsConnected() || stage == 0 || stage == 6);
+}
+
 void Application::NotifyViews(int code) {
     Data().Events().OnSampleDataEvent(code, 0, 0);
 }

@@ -119,6 +119,9 @@ class Application : public ICommandHandler, public IPanelHost {
     // The station noun (Display/LocationName, default "Location").
     std::string StationNoun() const override;
     const std::vector<QualityFinding>& Findings() override;
+    // The findings the views mark: while the section is still measured (connected, before
+    // the end edge), without those that judge it as a whole.
+    std::vector<QualityFinding> ShownFindings();
     // Raises the sample-data event (code, 0, 0).
     void NotifyViews(int code) override;
     // Closes the instrument port and detaches it from the link.
