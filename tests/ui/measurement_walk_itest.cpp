@@ -17,6 +17,8 @@
 #include "support/test_dir.h"
 #include "ui/pages/data_page.h"
 #include "ui/pages/results_page.h"
+#include "ui/panels/help_panel_widget.h"
+#include "ui/panels/information_panel_widget.h"
 #include "ui/panels/profile_graphs.h"
 #include "ui/panels/station_panel_widget.h"
 #include "ui/support/window_fixture.h"
@@ -200,6 +202,13 @@ TEST(WindowWalk, AMeasurementStartedInEnglishUnitsShowsThemEverywhere) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.app->IsConnected(); }, 20000));
     w.Key(Qt::Key_Return);
     ASSERT_TRUE(w.WaitStage(0, 5000));
+    // The help beside Site Information speaks the units in use.
+    auto* rated = w.window->findChild<QLineEdit*>(QStringLiteral("RatedDischarge"));
+    ASSERT_NE(rated, nullptr);
+    rated->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rated->hasFocus(); }, 5000));
+    const QString help = w.window->Results().Information().Help().toPlainText();
+    EXPECT_TRUE(help.contains(QStringLiteral("in cfs."))) << help.toStdString();
     ASSERT_NO_FATAL_FAILURE(w.EnterAzimuthAndStart("90"));
     w.Type("0");
     w.Key(Qt::Key_Return);
