@@ -24,14 +24,14 @@
 #include "app/recent_files.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
-#include "ui/frame/main_window.h"
-#include "ui/frame/qt_user_interface.h"
 #include "ui/shell/data_folder.h"
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/local_web_page.h"
 #include "ui/web/menu_panel.h"
 #include "ui/window/command_runner.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 
 namespace tarvik::ui {
 namespace {
