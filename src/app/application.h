@@ -131,6 +131,10 @@ class Application : public ICommandHandler, public IPanelHost {
     bool DoOpenFile(const std::string& path);
     void DoSaveFile();
     bool DoDisconnect();
+    // Connect while a file is reviewed closes it: asked first, No by default.
+    bool ConfirmCloseForConnect();
+    // Ending the program while a measurement is recorded: asked first, No by default.
+    bool ConfirmEndMeasurement();
     void DoStartMeasurement();
     bool DoStartStation();
     bool DoStopStation();

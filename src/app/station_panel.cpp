@@ -306,7 +306,7 @@ void StationPanelModel::Escape() {
         const std::string text =
             Format("Are you sure you want to repeat the measurement for this %s?",
                    LowerCase(ctx_.host.StationNoun()));
-        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
+        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNoDefaultNo) !=
             MessageAnswer::No) {
             ctx_.host.Execute("RepeatStation");
         }
@@ -335,7 +335,8 @@ void StationPanelModel::SaveChanges() {
 void StationPanelModel::Delete() {
     const std::string text =
         Format("Are you sure you want to delete this %s?", LowerCase(ctx_.host.StationNoun()));
-    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNo) == MessageAnswer::No) {
+    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNoDefaultNo) ==
+        MessageAnswer::No) {
         return;
     }
     COrvProcessedData& data = ctx_.data;
@@ -347,8 +348,8 @@ void StationPanelModel::Delete() {
 }
 
 void StationPanelModel::EndSection() {
-    if (StoreInputs())
-        ctx_.host.Execute("EndSection");
+    // The command stores the inputs first, whether the button or the End key runs it.
+    ctx_.host.Execute("EndSection");
 }
 
 }  // namespace tarvik
