@@ -14,8 +14,8 @@
 #include "ui/pages/results_page.h"
 #include "ui/shell/data_folder.h"
 #include "ui/window/command_runner.h"
-#include "ui/window/main_window.h"
-#include "ui/window/qt_user_interface.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 
 namespace {
 

@@ -212,6 +212,10 @@ void Application::ResultsEscape() {
     }
 }
 
+const std::vector<QualityFinding>& Application::Findings() {
+    return findings_.All(Data(), *settings_);
+}
+
 void Application::NotifyViews(int code) {
     Data().Events().OnSampleDataEvent(code, 0, 0);
 }
@@ -279,7 +283,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
         case CommandId::EndSection:
             // By key as by the button: the station's inputs as shown go with it.
             if (window_.Page() == VisiblePage::Results && window_.Stage() == 3 && IsConnected() &&
-                station_panel_.View().endSectionVisible && !station_panel_.StoreInputs()) {
+                station_panel_.View().endSectionVisible && !station_panel_.ReadyToEndSection()) {
                 result = false;
                 break;
             }

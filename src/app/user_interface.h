@@ -13,7 +13,7 @@ namespace tarvik {
 
 class Collection;
 
-// YesNoDefaultNo: a question whose Yes loses work; Enter answers No.
+// YesNoDefaultNo: a question whose careless Enter must not go ahead.
 enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
 enum class MessageIcon { None, Information, Warning, Error };
 enum class MessageAnswer { Ok, Yes, No };

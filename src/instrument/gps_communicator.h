@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "components/collection.h"
-#include "components/link/connection_dialog.h"
 #include "components/link/link.h"
+#include "components/link/link_connection_dialog.h"
 
 namespace tarvik {
 

@@ -4,7 +4,7 @@
 // The user interface brings the dialog in which the operator chooses them.
 #include <string>
 
-#include "components/link/connection_dialog.h"
+#include "components/link/link_connection_dialog.h"
 
 namespace tarvik {
 

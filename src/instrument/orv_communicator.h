@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "components/collection.h"
-#include "components/link/connection_dialog.h"
 #include "components/link/link.h"
+#include "components/link/link_connection_dialog.h"
 #include "components/link/status_indicator.h"
 #include "instrument/capture_recorder.h"
 #include "instrument/manual_reset_event.h"

@@ -16,13 +16,13 @@
 #include "automation/service.h"
 #include "automation/single_instance.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 #include "ui/pages/results_page.h"
 #include "ui/shell/command_line.h"
 #include "ui/shell/data_folder.h"
 #include "ui/shell/demo_instrument.h"
 #include "ui/window/command_runner.h"
-#include "ui/window/main_window.h"
-#include "ui/window/qt_user_interface.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     options.base_folder = FindDataFolder(line.data_dir, executable);
     Application app(ui, options);
     app.Initialise();
-    ConfigureConnectionDialogs(app, ui);
+    ConfigureConnectionDialogs(app);
 
     DemoInstrument demo;
     if (line.demo && !demo.Start(app)) {

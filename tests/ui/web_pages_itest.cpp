@@ -30,8 +30,8 @@
 #include "ui/web/local_web_page.h"
 #include "ui/web/menu_panel.h"
 #include "ui/window/command_runner.h"
-#include "ui/window/main_window.h"
-#include "ui/window/qt_user_interface.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 
 namespace tarvik::ui {
 namespace {

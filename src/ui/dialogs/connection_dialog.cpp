@@ -14,7 +14,6 @@
 #include "instrument/headless_connection_dialog.h"
 #include "instrument/orv_communicator.h"
 #include "ui/window/owner_window.h"
-#include "ui/window/qt_user_interface.h"
 
 namespace tarvik::ui {
 
@@ -159,7 +158,7 @@ void ConnectionDialog::accept() {
     QDialog::accept();
 }
 
-void ConfigureConnectionDialogs(Application& app, QtUserInterface&) {
+void ConfigureConnectionDialogs(Application& app) {
     // The dialog finds its owner window when the communicator hands it over.
     auto factory = []() -> std::unique_ptr<IConnectionDialog> {
         return std::make_unique<ConnectionDialog>();

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <string>
 
-#include "components/link/connection_dialog.h"
+#include "components/link/link_connection_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -14,8 +14,6 @@ class Application;
 }
 
 namespace tarvik::ui {
-
-class QtUserInterface;
 
 class ConnectionDialog : public QDialog, public IConnectionDialog {
     Q_OBJECT
@@ -61,6 +59,6 @@ class ConnectionDialog : public QDialog, public IConnectionDialog {
 };
 
 // Gives both communicators a factory for the window's connection dialog.
-void ConfigureConnectionDialogs(Application& app, QtUserInterface& ui);
+void ConfigureConnectionDialogs(Application& app);
 
 }  // namespace tarvik::ui

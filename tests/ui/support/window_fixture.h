@@ -16,10 +16,10 @@
 #include "app/application.h"
 #include "support/test_dir.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 #include "ui/shell/data_folder.h"
 #include "ui/window/command_runner.h"
-#include "ui/window/main_window.h"
-#include "ui/window/qt_user_interface.h"
 
 namespace tarvik::test {
 
@@ -36,7 +36,7 @@ struct WindowFixture {
         options.base_folder = ui::FindDataFolder(std::nullopt, TARVIK_BINARY_DIR "/src/ui/tarvik");
         app = std::make_unique<Application>(qt_ui, options);
         app->Initialise();
-        ui::ConfigureConnectionDialogs(*app, qt_ui);
+        ui::ConfigureConnectionDialogs(*app);
         runner = std::make_unique<ui::CommandRunner>(*app);
         window = std::make_unique<ui::MainWindow>(*app, *runner);
         qt_ui.Attach(window.get());

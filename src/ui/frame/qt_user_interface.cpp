@@ -1,4 +1,4 @@
-#include "ui/window/qt_user_interface.h"
+#include "ui/frame/qt_user_interface.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -15,8 +15,8 @@
 
 #include "app/application.h"
 #include "ui/dialogs/settings_tree_dialog.h"
+#include "ui/frame/main_window.h"
 #include "ui/web/about_dialog.h"
-#include "ui/window/main_window.h"
 #include "ui/window/owner_window.h"
 #include "ui/window/page.h"
 

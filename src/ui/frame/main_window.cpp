@@ -1,4 +1,4 @@
-#include "ui/window/main_window.h"
+#include "ui/frame/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
