@@ -122,8 +122,12 @@ TEST(WindowKeys, EndEndsTheSectionAndCtrlQAsksWithNoAsTheAnswerEnterGives) {
 
     // End, with the focus in the location as the panel leaves it.
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
-    d.Key(Qt::Key_End);
-    ASSERT_TRUE(d.WaitStage(4, 5000));
+    {
+        // A vertical with a quality alert asks first, as Accept does; the crew goes on.
+        MessageBoxAnswer alert(QMessageBox::Yes, 3000);
+        d.Key(Qt::Key_End);
+        ASSERT_TRUE(d.WaitStage(4, 5000));
+    }
     // A key pressed anew after the box is the crew's own: Escape goes back to the results.
     d.Key(Qt::Key_Escape);
     ASSERT_TRUE(d.WaitStage(3, 5000));
