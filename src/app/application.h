@@ -91,6 +91,8 @@ class Application : public ICommandHandler, public IPanelHost {
     bool IsConnected() const override;
     bool IsDataFileLoaded() const;
     bool IsDataPresent() const;
+    // There is a file to save to: a measurement opened, finished or being recorded.
+    bool CanSave() const;
 
     // --- folders ---
     const ProgramFolders& Folders() const { return folders_; }
@@ -117,12 +119,17 @@ class Application : public ICommandHandler, public IPanelHost {
     // The station noun (Display/LocationName, default "Location").
     std::string StationNoun() const override;
     const std::vector<QualityFinding>& Findings() override;
+    // The findings the views mark: while the section is still measured (connected, before
+    // the end edge), without those that judge it as a whole.
+    std::vector<QualityFinding> ShownFindings();
     // Raises the sample-data event (code, 0, 0).
     void NotifyViews(int code) override;
     // Closes the instrument port and detaches it from the link.
     void ClosePort() override;
     // What the panels and the station workflow work on.
     PanelContext Panels();
+    // Before something drops the station panel's typed inputs: asks whether to save them.
+    void ConfirmUnappliedEdits();
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:
@@ -132,6 +139,7 @@ class Application : public ICommandHandler, public IPanelHost {
 
     bool DoOpenFile(const std::string& path);
     void DoSaveFile();
+    bool DoSaveFileAs(const std::string& path);
     bool DoDisconnect();
     // Connect while a file is reviewed closes it: asked first, No by default.
     bool ConfirmCloseForConnect();
