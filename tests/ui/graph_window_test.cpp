@@ -127,6 +127,33 @@ TEST(GraphPainting, LegendBoxIsDrawnAndHitTested) {
     EXPECT_EQ(f.dialogs, (std::vector<int>{kFieldsDialog, kGraphDialog, kScaleDialog}));
 }
 
+TEST(GraphPainting, ALegendThatWouldHideTheLastStationsMovesToAFreeCorner) {
+    GraphFixture f;
+    // Depths rising toward the last station: the line ends in the top right corner.
+    f.data.StationColumn("WaterDepth")->Set(0, 0.2);
+    f.data.StationColumn("WaterDepth")->Set(1, 0.4);
+    f.data.StationColumn("WaterDepth")->Set(2, 2.0);
+    f.window->SetLegendPosition(2);
+    f.window->Redraw(true);
+    const GraphLayout g = f.window->Layout();
+    const RectI box = f.window->Model().Plot().leftLegendBox;
+    ASSERT_FALSE(box.Empty());
+    EXPECT_EQ(box.x + box.w, g.plot.x + g.plot.w - 3);  // still on the right
+    EXPECT_EQ(box.y + box.h, g.plot.y + g.plot.h - 3);  // but at the bottom, clear of the line
+    EXPECT_EQ(f.window->Model().Settings().legendPosition, 2);  // the choice is kept
+}
+
+TEST(GraphPainting, AxisTitlesStayClearOfWideTickLabels) {
+    GraphFixture f;
+    f.data.StationColumn("WaterDepth")->Set(2, 12345.0);
+    f.data.FindField("WaterDepth")->Settings()->SetItem("Precision", Variant(std::uint8_t{2}));
+    f.window->SetMargins(Margins{20, 10, 20, 30});
+    f.window->Redraw(true);
+    // "12000.00" and the title side by side need more than the 20 pixels the host gave.
+    EXPECT_GT(f.window->Layout().plot.x, 40);
+    EXPECT_EQ(f.window->Layout().rightAxis.w, 20);  // nothing on the right: as given
+}
+
 TEST(GraphEventsInWindow, FieldEventsReloadOnlyTheGraphsThatShowTheField) {
     GraphFixture f;
     f.window->Redraw(true);

@@ -2,11 +2,14 @@
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
 
+#include "graphs/model/plot_geometry.h"
 #include "graphs/view/plot_painter.h"
 
 namespace tarvik::graphs {
@@ -65,8 +68,20 @@ void GraphWindow::SaveSettings(Collection& node) const {
     SaveGraphSettings(model_.Settings(), node);
 }
 
+Margins GraphWindow::FittedMargins() const {
+    const QFontMetrics fm(font_);
+    const auto needs = [&](const AxisState& a, bool left) {
+        int widest = 0;
+        for (double v : TickValues(a.start, a.end, a.step))
+            widest = std::max(
+                widest, fm.horizontalAdvance(QString::fromStdString(AxisLabel(v, a.decimals))));
+        return VerticalAxisWidth(left, a.tickLength, widest, fm.height());
+    };
+    return FitAxes(margins_, needs(model_.LeftAxis(), true), needs(model_.RightAxis(), false));
+}
+
 GraphLayout GraphWindow::Layout() const {
-    return LayoutGraph(width(), height(), margins_);
+    return LayoutGraph(width(), height(), FittedMargins());
 }
 
 void GraphWindow::Render(QPainter& p, QSize size) {
@@ -74,7 +89,7 @@ void GraphWindow::Render(QPainter& p, QSize size) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgba(c.window));
-    const GraphLayout g = LayoutGraph(size.width(), size.height(), margins_);
+    const GraphLayout g = LayoutGraph(size.width(), size.height(), FittedMargins());
     CTimeSeries plot(model_.Plot());
     plot.SetLegendFont(font_);
     plot.Draw(p, g.plot.x, g.plot.y, g.plot.w, g.plot.h);

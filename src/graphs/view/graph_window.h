@@ -37,6 +37,8 @@ class GraphWindow : public QWidget {
     void Render(QPainter& painter, QSize size);
     const QImage& BackBuffer() const { return buffer_; }
     GraphLayout Layout() const;
+    // The host's margins, widened where an axis's labels and title need more room.
+    Margins FittedMargins() const;
     int ReloadCount() const { return reloads_; }
     int DrawCount() const { return draws_; }
 
