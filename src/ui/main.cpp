@@ -73,7 +73,7 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
         window.Results().SetInstrumentMover([&demo](double x) { demo.MoveTo(x); });
 
     automation::Service service(
-        app, [&runner](std::string_view text) { return runner.Run(text); },
+        app, [&runner](std::string_view text) { return runner.RunUnattended(text); },
         [&window] {
             window.showNormal();
             window.showMaximized();
