@@ -71,6 +71,10 @@ class Application : public ICommandHandler, public IPanelHost {
     // never throws. An outside component's failure (or anything else thrown) inside the handler
     // ends that command only; the Application stays usable.
     CommandRun Run(std::string_view text) noexcept;
+    // As Run, for a caller nobody answers for (an automation client): no message box or file
+    // chooser waits on the window. The messages come back in the answer; a command that would
+    // ask a question ends there, failed, with the question as its message.
+    CommandRun RunUnattended(std::string_view text) noexcept;
     // Runs a command text through the commander; a failure inside propagates (core callers).
     Variant Execute(std::string_view text) override;
     CommandOutcome ExecuteWithResult(std::string_view text);
@@ -175,6 +179,7 @@ class Application : public ICommandHandler, public IPanelHost {
     StationPanelModel station_panel_;
     MeasurementFindings findings_;
     bool initialised_ = false;
+    int depth_ = 0;  // commands running through Run, nested ones included
 };
 
 }  // namespace tarvik

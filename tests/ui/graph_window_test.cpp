@@ -82,6 +82,44 @@ TEST(GraphPainting, BackgroundsAndALinePixelWhereTheModelPutsIt) {
     EXPECT_EQ(f.At(sc.X(0.7), row), kPlot);
 }
 
+// A station with an alert is a hatched band in the alert colour, even where its value is
+// missing, and its tip tells the findings; a station with a warning only is not marked.
+TEST(GraphPainting, AStationWithAnAlertIsABandWhoseTipTellsTheFinding) {
+    GraphFixture f;
+    f.data.StationColumn("WaterDepth")->SetMissing(1);
+    QualityFinding alert;
+    alert.station = 1;
+    alert.level = QualityLevel::Alert;
+    alert.message = "Vertical at 2.00 m has no mean velocity.";
+    QualityFinding note = alert;
+    note.level = QualityLevel::Warning;
+    note.message = "Vertical at 2.00 m has 0 valid cell(s).";
+    QualityFinding other = note;
+    other.station = 2;
+    f.window->SetFindingsSource([&] { return std::vector<QualityFinding>{note, alert, other}; });
+    f.window->Redraw(true);
+    ASSERT_EQ(f.window->Model().Plot().marks.size(), 1u);
+    const GraphLayout g = f.window->Layout();
+    const PlotScales sc = MakeScales(f.window->Model().Plot(), g.plot);
+    const auto reds = [&](double station) {
+        int n = 0;
+        for (int y = g.plot.y + 2; y < g.plot.y + g.plot.h - 2; ++y)
+            n += f.At(sc.X(station) + 1, y) == 0xFFFF0000u;
+        return n;
+    };
+    EXPECT_GT(reds(2.0), 0);
+    EXPECT_EQ(reds(3.0), 0);
+    const QPoint on(sc.X(2.0), g.plot.y + g.plot.h / 2);
+    EXPECT_EQ(f.window->MarkTipAt(on).toStdString(),
+              "Alert: Vertical at 2.00 m has no mean velocity.\n"
+              "Warning: Vertical at 2.00 m has 0 valid cell(s).");
+    EXPECT_TRUE(f.window->MarkTipAt(QPoint(sc.X(3.0), on.y())).isEmpty());
+    // A graph of sample cells marks nothing.
+    f.window->SetDrawType(kGraphStationCells);
+    f.window->Redraw(true);
+    EXPECT_TRUE(f.window->Model().Plot().marks.empty());
+}
+
 TEST(GraphPainting, NoneOnTheLeftDrawsNoSeriesAndNoTicks) {
     GraphFixture f;
     f.window->SetLeftParam("None");

@@ -3,13 +3,16 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QToolTip>
 #include <algorithm>
 
 #include "graphs/model/plot_geometry.h"
+#include "graphs/model/plot_marks.h"
 #include "graphs/view/plot_painter.h"
 
 namespace tarvik::graphs {
@@ -111,6 +114,8 @@ void GraphWindow::Render(QPainter& p, QSize size) {
 
 void GraphWindow::Redraw(bool reload) {
     if (reload) {
+        if (findings_)
+            model_.SetFindings(findings_());
         model_.Reload();
         ++reloads_;
     }
@@ -130,6 +135,30 @@ bool GraphWindow::OnDataSetEvent(int code, int index, int table) {
         return false;
     Redraw(true);
     return true;
+}
+
+QString GraphWindow::MarkTipAt(QPoint point) const {
+    const GraphLayout g = Layout();
+    const PlotState& plot = model_.Plot();
+    const int i = MarkAt(plot, g.plot, point.x(), point.y());
+    if (i < 0)
+        return {};
+    return QString::fromStdString(plot.marks[static_cast<std::size_t>(i)].tip);
+}
+
+bool GraphWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = MarkTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void GraphWindow::paintEvent(QPaintEvent*) {

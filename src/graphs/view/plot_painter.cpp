@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "graphs/model/plot_geometry.h"
+#include "graphs/view/plot_marks_painter.h"
 
 namespace tarvik::graphs {
 
@@ -161,6 +162,7 @@ void CTimeSeries::Draw(QPainter& p, int x, int y, int w, int h) {
         DrawSeries(p, s, true);
     for (const GraphSeries& s : st.right)
         DrawSeries(p, s, false);
+    DrawPlotMarks(p, st, sc);
     st.leftLegendBox = {};
     st.rightLegendBox = {};
     // A legend over the data (the last stations, say) moves to a corner where it hides none.
