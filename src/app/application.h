@@ -132,7 +132,8 @@ class Application : public ICommandHandler, public IPanelHost {
     void ClosePort() override;
     // What the panels and the station workflow work on.
     PanelContext Panels();
-    // Before something drops the station panel's typed inputs: asks whether to save them.
+    // Before something drops what was typed into the information or the station panel and not
+    // applied: asks whether to save it.
     void ConfirmUnappliedEdits();
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
