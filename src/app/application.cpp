@@ -212,6 +212,10 @@ void Application::ResultsEscape() {
     }
 }
 
+const std::vector<QualityFinding>& Application::Findings() {
+    return findings_.All(Data(), *settings_);
+}
+
 void Application::NotifyViews(int code) {
     Data().Events().OnSampleDataEvent(code, 0, 0);
 }

@@ -10,6 +10,7 @@
 #include "app/command_run.h"
 #include "app/information_panel.h"
 #include "app/main_window_model.h"
+#include "app/measurement_findings.h"
 #include "app/message_trail.h"
 #include "app/panel_host.h"
 #include "app/program_folders.h"
@@ -115,6 +116,7 @@ class Application : public ICommandHandler, public IPanelHost {
     void ResultsEscape();
     // The station noun (Display/LocationName, default "Location").
     std::string StationNoun() const override;
+    const std::vector<QualityFinding>& Findings() override;
     // Raises the sample-data event (code, 0, 0).
     void NotifyViews(int code) override;
     // Closes the instrument port and detaches it from the link.
@@ -163,6 +165,7 @@ class Application : public ICommandHandler, public IPanelHost {
     MainWindowModel window_;
     InformationPanelModel information_;
     StationPanelModel station_panel_;
+    MeasurementFindings findings_;
     bool initialised_ = false;
 };
 

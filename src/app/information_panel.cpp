@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/main_window_model.h"
+#include "app/measurement_findings.h"
 #include "app/text_case.h"
 #include "app/user_interface.h"
 #include "components/text_format.h"
@@ -38,6 +39,47 @@ void InformationPanelModel::Fill() {
     const int tabs = static_cast<int>(ctx_.window.Tabs().labels.size());
     view_.buttonsVisible = ctx_.host.IsConnected() && (tabs == 3 || tabs == 5);
     SetButtons();
+    FillFindings();
+}
+
+void InformationPanelModel::FillFindings() {
+    const COrvProcessedData& data = ctx_.data;
+    const bool connected = ctx_.host.IsConnected();
+    view_.findings.clear();
+    view_.findingsVisible =
+        data.StationCount() > 0 && ((connected && ctx_.window.Stage() == 6) || !connected);
+    if (!view_.findingsVisible)
+        return;
+    const bool metric = ctx_.system.IsMetric();
+    const double f = metric ? 1.0 : kFeetPerMetre;
+    int alerts = 0;
+    for (const QualityFinding& q : ctx_.host.Findings()) {
+        InformationFinding row;
+        row.station = q.station.value_or(-1);
+        row.level = QualityLevelTitle(q.level);
+        row.location = q.location ? Format("%.2f %s", *q.location * f, metric ? "m" : "ft")
+                                  : std::string("section");
+        row.message = q.message;
+        row.alert = q.level == QualityLevel::Alert;
+        alerts += row.alert ? 1 : 0;
+        view_.findings.push_back(std::move(row));
+    }
+    const int warnings = static_cast<int>(view_.findings.size()) - alerts;
+    view_.findingsTitle =
+        view_.findings.empty()
+            ? std::string("Quality findings: none")
+            : Format("Quality findings: %d alert(s), %d warning(s)", alerts, warnings);
+}
+
+bool InformationPanelModel::SelectFinding(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= view_.findings.size())
+        return false;
+    const int station = view_.findings[static_cast<std::size_t>(row)].station;
+    if (station < 0 || station >= ctx_.data.StationCount())
+        return false;
+    ctx_.data.SetSelectedStation(station);
+    ctx_.host.NotifyViews(kEventStationOrStage);
+    return true;
 }
 
 void InformationPanelModel::SetButtons() {

@@ -2,6 +2,7 @@
 // The measurement information panel without its widgets: the site and measurement values in
 // display units, button texts and visibility, Apply and Go back.
 #include <string>
+#include <vector>
 
 #include "app/panel_host.h"
 
@@ -17,6 +18,14 @@ struct InformationValues {
     bool operator==(const InformationValues&) const = default;
 };
 
+// One row of the measurement's quality findings.
+struct InformationFinding {
+    int station = -1;                      // -1: the whole section
+    std::string level, location, message;  // "Alert" / "Warning"; display units; as found
+    bool alert = false;
+    bool operator==(const InformationFinding&) const = default;
+};
+
 struct InformationView {
     std::string leftText, rightText;  // upper-cased with " (Enter)" / " (Escape)"
     bool buttonsVisible = false;
@@ -24,6 +33,11 @@ struct InformationView {
     bool qualityEnabled = false;
     std::string ratedDischargeLabel;  // "Rated Discharge (<unit>)"
     std::string waterLevelStartLabel, waterLevelEndLabel;
+    // The measurement's quality findings: after the end edge (before Finish) and when a
+    // measurement is reviewed; empty before the transect.
+    bool findingsVisible = false;
+    std::string findingsTitle;  // "Quality findings: 2 alert(s), 3 warning(s)"
+    std::vector<InformationFinding> findings;
 };
 
 class InformationPanelModel {
@@ -41,9 +55,13 @@ class InformationPanelModel {
     void Enter();
     // Go back (Escape).
     void GoBack();
+    // A row of the findings list was chosen: its station becomes the selected one, which the
+    // cross-section and the station panel show; false for a finding about the whole section.
+    bool SelectFinding(int row);
 
   private:
     void SetButtons();
+    void FillFindings();
 
     PanelContext ctx_;
     InformationValues values_;

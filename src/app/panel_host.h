@@ -3,6 +3,7 @@
 // hold the measurement, its settings and the user interface rather than the whole Application.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/variant.h"
 
@@ -12,6 +13,7 @@ class COrvProcessedData;
 class COrvSystem;
 class IUserInterface;
 class MainWindowModel;
+struct QualityFinding;
 
 // The connection, the views and the command entry, as the panels use them.
 class IPanelHost {
@@ -27,6 +29,8 @@ class IPanelHost {
     virtual Variant Execute(std::string_view text) = 0;
     // The station noun of the labels and prompts (Display/LocationName).
     virtual std::string StationNoun() const = 0;
+    // The quality findings of the measurement as it stands (kept until it changes).
+    virtual const std::vector<QualityFinding>& Findings() = 0;
 };
 
 // The parts a panel works on; all outlive the panel.

@@ -7,7 +7,7 @@ namespace tarvik {
 MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const std::string& caption,
                                                 MessageButtons buttons, MessageIcon icon) {
     MessageAnswer answer = MessageAnswer::Ok;
-    if (buttons == MessageButtons::YesNo) {
+    if (buttons != MessageButtons::Ok) {
         if (answers_.empty()) {
             answer = default_answer_;
         } else {

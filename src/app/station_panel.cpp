@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/main_window_model.h"
+#include "app/measurement_findings.h"
 #include "app/station_workflow.h"
 #include "app/text_case.h"
 #include "app/user_interface.h"
@@ -34,6 +35,11 @@ double StationValue(const COrvProcessedData& data, const char* field, int statio
 
 bool StationPanelModel::Connected() const {
     return ctx_.host.IsConnected();
+}
+
+bool StationPanelModel::SectionComplete() const {
+    const int stage = ctx_.window.Stage();
+    return !Connected() || stage == 0 || stage == 6;
 }
 
 bool StationPanelModel::SelectedIsEdge() const {
@@ -181,7 +187,13 @@ void StationPanelModel::BuildView() {
         double total = 0.0;
         for (int s = 0; s < count; ++s)
             total += StationValue(data, "DischargeTotal", s, 0.0);
-        v.meanSpeed = Format("%.2f", StationValue(data, "CorrMeanSpeed", sel, 0.0) * f);
+        // A vertical without a mean velocity says so rather than showing 0; its finding
+        // below says why.
+        const DoubleArray* speed = data.StationColumn("CorrMeanSpeed");
+        const bool noSpeed = speed == nullptr || static_cast<std::size_t>(sel) >= speed->Count() ||
+                             !speed->IsValid(static_cast<std::size_t>(sel));
+        v.meanSpeed =
+            noSpeed ? "\u2013" : Format("%.2f", StationValue(data, "CorrMeanSpeed", sel, 0.0) * f);
         v.depth = Format("%.2f", StationValue(data, "WaterDepth", sel, 0.0) * f);
         v.discharge = Format("%.2f", StationValue(data, "DischargeTotal", sel, 0.0) * f * f * f);
         v.total = Format("%.2f", total * f * f * f);
@@ -197,6 +209,12 @@ void StationPanelModel::BuildView() {
         const int refused = data.Stations()[static_cast<std::size_t>(sel)].refusedRecords;
         if (refused > 0)
             v.refused = Format("Records refused: %d", refused);
+        for (const QualityFinding& q :
+             StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
+            v.findings.push_back(PanelFinding{FindingLine(q), q.level == QualityLevel::Alert});
+            if (v.resultsVisible && (q.code == "NoVelocity" || q.code == "IceToBed"))
+                v.meanSpeed = "\u2013";
+        }
     }
     view_ = v;
 }
@@ -218,8 +236,9 @@ bool StationPanelModel::StoreInputs() {
         return false;
     const int stage = ctx_.window.Stage();
     if (stage == 4 && connected &&
-        ctx_.ui.MessageBox("Do you want to end the measurement and complete all computations?",
-                           "End Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
+        ctx_.ui.MessageBox(
+            "Do you want to end the measurement and complete all computations?" + FindingsSummary(),
+            "End Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
         return false;
     }
     COrvProcessedData& data = ctx_.data;
@@ -266,8 +285,56 @@ bool StationPanelModel::StoreInputs() {
     return true;
 }
 
+namespace {
+
+// Enough lines for a message box on a small screen; the final information lists them all.
+constexpr std::size_t kSummaryLines = 12;
+
+}  // namespace
+
+std::string StationPanelModel::FindingsSummary() {
+    // The end edge is entered with this question: that it is missing is no finding.
+    const COrvProcessedData& data = ctx_.data;
+    const int last = data.StationCount() - 1;
+    std::vector<const QualityFinding*> shown;
+    for (const QualityFinding& q : ctx_.host.Findings())
+        if (!(q.code == "EdgeMissing" && q.station && *q.station == last && last > 0))
+            shown.push_back(&q);
+    if (shown.empty())
+        return "";
+    int alerts = 0;
+    for (const QualityFinding* q : shown)
+        alerts += q->level == QualityLevel::Alert ? 1 : 0;
+    std::string text = Format("\n\nQuality findings (%d alert(s), %d warning(s)):", alerts,
+                              static_cast<int>(shown.size()) - alerts);
+    for (std::size_t i = 0; i < shown.size() && i < kSummaryLines; ++i)
+        text += "\n" + FindingLine(*shown[i]);
+    if (shown.size() > kSummaryLines)
+        text += Format("\n... and %d more, listed with the final information.",
+                       static_cast<int>(shown.size() - kSummaryLines));
+    return text;
+}
+
+bool StationPanelModel::AcceptDespiteAlerts() {
+    COrvProcessedData& data = ctx_.data;
+    const int sel = data.SelectedStation();
+    std::string text;
+    for (const QualityFinding& q : StationFindings(ctx_.host.Findings(), sel, SectionComplete()))
+        if (q.level == QualityLevel::Alert)
+            text += q.message + "\n";
+    if (text.empty())
+        return true;
+    text += Format("\nAccept this %s all the same? No keeps it here to be repeated.",
+                   LowerCase(ctx_.host.StationNoun()));
+    return ctx_.ui.MessageBox(text, "Quality Alert", MessageButtons::YesNoDefaultNo,
+                              MessageIcon::Warning) == MessageAnswer::Yes;
+}
+
 void StationPanelModel::Enter() {
     if (!view_.enterVisible && !view_.saveChangesVisible)
+        return;
+    // A station with an alert is not accepted by a key pressed out of habit.
+    if (Connected() && ctx_.window.Stage() == 3 && !AcceptDespiteAlerts())
         return;
     if (!StoreInputs())
         return;
@@ -347,6 +414,8 @@ void StationPanelModel::Delete() {
 }
 
 void StationPanelModel::EndSection() {
+    if (Connected() && ctx_.window.Stage() == 3 && !AcceptDespiteAlerts())
+        return;
     if (StoreInputs())
         ctx_.host.Execute("EndSection");
 }

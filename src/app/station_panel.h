@@ -3,6 +3,7 @@
 // rows, the labels, button texts and visibility by stage, and the panel's operations (Enter,
 // Escape, STOP, Save and Discard changes, Delete, End Section). The widgets show this model.
 #include <string>
+#include <vector>
 
 #include "app/panel_host.h"
 
@@ -20,6 +21,13 @@ struct StationPanelInputs {  // display units (m or ft)
     double iceDepth = 0.0;
     double slushDepth = 0.0;
     bool operator==(const StationPanelInputs&) const = default;
+};
+
+// A quality finding of the shown station, as one line of the panel.
+struct PanelFinding {
+    std::string text;  // "Alert: <message>"
+    bool alert = false;
+    bool operator==(const PanelFinding&) const = default;
 };
 
 struct StationPanelView {
@@ -42,6 +50,8 @@ struct StationPanelView {
     std::string meanSpeed, depth, discharge, total, percent, voltage;
     // "Records refused: N" for a station whose damaged records were refused; empty otherwise.
     std::string refused;
+    // The shown station's quality findings, alerts first (none for a station being entered).
+    std::vector<PanelFinding> findings;
 };
 
 class StationPanelModel {
@@ -72,6 +82,12 @@ class StationPanelModel {
   private:
     void BuildView();
     bool Connected() const;
+    // While connected and before the end edge, the section is still being measured.
+    bool SectionComplete() const;
+    // Asks before a station with an alert is accepted; false when the answer is No.
+    bool AcceptDespiteAlerts();
+    // The measurement's findings for the end-of-measurement question.
+    std::string FindingsSummary();
 
     PanelContext ctx_;
     StationPanelInputs inputs_;

@@ -13,7 +13,8 @@ namespace tarvik {
 
 class Collection;
 
-enum class MessageButtons { Ok, YesNo };
+// YesNoDefaultNo: a question whose careless Enter must not go ahead.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
 enum class MessageIcon { None, Information, Warning, Error };
 enum class MessageAnswer { Ok, Yes, No };
 

@@ -96,9 +96,10 @@ std::pair<double, int> MaskedSum(const double* value, const std::uint8_t* mask, 
 }
 
 // Coefficient of variation (%) of the sample velocities of a station: each sample's mean normal
-// speed over the station's valid regular cells, against their mean.
+// speed over the station's valid regular cells, against their mean; none when that mean is
+// below minSpeed (m/s), where the ratio says nothing but the noise.
 std::optional<double> VelocityVariation(const COrvProcessedData& data, const StationEntry& s,
-                                        int validCells, int firstRegularRow) {
+                                        int validCells, int firstRegularRow, double minSpeed) {
     if (validCells < 1 || s.startProfile == kNoProfile || s.endProfile == kNoProfile)
         return std::nullopt;
     const int first = std::max(0, s.startProfile);
@@ -133,7 +134,7 @@ std::optional<double> VelocityVariation(const COrvProcessedData& data, const Sta
     for (double v : samples)
         mean += v;
     mean /= static_cast<double>(samples.size());
-    if (mean == 0.0)
+    if (mean == 0.0 || std::abs(mean) < minSpeed)
         return std::nullopt;
     double ss = 0;
     for (double v : samples)
@@ -216,7 +217,8 @@ struct Checker {
                 Format("Vertical at %.2f m flows against the section normal (%.3f m/s).", x,
                        *meanSpeed[j]),
                 *meanSpeed[j], 0.0);
-        if (direction[j] && speed.Or(j, 0.0) > 0.0) {
+        if (direction[j] && speed.Or(j, 0.0) > 0.0 &&
+            speed.Or(j, 0.0) >= limits.minSpeedForChecksInMPerS) {
             const double a = std::abs(Wrap180(*direction[j] - (azimuth - 90.0)));
             const double angle = a > 90.0 ? 180.0 - a : a;
             if (angle > limits.maxFlowAngleInDegrees)
@@ -245,7 +247,8 @@ struct Checker {
                        x, *spread, limits.maxHeadingSpreadInDegrees),
                 *spread, limits.maxHeadingSpreadInDegrees);
         const int regular = static_cast<int>(std::lround(regularCells.Or(j, 0.0)));
-        if (const auto cv = VelocityVariation(data, s, regular, firstRegularRow);
+        if (const auto cv = VelocityVariation(data, s, regular, firstRegularRow,
+                                              limits.minSpeedForChecksInMPerS);
             cv && *cv > limits.maxVelocityVariationInPercent)
             Add(j, "VelocityVariation", QualityLevel::Warning,
                 Format("Vertical at %.2f m: the sample velocities vary by %.0f %% (limit %.0f "

@@ -11,7 +11,7 @@ namespace {
 
 using Member = double QualityLimits::*;
 
-constexpr std::array<std::pair<const char*, Member>, 12> kKeys{{
+constexpr std::array<std::pair<const char*, Member>, 13> kKeys{{
     {"MinValidCells", &QualityLimits::minValidCells},
     {"StationShareWarningInPercent", &QualityLimits::stationShareWarningInPercent},
     {"StationShareAlertInPercent", &QualityLimits::stationShareAlertInPercent},
@@ -24,6 +24,7 @@ constexpr std::array<std::pair<const char*, Member>, 12> kKeys{{
     {"MaxSectionExtrapolatedInPercent", &QualityLimits::maxSectionExtrapolatedInPercent},
     {"MaxHeadingSpreadInDegrees", &QualityLimits::maxHeadingSpreadInDegrees},
     {"MaxVelocityVariationInPercent", &QualityLimits::maxVelocityVariationInPercent},
+    {"MinSpeedForChecksInMPerS", &QualityLimits::minSpeedForChecksInMPerS},
 }};
 
 }  // namespace

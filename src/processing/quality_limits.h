@@ -17,6 +17,9 @@ struct QualityLimits {
     double maxSectionExtrapolatedInPercent = 25;  // "MaxSectionExtrapolatedInPercent"
     double maxHeadingSpreadInDegrees = 10;        // "MaxHeadingSpreadInDegrees"
     double maxVelocityVariationInPercent = 50;    // "MaxVelocityVariationInPercent"
+    // Below this speed the direction and the spread of the samples are noise: the flow-angle
+    // and velocity-variation checks leave the vertical alone.
+    double minSpeedForChecksInMPerS = 0.05;  // "MinSpeedForChecksInMPerS"
 
     bool operator==(const QualityLimits&) const = default;
 };

@@ -353,7 +353,10 @@ TEST_F(StationStages, EndMeasurementPromptNoKeepsTheEndEdgeInput) {
 
     ui_.QueueAnswer(MessageAnswer::No);
     EnterAt(15.0);
-    EXPECT_EQ(LastMessage(), "Do you want to end the measurement and complete all computations?");
+    EXPECT_EQ(LastMessage().rfind("Do you want to end the measurement and complete all "
+                                  "computations?",
+                                  0),
+              0u);
     EXPECT_EQ(LastCaption(), "End Measurement?");
     EXPECT_EQ(Stage(), 4);
     EXPECT_EQ(Stations(), 3);

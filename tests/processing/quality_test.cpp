@@ -258,6 +258,33 @@ TEST(QualityChecks, ShareWarningBelowTheAlert) {
     EXPECT_LT(findings[0].value, 10.0);
 }
 
+// A vertical in nearly still water: its samples swing in direction and size as noise does. Below
+// the minimum speed neither the angle nor the variation is a finding; with no minimum both are.
+TEST(QualityChecks, NearlyStillWaterIsNoFlowAngleNorVariation) {
+    Plan plan = CleanPlan();
+    plan.verticals[0].samples = {{20, 10}, {0, 30}, {20, 10}, {0, 30}};  // 22 mm/s, 27 deg
+    const auto d = Build(plan);
+    struct Limit {
+        double minSpeed;
+        std::set<std::string> codes;
+    };
+    for (const Limit& l : {Limit{0.05, {}}, Limit{0.015, {"FlowAngle", "VelocityVariation"}},
+                           Limit{0.0, {"FlowAngle", "VelocityVariation"}}, Limit{0.03, {}}}) {
+        SCOPED_TRACE(l.minSpeed);
+        QualityLimits limits;
+        limits.minSpeedForChecksInMPerS = l.minSpeed;
+        auto findings = CheckQuality(*d, limits);
+        std::erase_if(findings,
+                      [](const QualityFinding& f) { return !f.station || *f.station != 1; });
+        EXPECT_EQ(Codes(findings), l.codes) << Describe(findings);
+    }
+    // The default is the one above.
+    EXPECT_EQ(QualityLimits{}.minSpeedForChecksInMPerS, 0.05);
+    Collection program;
+    program.CreateNode("Quality")->SetItem("MinSpeedForChecksInMPerS", Variant(0.0));
+    EXPECT_TRUE(Codes(CheckQuality(*d, program)).count("FlowAngle"));
+}
+
 TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     Collection program;
     EXPECT_EQ(ReadQualityLimits(program), QualityLimits{});
@@ -272,13 +299,13 @@ TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     Collection written;
     WriteQualityLimits(*written.CreateNode("Quality"), l);
     EXPECT_EQ(ReadQualityLimits(written), l);
-    EXPECT_EQ(written.At("Quality")->Count(), 12);
+    EXPECT_EQ(written.At("Quality")->Count(), 13);
 
     // Defaults fill the missing keys only.
     Collection filled;
     filled.CreateNode("Quality")->SetItem("MaxSpacingRatio", Variant(3.0));
     AddQualityDefaults(*filled.At("Quality"));
-    EXPECT_EQ(filled.At("Quality")->Count(), 12);
+    EXPECT_EQ(filled.At("Quality")->Count(), 13);
     EXPECT_EQ(ReadQualityLimits(filled).maxSpacingRatio, 3.0);
     EXPECT_EQ(ReadQualityLimits(filled).minVerticals, 20.0);
 

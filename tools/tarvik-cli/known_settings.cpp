@@ -76,6 +76,7 @@ constexpr KnownSetting kSettings[] = {
     {kQuality, "MaxSectionExtrapolatedInPercent", VarType::Double, 0, 100},
     {kQuality, "MaxHeadingSpreadInDegrees", VarType::Double, 0, 360},
     {kQuality, "MaxVelocityVariationInPercent", VarType::Double, 0, 100000},
+    {kQuality, "MinSpeedForChecksInMPerS", VarType::Double, 0, 10},
 };
 // clang-format on
 

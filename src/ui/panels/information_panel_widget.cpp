@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,8 +145,32 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
     buttons->addWidget(right_);
     left_->setDefault(true);
 
+    // The measurement's findings before it ends and when it is reviewed; choosing one selects
+    // its station.
+    findings_box_ = new QGroupBox(this);
+    findings_box_->setObjectName(QStringLiteral("QualityFindingsBox"));
+    findings_ = new QTreeWidget(findings_box_);
+    findings_->setObjectName(QStringLiteral("QualityFindings"));
+    findings_->setRootIsDecorated(false);
+    findings_->setUniformRowHeights(true);
+    findings_->setHeaderLabels(
+        {QStringLiteral("Level"), QStringLiteral("Location"), QStringLiteral("Finding")});
+    findings_->setColumnWidth(0, 80);
+    findings_->setColumnWidth(1, 90);
+    findings_->setMinimumHeight(90);
+    auto* findings_layout = new QVBoxLayout(findings_box_);
+    findings_layout->setContentsMargins(4, 4, 4, 4);
+    findings_layout->addWidget(findings_);
+    connect(findings_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (loading_ || item == nullptr)
+            return;
+        const int row = findings_->indexOfTopLevelItem(item);
+        runner_.Act([this, row] { app_.Information().SelectFinding(row); });
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
+    layout->addWidget(findings_box_, 1);
     layout->addLayout(buttons);
 
     for (QLineEdit* edit : {site_name_, site_number_, site_location_, party_, boat_, weather_,
@@ -252,9 +277,39 @@ void InformationPanelWidget::Refresh() {
     quality_->setCurrentIndex(v.quality);
     if (comments_->toPlainText() != Q(v.comments))
         comments_->setPlainText(Q(v.comments));
+    ShowFindings();
     loading_ = false;
     ShowView();
     ShowSitePhoto();
+}
+
+void InformationPanelWidget::ShowFindings() {
+    const InformationView& view = app_.Information().View();
+    findings_box_->setVisible(view.findingsVisible);
+    findings_box_->setTitle(Q(view.findingsTitle));
+    // Kept as it is while the list is the same, so that the row chosen stays current.
+    if (findings_->topLevelItemCount() == static_cast<int>(view.findings.size())) {
+        bool same = true;
+        for (int i = 0; same && i < findings_->topLevelItemCount(); ++i) {
+            const InformationFinding& f = view.findings[static_cast<std::size_t>(i)];
+            same = findings_->topLevelItem(i)->text(2) == Q(f.message) &&
+                   findings_->topLevelItem(i)->text(1) == Q(f.location);
+        }
+        if (same)
+            return;
+    }
+    findings_->clear();
+    for (const InformationFinding& f : view.findings) {
+        auto* item = new QTreeWidgetItem(findings_, {Q(f.level), Q(f.location), Q(f.message)});
+        item->setToolTip(2, Q(f.message));
+        if (f.alert) {
+            for (int c = 0; c < 3; ++c)
+                item->setForeground(c, QColor(200, 0, 0));
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            item->setFont(0, bold);
+        }
+    }
 }
 
 void InformationPanelWidget::FocusFirst() {

@@ -9,6 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QGroupBox;
+class QTreeWidget;
 
 namespace tarvik {
 class Application;
@@ -44,6 +46,7 @@ class InformationPanelWidget : public QWidget {
     void Edited();
     void ShowView();
     void ShowSitePhoto();
+    void ShowFindings();
 
     Application& app_;
     CommandRunner& runner_;
@@ -71,6 +74,8 @@ class InformationPanelWidget : public QWidget {
     QWidget* entry_ = nullptr;
     QWidget* photo_box_ = nullptr;
     ImageViewWidget* photo_;
+    QGroupBox* findings_box_ = nullptr;
+    QTreeWidget* findings_ = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -81,6 +81,7 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
       percent_(BigValue(this)),
       voltage_(new QLabel(this)),
       refused_(new QLabel(this)),
+      findings_(new QLabel(this)),
       results_(new QGroupBox(this)),
       clock_(new ProgressClockWidget(this)),
       schematic_(new DepthSchematicWidget(this)),
@@ -182,8 +183,15 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
         if (isVisible())
             profiles_->StoreSettings();
     });
+    // The station's quality findings beside its results.
+    findings_->setObjectName(QStringLiteral("StationFindings"));
+    findings_->setWordWrap(true);
+    findings_->setTextFormat(Qt::RichText);
+    findings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    findings_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* right = new QVBoxLayout;
     right->addWidget(results_);
+    right->addWidget(findings_);
     right->addWidget(clock_, 0, Qt::AlignHCenter);
     right->addStretch(1);
     columns->addLayout(right, 3);
@@ -339,6 +347,15 @@ void StationPanelWidget::ShowView() {
     voltage_->setText(Q(v.voltage));
     refused_->setText(Q(v.refused));
     refused_->setVisible(!v.refused.empty());
+    QString findings;
+    for (const PanelFinding& f : v.findings) {
+        findings += QStringLiteral("<p style=\"margin:0 0 4px 0; color:%1;%2\">%3</p>")
+                        .arg(f.alert ? QStringLiteral("#c80000") : QStringLiteral("#a05000"),
+                             f.alert ? QStringLiteral(" font-weight:bold;") : QString(),
+                             Q(f.text).toHtmlEscaped());
+    }
+    findings_->setText(findings);
+    findings_->setVisible(!v.findings.empty());
     clock_->setVisible(v.stopVisible);
     profiles_->setVisible(v.profileGraphsVisible);
     help_->setVisible(app_.ShowHelp() && !v.profileGraphsVisible);

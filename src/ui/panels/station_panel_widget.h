@@ -86,6 +86,7 @@ class StationPanelWidget : public QWidget {
     QLabel* percent_;
     QLabel* voltage_;
     QLabel* refused_;
+    QLabel* findings_;
     QWidget* results_;
     ProgressClockWidget* clock_;
     DepthSchematicWidget* schematic_;

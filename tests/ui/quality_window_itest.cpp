@@ -1,0 +1,231 @@
+// What the window tells a crew about the quality of a measurement, through the real window by
+// keyboard against the instrument simulator: a bank vertical without velocity (the shallow
+// banks of the parabolic river) shows its finding and is not accepted by a habitual Enter, and
+// the measurement's findings are listed before it ends.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <deque>
+
+#include "graphs/view/cross_section_view.h"
+#include "support/sim_process.h"
+#include "support/test_dir.h"
+#include "ui/pages/results_page.h"
+#include "ui/panels/information_panel_widget.h"
+#include "ui/panels/station_panel_widget.h"
+#include "ui/support/window_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+// The crew at the keyboard: presses Enter on every dialog and message box (so a box's default
+// button is what answers), except where a test queued a button for the next box. Every box's
+// text, caption and default button are kept.
+class Crew : public QObject {
+  public:
+    struct Box {
+        std::string text, caption;
+        QMessageBox::StandardButton defaultButton;
+    };
+    Crew() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                QPushButton* def = box->defaultButton();
+                boxes.push_back({box->text().toStdString(), box->windowTitle().toStdString(),
+                                 def ? box->standardButton(def) : QMessageBox::NoButton});
+                if (!answers_.empty()) {
+                    const auto answer = answers_.front();
+                    answers_.pop_front();
+                    box->done(answer);
+                    return;
+                }
+            }
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        timer_.start();
+    }
+    void Answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+    const Box* Last(const std::string& caption) const {
+        for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+            if (it->caption == caption)
+                return &*it;
+        return nullptr;
+    }
+    std::vector<Box> boxes;
+
+  private:
+    std::deque<QMessageBox::StandardButton> answers_;
+    QTimer timer_;
+};
+
+struct QualityWalk : WindowFixture {
+    void Key(int key) {
+        if (QApplication::activeModalWidget() == nullptr &&
+            QApplication::activeWindow() != window.get())
+            QApplication::setActiveWindow(window.get());
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key));
+    }
+    bool WaitStage(int stage, int ms = 30000) {
+        return QTest::qWaitFor([&] { return app->Window().Stage() == stage; }, ms);
+    }
+    void Type(const QString& text) {
+        // The offscreen platform gives the activation back to no one when a box closes.
+        if (QApplication::activeModalWidget() == nullptr &&
+            QApplication::activeWindow() != window.get())
+            QApplication::setActiveWindow(window.get());
+        (void)QTest::qWaitFor(
+            [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000);
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr) << "no input has the focus to type " << text.toStdString()
+                                 << " at stage " << app->Window().Stage();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // Connect, start, the azimuth, the start edge at 0: the first new station's input.
+    void StartMeasurement(const std::string& device) {
+        app->Settings()
+            ->CreateNode("Communications")
+            ->CreateNode("ORV")
+            ->CreateNode("ConnectSerialDialog")
+            ->SetItem("Port", Variant(device));
+        window->activateWindow();
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->IsConnected(); }, 20000));
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(0, 5000));
+        auto* azimuth = window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
+        ASSERT_NE(azimuth, nullptr);
+        QApplication::setActiveWindow(window.get());
+        azimuth->setFocus();
+        Type("90");
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(1, 5000));
+        Type("0");
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(2, 5000));
+    }
+    // With TARVIK_SCREENSHOT_DIR set, the window as it is now goes there as NAME.png.
+    void Screenshot(const char* name) {
+        if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
+            QApplication::processEvents();
+            window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+        }
+    }
+    QLabel* StationFindings() {
+        return window->findChild<QLabel*>(QStringLiteral("StationFindings"));
+    }
+};
+
+TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
+    SimProcess sim({"--river", DataPath("rivers/parabolic_river.json").string(), "--speed", "1000",
+                    "--profiles", "4"});
+    ASSERT_TRUE(sim.Started());
+    QualityWalk w;
+    Crew crew;
+    w.window->Results().SetInstrumentMover(
+        [&sim](double x) { sim.Control("move " + std::to_string(x)); });
+    ASSERT_NO_FATAL_FAILURE(w.StartMeasurement(sim.Device()));
+
+    // 1.2 m from the bank, 0.34 m of water: too shallow for a regular cell.
+    w.Type("1.2");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(3));
+    const StationPanelView& view = w.app->StationPanel().View();
+    EXPECT_EQ(view.meanSpeed, "\u2013");
+    ASSERT_FALSE(view.findings.empty());
+    EXPECT_TRUE(view.findings.front().alert);
+    EXPECT_NE(view.findings.front().text.find("no mean velocity"), std::string::npos)
+        << view.findings.front().text;
+    QLabel* shown = w.StationFindings();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("no mean velocity")));
+    // A partial section is not judged as a whole: the first vertical carries all of it so far
+    // and no end edge exists yet, neither of which is a finding here.
+    for (const PanelFinding& f : view.findings)
+        EXPECT_EQ(f.text.find("carries"), std::string::npos) << f.text;
+    w.Screenshot("station-finding");
+
+    // Enter shows the finding and asks; Enter again takes the default, No: the vertical stays
+    // on screen to be repeated.
+    const std::size_t before = crew.boxes.size();
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crew.boxes.size() > before; }, 10000));
+    const Crew::Box* asked = crew.Last("Quality Alert");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_NE(asked->text.find("no mean velocity"), std::string::npos) << asked->text;
+    EXPECT_EQ(asked->defaultButton, QMessageBox::No);
+    QTest::qWait(200);
+    EXPECT_EQ(w.app->Window().Stage(), 3);
+    EXPECT_EQ(w.app->Data().StationCount(), 2);
+
+    // Answered Yes, the vertical is accepted as it stands.
+    crew.Answer(QMessageBox::Yes);
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(2, 10000));
+
+    // A vertical in the middle has no alert: accepted without a question.
+    w.Type("10");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(3));
+    EXPECT_NE(w.app->StationPanel().View().meanSpeed, "\u2013");
+    const std::size_t quiet = crew.boxes.size();
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(2, 10000));
+    EXPECT_EQ(crew.boxes.size(), quiet);
+
+    // The last vertical, End Section, the end edge: the end question lists the findings.
+    w.Type("15");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(3));
+    w.Key(Qt::Key_End);
+    if (!w.WaitStage(4, 2000)) {  // the End key may not be bound in every build of the keys
+        w.app->StationPanel().EndSection();
+        ASSERT_TRUE(w.WaitStage(4, 5000));
+    }
+    w.Type("20");
+    crew.Answer(QMessageBox::Yes);
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(6, 10000));
+    const Crew::Box* ending = crew.Last("End Measurement?");
+    ASSERT_NE(ending, nullptr);
+    EXPECT_NE(ending->text.find("Quality findings"), std::string::npos) << ending->text;
+    EXPECT_NE(ending->text.find("Vertical at 1.20 m has no mean velocity"), std::string::npos)
+        << ending->text;
+    // The end edge was being entered: its absence is no finding.
+    EXPECT_EQ(ending->text.find("without an edge"), std::string::npos) << ending->text;
+
+    // The final information lists every finding; choosing one selects its station.
+    auto* list = w.window->findChild<QTreeWidget*>(QStringLiteral("QualityFindings"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    const auto& all = w.app->Findings();
+    ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(all.size()));
+    int alert_row = -1;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (all[static_cast<std::size_t>(i)].code == "NoVelocity" && alert_row < 0)
+            alert_row = i;
+    }
+    ASSERT_GE(alert_row, 0);
+    QTreeWidgetItem* row = list->topLevelItem(alert_row);
+    EXPECT_EQ(row->text(0), QStringLiteral("Alert"));
+    EXPECT_EQ(row->text(1), QStringLiteral("1.20 m"));
+    EXPECT_NE(row->foreground(2).color(), list->palette().color(QPalette::Text));
+    w.Screenshot("final-information-findings");
+    list->setFocus();
+    for (int i = 0; i < list->topLevelItemCount() && list->currentItem() != row; ++i)
+        QTest::keyClick(list, list->currentItem() == nullptr ? Qt::Key_Home : Qt::Key_Down);
+    ASSERT_EQ(list->currentItem(), row);
+    EXPECT_EQ(w.app->Data().SelectedStation(), *all[static_cast<std::size_t>(alert_row)].station);
+    EXPECT_EQ(w.app->Window().Stage(), 6);
+}
+
+}  // namespace
+}  // namespace tarvik::test
