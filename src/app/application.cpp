@@ -6,6 +6,8 @@
 
 #include "app/command_table.h"
 #include "app/communicator_session_link.h"
+#include "app/dialogs/settings_commit.h"
+#include "app/dialogs/settings_draft.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
 #include "app/recent_files.h"
@@ -17,6 +19,13 @@
 #include "instrument/recording_status_indicator.h"
 
 namespace tarvik {
+namespace {
+
+// The setup commands act on the tab of the instrument's settings only.
+constexpr const char* kOnlyOnTheSystemSettingsTab =
+    "This command is available on the System Settings tab only.";
+
+}  // namespace
 
 Application::Application(IUserInterface& ui, Options options)
     : ui_(ui),
@@ -81,7 +90,14 @@ void Application::RegisterCommands() {
     }
 }
 
-CommandRun Application::Run(std::string_view text) noexcept {
+CommandRun Application::Run(std::string_view text, CommandOrigin origin) noexcept {
+    // A command run from inside another keeps the outer one's origin.
+    struct Origin {
+        CommandOrigin& slot;
+        CommandOrigin saved;
+        ~Origin() { slot = saved; }
+    } keep{origin_, origin_};
+    origin_ = origin;
     CommandRun run;
     run.value = Variant(std::int16_t{0});
     try {
@@ -319,17 +335,17 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoSetupDialog(kDialogDataCollection);
             break;
         case CommandId::ShowDischargeRatingDialog:
-            ui_.RunDialog(kDialogRating);
+            result = RunCommandDialog(kDialogRating);
             break;
         case CommandId::ShowApplicationSettings:
             DoApplicationSettings();
             break;
         case CommandId::ShowAllFieldSettings:
-            ui_.RunDialog(kDialogFieldSettings);
+            RunCommandDialog(kDialogFieldSettings);
             NotifyViews(kEventAllSettings);
             break;
         case CommandId::ShowAzimuthDialog:
-            ui_.RunDialog(kDialogAzimuth);
+            RunCommandDialog(kDialogAzimuth);
             break;
         case CommandId::VelocityReferenceSystem:
             DoVelocityReference(0);
@@ -368,7 +384,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::CompassCalibration:
-            ret = Variant(ui_.RunDialog(kDialogCompassCalibration));
+            ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
             DoSetSystemTime();
@@ -517,7 +533,7 @@ bool Application::DoStopStation() {
 }
 
 void Application::DoExportData() {
-    if (!ui_.RunDialog(kDialogExport))
+    if (!RunCommandDialog(kDialogExport))
         return;
     WaitCursor wait(ui_);
     COrvExporter exporter(Data(), settings_->CreateNode("Export"),
@@ -531,16 +547,18 @@ void Application::DoExportData() {
 }
 
 void Application::DoSetupDialog(int dialog) {
-    if (window_.CurrentTab() != 1)
+    if (window_.CurrentTab() != 1) {
+        FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
-    if (ui_.RunDialog(dialog) && !communicator_.WriteSetup(nullptr)) {
+    }
+    if (RunCommandDialog(dialog) && !communicator_.WriteSetup(nullptr)) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");
 }
 
 void Application::DoApplicationSettings() {
-    if (!ui_.RunDialog(kDialogProgramSettings))
+    if (!RunCommandDialog(kDialogProgramSettings))
         return;
     System().SetUnitSystem(settings_->CreateNode("Display")
                                ->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
@@ -552,15 +570,50 @@ void Application::DoApplicationSettings() {
 
 void Application::DoVelocityReference(std::uint8_t reference) {
     System().SetVelocityReference(reference);
-    Data().ReprocessAll();
-    NotifyViews(kEventDataSet);
+    CommitProcessingChange(Data(), *this);
 }
 
 void Application::DoProcessingDialog(int dialog) {
-    if (ui_.RunDialog(dialog)) {
-        Data().ReprocessAll();
-        NotifyViews(kEventDataSet);
+    // The dialog commits on Apply and on OK; nothing is left to do here.
+    RunCommandDialog(dialog);
+}
+
+DialogContext Application::DialogContextFor(int id) {
+    DialogContext context;
+    context.system = &System();
+    context.data = &Data();
+    context.programSettings = settings_;
+    context.unitSystem = System().UnitSystem();
+    if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
+        context.commit = [this](SettingsDraft& draft) {
+            CommitProcessingSettings(draft, Data(), *this);
+        };
     }
+    return context;
+}
+
+bool Application::RunCommandDialog(int id) {
+    const DialogResult result = ui_.RunDialog(id, DialogContextFor(id));
+    if (result == DialogResult::Unavailable)
+        FailCommand(DialogUnavailableText(id), true);
+    return result == DialogResult::Ok;
+}
+
+bool Application::RunOperatorDialog(int id, int field, int table) {
+    DialogContext context = DialogContextFor(id);
+    context.field = field;
+    context.table = table;
+    const DialogResult result = ui_.RunDialog(id, context);
+    if (result == DialogResult::Unavailable)
+        ui_.MessageBox(DialogUnavailableText(id), kProgramName, MessageButtons::Ok,
+                       MessageIcon::Information);
+    return result == DialogResult::Ok;
+}
+
+void Application::FailCommand(const std::string& reason, bool box) {
+    if (box && origin_ == CommandOrigin::Operator)
+        ui_.MessageBox(reason, kProgramName, MessageButtons::Ok, MessageIcon::Information);
+    ui_.NoteFailure(reason);
 }
 
 void Application::DoViewReport() {
@@ -585,8 +638,10 @@ void Application::DoQuickStartGuide() {
 }
 
 void Application::DoSetSystemTime() {
-    if (window_.CurrentTab() != 1)
+    if (window_.CurrentTab() != 1) {
+        FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
+    }
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);

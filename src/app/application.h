@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "app/command_run.h"
+#include "app/dialogs/dialog_context.h"
+#include "app/dialogs/dialog_ids.h"
 #include "app/information_panel.h"
 #include "app/main_window_model.h"
 #include "app/measurement_findings.h"
@@ -28,21 +30,6 @@ class CommunicatorSessionLink;
 
 inline constexpr const char* kVersionString = kProgramVersion;
 inline constexpr const char* kProgramName = "Tarvik";
-
-// Dialog templates the commands run through IUserInterface::RunDialog.
-enum DialogId : int {
-    kDialogSystemSettings = 110,
-    kDialogDataCollection = 111,
-    kDialogProgramSettings = 112,
-    kDialogRating = 113,
-    kDialogFieldSettings = 116,
-    kDialogAzimuth = 117,
-    kDialogSoundSpeed = 118,
-    kDialogSnrThreshold = 119,
-    kDialogExtrapolation = 120,
-    kDialogExport = 138,
-    kDialogCompassCalibration = 1037,  // the instrument tools' compass calibration
-};
 
 class Application : public ICommandHandler, public IPanelHost {
   public:
@@ -70,7 +57,7 @@ class Application : public ICommandHandler, public IPanelHost {
     // The one entry for menus, accelerators, pages and automation: runs a command text and
     // never throws. An outside component's failure (or anything else thrown) inside the handler
     // ends that command only; the Application stays usable.
-    CommandRun Run(std::string_view text) noexcept;
+    CommandRun Run(std::string_view text, CommandOrigin origin = CommandOrigin::Operator) noexcept;
     // Runs a command text through the commander; a failure inside propagates (core callers).
     Variant Execute(std::string_view text) override;
     CommandOutcome ExecuteWithResult(std::string_view text);
@@ -123,6 +110,13 @@ class Application : public ICommandHandler, public IPanelHost {
     void ClosePort() override;
     // What the panels and the station workflow work on.
     PanelContext Panels();
+    // What a dialog run for the measurement gets: its trees and document, the program
+    // settings, the unit system, and the commit of the dialog's kind (the processing commit for
+    // the processing dialogs).
+    DialogContext DialogContextFor(int id);
+    // A dialog the operator opens outside a command (a graph's field or scale dialog): true on
+    // OK; a dialog not built yet says so in a message box.
+    bool RunOperatorDialog(int id, int field = -1, int table = 0);
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:
@@ -147,6 +141,11 @@ class Application : public ICommandHandler, public IPanelHost {
     void DoShowAllSettings();
     void DoHelpAbout();
     bool DoConnectGps();
+    // Runs a command's dialog; true on OK. A dialog not built yet fails the command.
+    bool RunCommandDialog(int id);
+    // Fails the running command with the reason, which its caller is told; the operator also
+    // sees it in a box when `box` (never an automation client).
+    void FailCommand(const std::string& reason, bool box);
     bool GpsOpen();
 
     // The window layer's interface, through a trail of what each command tells the user.
@@ -167,6 +166,7 @@ class Application : public ICommandHandler, public IPanelHost {
     StationPanelModel station_panel_;
     MeasurementFindings findings_;
     bool initialised_ = false;
+    CommandOrigin origin_ = CommandOrigin::Operator;  // of the command running
 };
 
 }  // namespace tarvik

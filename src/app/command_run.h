@@ -16,6 +16,10 @@ enum class CommandStatus {
     Error,             // anything else thrown inside the handler
 };
 
+// Who runs a command: the operator (menus, keys, pages) or an automation client, who is told
+// why a command failed in the reply rather than by a message box that would hold the call.
+enum class CommandOrigin { Operator, Automation };
+
 struct CommandRun {
     Variant value;        // the command's result value (a 16-bit 0 when it set none)
     bool result = false;  // the handler's success flag

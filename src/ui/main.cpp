@@ -15,7 +15,7 @@
 #include "automation/registration.h"
 #include "automation/service.h"
 #include "automation/single_instance.h"
-#include "ui/dialogs/connection_dialog.h"
+#include "ui/frame/dialog_factory.h"
 #include "ui/frame/main_window.h"
 #include "ui/frame/qt_user_interface.h"
 #include "ui/pages/results_page.h"
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
         window.Results().SetInstrumentMover([&demo](double x) { demo.MoveTo(x); });
 
     automation::Service service(
-        app, [&runner](std::string_view text) { return runner.Run(text); },
+        app,
+        [&runner](std::string_view text) { return runner.Run(text, CommandOrigin::Automation); },
         [&window] {
             window.showNormal();
             window.showMaximized();

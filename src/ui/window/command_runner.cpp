@@ -6,9 +6,9 @@
 
 namespace tarvik::ui {
 
-CommandRun CommandRunner::Run(std::string_view text) {
+CommandRun CommandRunner::Run(std::string_view text, CommandOrigin origin) {
     ++depth_;
-    CommandRun run = app_.Run(text);
+    CommandRun run = app_.Run(text, origin);
     --depth_;
     if (depth_ == 0)
         emit commandDone();

@@ -19,7 +19,7 @@ class CommandRunner : public QObject {
   public:
     explicit CommandRunner(Application& app, QObject* parent = nullptr)
         : QObject(parent), app_(app) {}
-    CommandRun Run(std::string_view text);
+    CommandRun Run(std::string_view text, CommandOrigin origin = CommandOrigin::Operator);
     // A panel's operation that is not a command text (Enter on the results page, a panel
     // button): run like a command, never throwing, then commandDone.
     void Act(const std::function<void()>& action);
