@@ -12,6 +12,7 @@
 #include "app/program_settings.h"
 #include "app/recent_files.h"
 #include "app/station_workflow.h"
+#include "app/text_case.h"
 #include "components/collection_nodes.h"
 #include "components/component_error.h"
 #include "components/text_format.h"
@@ -73,6 +74,7 @@ void Application::Initialise() {
     settings_ = loaded.settings;
     output_folder_ = loaded.output_folder;
     session_->Reset();
+    session_->ApplyUnitSystem(settings_);
     initialised_ = true;
     window_.ShowHtmlPage("Start.htm");
 }
@@ -187,6 +189,19 @@ bool Application::IsDataPresent() const {
     return session_->Data().ProfileCount() > 0;
 }
 
+bool Application::CanSave() const {
+    return !session_->SaveFileName().empty();
+}
+
+void Application::ConfirmUnappliedEdits() {
+    if (!station_panel_.HasUnappliedEdits())
+        return;
+    const std::string text =
+        Format("Do you want to save the changes you typed for this %s?", LowerCase(StationNoun()));
+    if (ui_.MessageBox(text, "Save typed changes?", MessageButtons::YesNo) == MessageAnswer::Yes)
+        station_panel_.SaveChanges();
+}
+
 std::filesystem::path Application::OutputFolder() const {
     const std::string f = settings_->CreateNode("Measurement")
                               ->GetItemValue("OutputFolder", Variant(output_folder_.string()))
@@ -232,6 +247,11 @@ const std::vector<QualityFinding>& Application::Findings() {
     return findings_.All(Data(), *settings_);
 }
 
+std::vector<QualityFinding> Application::ShownFindings() {
+    const int stage = window_.Stage();
+    return tarvik::ShownFindings(Findings(), !IsConnected() || stage == 0 || stage == 6);
+}
+
 void Application::NotifyViews(int code) {
     Data().Events().OnSampleDataEvent(code, 0, 0);
 }
@@ -263,6 +283,9 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
         case CommandId::SaveFile:
             DoSaveFile();
             ret = Variant(std::int16_t{1});
+            break;
+        case CommandId::SaveFileAs:
+            result = DoSaveFileAs(p1);
             break;
         case CommandId::Connect:
             communicator_.SetStatusIndicator(indicator_);
@@ -414,7 +437,8 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoHelpAbout();
             break;
         case CommandId::ExitApplication:
-            ui_.Quit();
+            // As the window's close: a measurement whose save fails is not closed.
+            result = window_.Close();
             ret = Variant(std::int16_t{1});
             break;
         default:
@@ -436,9 +460,17 @@ bool Application::DoOpenFile(const std::string& given) {
             return false;
         path = chosen->string();
     }
-    // Only once a file is chosen: a cancelled choice leaves a measurement going on.
+    // A file that cannot be read changes nothing: the measurement open (or being recorded)
+    // stays as it is, its port included.
+    if (!session_->CheckReadable(path)) {
+        ui_.MessageBox("Unable to open file: " + path, "Error opening file");
+        return false;
+    }
+    ConfirmUnappliedEdits();
+    if (!session_->SaveChangesIfWanted())
+        return false;
     ClosePort();
-    if (session_->OpenFileEx(path, settings_)) {
+    if (session_->OpenCheckedFile(path, settings_)) {
         SetOpenFolder(*settings_, path);
         AddToRecentFiles(*settings_, path);
         window_.SetTabs(5, -1);
@@ -454,11 +486,39 @@ bool Application::DoOpenFile(const std::string& given) {
 void Application::DoSaveFile() {
     System().SetApplicationVersion(kVersionString);
     WaitCursor wait(ui_);
-    const std::string& name = session_->SaveFileName();
+    const std::string name = session_->SaveFileName();
     // Nothing to save under no name: nothing was opened or started.
     if (name.empty())
         return;
-    session_->File().SaveMeasurement(name, false);
+    session_->Save(name, false);
+}
+
+bool Application::DoSaveFileAs(const std::string& given) {
+    // Nothing was opened or started: there is no measurement to save.
+    if (!CanSave())
+        return false;
+    std::string path = given;
+    if (path.empty()) {
+        const std::filesystem::path current = session_->SaveFileName();
+        auto chosen =
+            ui_.ChooseSaveFile("Save data file as", "Tarvik Files (*.tds)|*.tds||", current);
+        if (!chosen || chosen->empty())
+            return false;
+        path = chosen->string();
+    }
+    System().SetApplicationVersion(kVersionString);
+    WaitCursor wait(ui_);
+    const bool recording = session_->RecordingFileName().has_value();
+    // A recording keeps its read-only copy beside it wherever it goes.
+    if (!session_->Save(path, recording))
+        return false;
+    // The file now saved is the one the next saves write: the workflow's while recording.
+    if (recording)
+        session_->SetRecordingFileName(path);
+    else
+        session_->SetOpenedFileName(path);
+    window_.UpdateTitle();
+    return true;
 }
 
 bool Application::DoDisconnect() {
@@ -469,8 +529,12 @@ bool Application::DoDisconnect() {
                            MessageButtons::YesNo) == MessageAnswer::No) {
             return false;
         }
-        ClosePort();
     }
+    ConfirmUnappliedEdits();
+    // Asked before the port closes: when the save fails the recording goes on as it was.
+    if (!session_->SaveChangesIfWanted())
+        return false;
+    ClosePort();
     window_.StopCollectionTimer();
     const bool closed = session_->CloseFile(settings_);
     if (closed) {
@@ -491,6 +555,21 @@ void Application::DoStartMeasurement() {
     ILink* link = communicator_.Link();
     if (link == nullptr || link->Port() == nullptr || !link->Port()->IsOpen())
         return;
+    // Enter on the connection page starts a measurement: one being recorded is ended only when
+    // the crew says so, and only once what it holds is saved (or let go).
+    if (const auto recording = session_->RecordingFileName();
+        recording && Data().StationCount() >= 1) {
+        const std::string text = Format(
+            "A measurement is being recorded to %s. Do you want to end it and start a new "
+            "measurement?",
+            *recording);
+        if (ui_.MessageBox(text, "Start Measurement?", MessageButtons::YesNo) !=
+                MessageAnswer::Yes ||
+            !session_->SaveChangesIfWanted()) {
+            return;
+        }
+    }
+    session_->ForgetUnsavedProblem();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -506,6 +585,8 @@ void Application::DoStartMeasurement() {
         data.ProfileFields().ApplyFieldSettings(*fields->At("Samples"));
     if (fields->IsNode("Profiles"))
         data.CellFields().ApplyFieldSettings(*fields->At("Profiles"));
+    // The rebuilt fields show their storage units until the unit system is applied.
+    session_->ApplyUnitSystem(settings_);
     NotifyViews(kEventDataSet);
 
     window_.SetTabs(2, 2);
@@ -560,10 +641,7 @@ void Application::DoSetupDialog(int dialog) {
 void Application::DoApplicationSettings() {
     if (!RunCommandDialog(kDialogProgramSettings))
         return;
-    System().SetUnitSystem(settings_->CreateNode("Display")
-                               ->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
-                               .As<std::uint8_t>());
-    Data().SetUnitSystem(System().UnitSystem());
+    session_->ApplyUnitSystem(settings_);
     window_.ShowHtmlPage("");
     NotifyViews(kEventDataSet);
 }

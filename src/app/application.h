@@ -78,6 +78,8 @@ class Application : public ICommandHandler, public IPanelHost {
     bool IsConnected() const override;
     bool IsDataFileLoaded() const;
     bool IsDataPresent() const;
+    // There is a file to save to: a measurement opened, finished or being recorded.
+    bool CanSave() const;
 
     // --- folders ---
     const ProgramFolders& Folders() const { return folders_; }
@@ -104,6 +106,9 @@ class Application : public ICommandHandler, public IPanelHost {
     // The station noun (Display/LocationName, default "Location").
     std::string StationNoun() const override;
     const std::vector<QualityFinding>& Findings() override;
+    // The findings the views mark: while the section is still measured (connected, before
+    // the end edge), without those that judge it as a whole.
+    std::vector<QualityFinding> ShownFindings();
     // Raises the sample-data event (code, 0, 0).
     void NotifyViews(int code) override;
     // Closes the instrument port and detaches it from the link.
@@ -117,6 +122,8 @@ class Application : public ICommandHandler, public IPanelHost {
     // A dialog the operator opens outside a command (a graph's field or scale dialog): true on
     // OK; a dialog not built yet says so in a message box.
     bool RunOperatorDialog(int id, int field = -1, int table = 0);
+    // Before something drops the station panel's typed inputs: asks whether to save them.
+    void ConfirmUnappliedEdits();
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:
@@ -126,6 +133,7 @@ class Application : public ICommandHandler, public IPanelHost {
 
     bool DoOpenFile(const std::string& path);
     void DoSaveFile();
+    bool DoSaveFileAs(const std::string& path);
     bool DoDisconnect();
     void DoStartMeasurement();
     bool DoStartStation();

@@ -96,7 +96,7 @@ void InformationPanelModel::SetButtons() {
     view_.getAzimuthVisible = connected;
     view_.qualityEnabled = stage == 6 || !connected;
     const bool metric = ctx_.system.IsMetric();
-    view_.ratedDischargeLabel = std::string("Rated Discharge (") + (metric ? "m^3/s" : "cfs") + ")";
+    view_.ratedDischargeLabel = std::string("Rated Discharge (") + (metric ? "cms" : "cfs") + ")";
     view_.waterLevelStartLabel = std::string("Water Level - Start (") + (metric ? "m" : "ft") + ")";
     view_.waterLevelEndLabel = std::string("Water Level - End  (") + (metric ? "m" : "ft") + ")";
 }

@@ -51,9 +51,14 @@ void MainWindowModel::ShowStationStage(int stage) {
     COrvProcessedData& data = app_.Data();
     switch (stage_) {
         case 2:
-        case 4:
         case 5:
             data.SetSelectedStation(data.StationCount());
+            break;
+        case 4:
+            // The end edge to come while measuring; in review the end edge that was measured,
+            // not an empty one.
+            data.SetSelectedStation(app_.IsConnected() ? data.StationCount()
+                                                       : std::max(data.StationCount() - 1, 0));
             break;
         case 0:
         case 1:
@@ -151,11 +156,7 @@ void MainWindowModel::TimerTick() {
 }
 
 bool MainWindowModel::ApplyConnection() {
-    const std::uint8_t units = app_.Settings()
-                                   ->CreateNode("Display")
-                                   ->GetItemValue("UnitSystem", Variant(std::uint8_t{1}))
-                                   .As<std::uint8_t>();
-    app_.System().SetUnitSystem(units);
+    app_.WorkSession().ApplyUnitSystem(app_.Settings());
     NormaliseTiming(app_.System());
     return true;
 }
@@ -205,21 +206,29 @@ void MainWindowModel::UpdateConnectionFlow() {
         app_.Ui().MessageBox(error, "Error finding system");
 }
 
-void MainWindowModel::Close() {
-    WorkSession& s = app_.WorkSession();
-    if (app_.Data().Changed()) {
-        // Named by the file the save writes: the recording while one is made.
-        const std::string text =
-            Format("Do you want to save the changes you made to %s?", s.SaveFileName());
-        if (app_.Ui().MessageBox(text, "Save changes?", MessageButtons::YesNo) ==
-            MessageAnswer::Yes) {
-            s.File().SaveMeasurement(s.SaveFileName(), false);
-        } else {
-            // Answered: closing the file at shutdown must not ask a second time.
-            app_.Data().SetChanged(false);
-        }
-    }
+bool MainWindowModel::Close() {
+    app_.ConfirmUnappliedEdits();
+    // Named by the file the save writes: the recording while one is made.
+    if (!app_.WorkSession().SaveChangesIfWanted())
+        return false;
     app_.Ui().Quit();
+    return true;
+}
+
+std::string MainWindowModel::UnsavedNotice() const {
+    const auto& problem = app_.WorkSession().UnsavedProblem();
+    if (!problem)
+        return {};
+    // The reason is the file layer's last line ("No space left on device").
+    const std::string& message = problem->message;
+    const std::size_t cut = message.find_last_of('\n');
+    const std::string reason = cut == std::string::npos ? message : message.substr(cut + 1);
+    const bool recording = app_.WorkSession().RecordingFileName().has_value();
+    return Format(
+        "Not saved: %s could not be written%s. The measurement is kept in the program "
+        "until a save succeeds: use Save As to save it elsewhere%s.",
+        problem->path, reason.empty() ? "" : " (" + reason + ")",
+        recording ? ", or make room and accept the next station" : "");
 }
 
 }  // namespace tarvik

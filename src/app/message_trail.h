@@ -45,6 +45,11 @@ class MessageTrail : public IUserInterface {
     std::optional<std::filesystem::path> ChooseFolder(const std::string& title) override {
         return ui_.ChooseFolder(title);
     }
+    std::optional<std::filesystem::path> ChooseSaveFile(
+        const std::string& title, const std::string& filter,
+        const std::filesystem::path& start) override {
+        return ui_.ChooseSaveFile(title, filter, start);
+    }
     void SetWaitCursor(bool on) override { ui_.SetWaitCursor(on); }
     void StartCollectionTimer() override { ui_.StartCollectionTimer(); }
     void StopCollectionTimer() override { ui_.StopCollectionTimer(); }

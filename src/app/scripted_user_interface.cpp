@@ -83,6 +83,16 @@ std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFolder(
     return p;
 }
 
+std::optional<std::filesystem::path> ScriptedUserInterface::ChooseSaveFile(
+    const std::string& title_text, const std::string& filter, const std::filesystem::path& start) {
+    calls.push_back("ChooseSaveFile " + title_text + " | " + filter + " | " + start.string());
+    if (files_.empty())
+        return std::nullopt;
+    auto p = files_.front();
+    files_.pop_front();
+    return p;
+}
+
 void ScriptedUserInterface::StartCollectionTimer() {
     timer_running = true;
     calls.push_back("StartCollectionTimer");

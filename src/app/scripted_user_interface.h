@@ -49,6 +49,10 @@ class ScriptedUserInterface : public IUserInterface {
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override;
     std::optional<std::filesystem::path> ChooseFolder(const std::string& title) override;
+    // Takes its answer from the same queue as ChooseFile.
+    std::optional<std::filesystem::path> ChooseSaveFile(
+        const std::string& title, const std::string& filter,
+        const std::filesystem::path& start) override;
     void SetWaitCursor(bool on) override { wait_depth += on ? 1 : -1; }
     void StartCollectionTimer() override;
     void StopCollectionTimer() override { timer_running = false; }

@@ -11,6 +11,7 @@
 #include "app/user_interface.h"
 #include "components/text_format.h"
 #include "components/units.h"
+#include "export/discharge_share.h"
 #include "instrument/orv_system.h"
 #include "processing/orv_processed_data.h"
 
@@ -57,6 +58,7 @@ void StationPanelModel::Fill() {
     const int sel = data.SelectedStation();
     const int stage = ctx_.window.Stage();
     collecting_ = stage == 5;
+    unapplied_ = false;  // the inputs show the stored values again
     if (sel >= data.StationCount() && Connected()) {
         StationInputs in = data.NextStationLocation(true);
         if (stage == 2 || stage == 4) {
@@ -97,7 +99,8 @@ void StationPanelModel::BuildView() {
     const double f = metric ? 1.0 : kFeetPerMetre;
     const std::string len = metric ? "m" : "ft";
     const std::string vel = metric ? "m/s" : "ft/s";
-    const std::string dis = metric ? "m^3/s" : "cfs";
+    // The field tables' spelling, as the graphs, the cross-section and the data page show it.
+    const std::string dis = metric ? "cms" : "cfs";
     const std::string noun = ctx_.host.StationNoun();
     const int sel = data.SelectedStation();
     const int count = data.StationCount();
@@ -176,7 +179,11 @@ void StationPanelModel::BuildView() {
     v.totalLabel = WithUnit("Total transect", dis);
     const double rated =
         ctx_.system.SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0);
-    v.percentLabel = Format("%% of Rated Discharge (%.2f %s)", rated * f * f * f, dis);
+    // With no rating entered the share of the measured total, and the label says so.
+    const DischargeShares shares = StationDischargeShares(data);
+    v.percentLabel = shares.ofRated
+                         ? Format("%% of Rated Discharge (%.2f %s)", rated * f * f * f, dis)
+                         : std::string(DischargeShareTitle(false));
 
     v.resultsVisible = (sel < count && !edge) || collecting_;
     // The station's profiles take the help panel's place while measuring a vertical.
@@ -197,7 +204,10 @@ void StationPanelModel::BuildView() {
         v.depth = Format("%.2f", StationValue(data, "WaterDepth", sel, 0.0) * f);
         v.discharge = Format("%.2f", StationValue(data, "DischargeTotal", sel, 0.0) * f * f * f);
         v.total = Format("%.2f", total * f * f * f);
-        v.percent = Format("%.1f", StationValue(data, "PercentDischarge", sel, 0.0));
+        const auto at = static_cast<std::size_t>(sel);
+        v.percent = at < shares.percent.size() && shares.percent[at]
+                        ? Format("%.1f", *shares.percent[at])
+                        : std::string("\u2013");
     }
     const double volts = StationValue(data, "Voltage", sel, 1e9);
     const bool show_voltage =
@@ -223,6 +233,7 @@ void StationPanelModel::InputChanged() {
     COrvProcessedData& data = ctx_.data;
     if (!Connected() || data.SelectedStation() < data.StationCount()) {
         view_.saveChangesVisible = true;
+        unapplied_ = true;
     }
     view_.iceRowsVisible = inputs_.surface == 1 || inputs_.surface == 2;
     view_.slushRowVisible = inputs_.surface == 2;
@@ -282,6 +293,7 @@ bool StationPanelModel::StoreInputs() {
     }
     if (!connected)
         data.SetChanged(true);
+    unapplied_ = false;
     return true;
 }
 

@@ -64,6 +64,8 @@ class StationPanelModel {
     StationPanelInputs& Inputs() { return inputs_; }
     // An input was edited by the operator: Save/Discard appear where they apply.
     void InputChanged();
+    // Inputs typed since the last refresh that Save Changes would store.
+    bool HasUnappliedEdits() const { return unapplied_; }
 
     // The operations of the panel's buttons and keys.
     void Enter();
@@ -93,6 +95,7 @@ class StationPanelModel {
     StationPanelInputs inputs_;
     StationPanelView view_;
     bool collecting_ = false;
+    bool unapplied_ = false;
 };
 
 }  // namespace tarvik

@@ -17,7 +17,7 @@ void StationWorkflow::Process() {
 void StationWorkflow::SaveRecording(const char* failureCaption) {
     WorkSession& session = session_;
     const std::string name = session.RecordingFileName().value_or(session.SaveFileName());
-    if (name.empty() || !session.File().SaveMeasurement(name, true)) {
+    if (name.empty() || !session.Save(name, true)) {
         ctx_.ui.MessageBox("Failed to save data file.", failureCaption);
     }
 }
@@ -90,6 +90,7 @@ void StationWorkflow::CancelStation() {
             break;
         case 1:
             data.DeleteStation(0);
+            ctx_.host.NotifyViews(kEventDataSet);
             window.SetTabs(2, 2);
             GoToStage(0);
             break;
@@ -98,6 +99,7 @@ void StationWorkflow::CancelStation() {
             Process();
             if (data.StationCount() == 1) {
                 data.DeleteStation(0);
+                ctx_.host.NotifyViews(kEventDataSet);
                 GoToStage(1);
             } else {
                 GoToStage(3);
@@ -112,6 +114,8 @@ void StationWorkflow::CancelStation() {
             data.DeleteStation(data.LatestStation());  // the end edge
             data.SetSelectedStation(data.LatestStation());
             Process();
+            // The views drop the deleted station; a stage change alone only redraws them.
+            ctx_.host.NotifyViews(kEventDataSet);
             GoToStage(4);
             break;
         default:

@@ -144,8 +144,9 @@ std::optional<Variant> Variant::FromText(VarType type, std::string_view text) {
             return Variant(*d);
         }
         case VarType::Date: {
+            // A date has no infinite or undefined value; such a text is a damaged file.
             const auto d = ParseNumber(text);
-            if (!d)
+            if (!d || !std::isfinite(*d))
                 return std::nullopt;
             return Variant(AutomationDate{*d});
         }

@@ -115,8 +115,12 @@ std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
             width.label += " (" + startField->DisplayUnitName() + ")";
         const DoubleArray* starts = data.StationTable().Column(station_column::kStart);
         const DoubleArray* ends = data.StationTable().Column(station_column::kEnd);
-        if (starts && ends && starts->Minimum() && ends->Maximum())
-            width.value = Format("%.2f", (*ends->Maximum() - *starts->Minimum()) * f);
+        if (starts && ends && starts->Minimum() && ends->Maximum()) {
+            // In the unit its label names.
+            const double metres =
+                startField->StorageUnit().ToMetric(*ends->Maximum() - *starts->Minimum());
+            width.value = Format("%.2f", startField->DisplayUnit().FromMetric(metres));
+        }
     }
     transect.rows.push_back(width);
 

@@ -70,6 +70,11 @@ ColumnRange GetRangeOverTables(const std::vector<const CColumnTable*>& tables,
         out.minimum = std::min(out.minimum, r.minimum);
         out.maximum = std::max(out.maximum, r.maximum);
     }
+    // Not one valid value: the missing-value marker must not become an end of the axis.
+    if (out.minimum > out.maximum) {
+        out.minimum = 0.0;
+        out.maximum = 0.0;
+    }
     if (out.minimum == out.maximum) {
         if (out.minimum != 0.0) {
             out.minimum -= std::fabs(out.minimum * 0.1);

@@ -23,7 +23,8 @@ bool GetColumnRange(const CColumnTable& table, std::string_view field, int maxCo
                     ColumnRange& range);
 
 // Range of a field over several tables (the station cell tables): smallest minimum and
-// largest maximum, equal ends widened, a positive minimum lowered to 0.
+// largest maximum, equal ends widened, a positive minimum lowered to 0; 0 to 1 when no table
+// holds a valid value.
 ColumnRange GetRangeOverTables(const std::vector<const CColumnTable*>& tables,
                                std::string_view field, int maxColumns);
 

@@ -16,6 +16,8 @@ constexpr int kStructureTimeoutMs = 3000;
 constexpr int kQueryTimeoutMs = 4000;
 constexpr int kStartTimeoutMs = 3000;
 constexpr int kOkTimeoutMs = 20000;
+// An instrument whose write lost its block gives up 2000 ms after the last byte it received.
+constexpr int kWriteSettleMs = 2500;
 constexpr const char* kSetupNotRead =
     "The instrument's configuration was not read whole: connect again before writing a setup.";
 
@@ -28,6 +30,31 @@ bool SameText(std::string_view a, std::string_view b) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
+}
+
+// What the instrument answered, for a message: its last line of text, printable and short.
+// A reply lost among record bytes would otherwise put kilobytes of binary into the message.
+std::string ReplyForMessage(std::string_view received) {
+    constexpr std::size_t kMaxLength = 80;
+    std::string last, line;
+    const auto end_line = [&] {
+        const auto first = line.find_first_not_of(' ');
+        if (first != std::string::npos)
+            last = line.substr(first, line.find_last_not_of(' ') - first + 1);
+        line.clear();
+    };
+    for (const char c : received) {
+        if (c == '\r' || c == '\n')
+            end_line();
+        else if (c >= 0x20 && c < 0x7F)
+            line += c;
+    }
+    end_line();
+    if (last.empty())
+        return "(no readable answer)";
+    if (last.size() > kMaxLength)
+        last = last.substr(0, kMaxLength - 3) + "...";
+    return last;
 }
 
 }  // namespace
@@ -105,6 +132,25 @@ bool COrvCommunicator::WakeUp(bool use_indicator) {
     return false;
 }
 
+bool COrvCommunicator::Repeated(const std::function<bool()>& exchange, int settle_ms) {
+    for (int attempt = 1;; ++attempt) {
+        if (exchange())
+            return true;
+        if (attempt == kReplyAttempts)
+            return false;
+        if (settle_ms > 0 && link_->Port()) {
+            try {
+                link_->Port()->WaitFor(">", settle_ms, "");
+            } catch (const ComponentError&) {
+                return false;
+            }
+        }
+        // Waking also ends a stream started by a command whose answer was lost.
+        if (!link_->Wake())
+            return false;
+    }
+}
+
 bool COrvCommunicator::Connect(OwnerWindow* owner, CollectionPtr node) {
     configuration_read_ = false;
     if (!link_) {
@@ -143,7 +189,15 @@ bool COrvCommunicator::Connect(OwnerWindow* owner, CollectionPtr node) {
     if (system_)
         system_->Clear();
     SetText("Reading ORV configuration...");
-    const std::string model = link_->Model();
+    std::string model;
+    const auto supported = [](const std::string& m) {
+        return SameText(m, "ORV") || SameText(m, "VLM") || SameText(m, "PCORV");
+    };
+    // An unknown model text may be a damaged one: it is asked again before it is believed.
+    Repeated([&] {
+        model = link_->Model();
+        return supported(model);
+    });
     if (SameText(model, "ORV") || SameText(model, "VLM") || SameText(model, "PCORV")) {
         if (system_)
             system_->Clear();
@@ -172,16 +226,19 @@ bool COrvCommunicator::ReadConfiguration(const std::string& model) {
                  {"OPER", oper, "Unable to read OPER structure."},
                  {"USER", user, "Unable to read USER structure."}};
     for (const auto& r : reads) {
-        if (!link_->ReadStructure(r.name, r.bytes, kStructureTimeoutMs)) {
+        if (!Repeated([&] { return link_->ReadStructure(r.name, r.bytes, kStructureTimeoutMs); })) {
             SetError(r.error);
             Hide();
             return false;
         }
     }
 
-    link_->SendCommand("enablebtrack", 0, kQueryTimeoutMs);
-    const std::string bt_line =
-        link_->Port() ? link_->Port()->ReadLine("\r\n", kQueryTimeoutMs) : std::string();
+    std::string bt_line;
+    Repeated([&] {
+        link_->SendCommand("enablebtrack", 0, kQueryTimeoutMs);
+        bt_line = link_->Port() ? link_->Port()->ReadLine("\r\n", kQueryTimeoutMs) : std::string();
+        return bt_line.find("YES") != std::string::npos || bt_line.find("NO") != std::string::npos;
+    });
     const bool bottom_track = bt_line.find("YES") != std::string::npos;
 
     converter_->ReadConf(conf);
@@ -198,7 +255,7 @@ bool COrvCommunicator::ReadConfiguration(const std::string& model) {
             max_cm = kCoherentMaxCell[code] * 100;
             max_cells = 100;
         }
-    } else if (!QueryCellLimits(min_cm, max_cm, max_cells)) {
+    } else if (!Repeated([&] { return QueryCellLimits(min_cm, max_cm, max_cells); })) {
         SetError("Unable to get cell limits.");
         Hide();
         return false;
@@ -291,15 +348,22 @@ bool COrvCommunicator::WriteSetup(OwnerWindow* owner) {
     converter_->BuildUser(conf, user);
     SetText("Writing Setup...");
     Poll();
-    if (!link_->WriteStructure("USER", user, kStructureTimeoutMs)) {
+    // A structure written again after a lost answer is the same structure: repeating is safe.
+    if (!Repeated([&] { return link_->WriteStructure("USER", user, kStructureTimeoutMs); },
+                  kWriteSettleMs)) {
         SetError("Unable to write USER structure.");
         return false;
     }
-    if (!link_->WriteStructure("OPER", oper, kStructureTimeoutMs)) {
+    if (!Repeated([&] { return link_->WriteStructure("OPER", oper, kStructureTimeoutMs); },
+                  kWriteSettleMs)) {
         SetError("Unable to write OPER structure.");
         return false;
     }
-    return link_->SendCommand("savesetup", 1, kStructureTimeoutMs).ok;
+    if (!Repeated([&] { return link_->SendCommand("savesetup", 1, kStructureTimeoutMs).ok; })) {
+        SetError("Unable to save the setup in the instrument.");
+        return false;
+    }
+    return true;
 }
 
 bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
@@ -322,18 +386,22 @@ bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
         return false;
     link_->Model();
     SetText("Starting ORV...");
-    link_->SendCommand("Start", 0, kStartTimeoutMs);
     IPort* port = link_->Port();
     WaitResult ok;
-    try {
-        if (port)
-            ok = port->WaitFor("OK", kOkTimeoutMs, ">");
-    } catch (const ComponentError&) {
-        ok.found = false;  // the line went away: as good as no answer
-    }
+    // A collection started by a command whose answer was damaged is stopped by the wake-up
+    // before the next attempt.
+    Repeated([&] {
+        link_->SendCommand("Start", 0, kStartTimeoutMs);
+        try {
+            ok = port ? port->WaitFor("OK", kOkTimeoutMs, ">") : WaitResult{};
+        } catch (const ComponentError&) {
+            ok.found = false;  // the line went away: as good as no answer
+        }
+        return ok.found;
+    });
     if (!ok.found) {
         if (!Poll())
-            SetError("Unable to start system.\nSystem Response: " + ok.received);
+            SetError("Unable to start system.\nSystem Response: " + ReplyForMessage(ok.received));
         return false;
     }
     // Prepared here, on the main thread, so the worker never touches the data document.

@@ -74,11 +74,18 @@ class COrvCommunicator {
     static constexpr auto kStopTimeout = std::chrono::milliseconds(4000);
     static constexpr auto kWorkerPoll = std::chrono::milliseconds(10);
     static constexpr auto kIdleSleep = std::chrono::milliseconds(100);
+    // A damaged byte on a long cable spoils one reply; the command is sent again this often.
+    static constexpr int kReplyAttempts = 3;
 
   private:
     bool WakeUp(bool use_indicator);
     bool ReadConfiguration(const std::string& model);
     bool QueryCellLimits(double& min_cm, double& max_cm, int& max_cells);
+    // Runs an exchange again, after waking the instrument, while its reply fails its check
+    // (kReplyAttempts in all); false when every attempt failed or the instrument stopped
+    // answering. With settle_ms, the instrument is first given that long to end an exchange
+    // it may still be in (a structure write waiting for its block).
+    bool Repeated(const std::function<bool()>& exchange, int settle_ms = 0);
     void Hide();
     bool Poll();
     void SetText(const std::string& text);

@@ -179,9 +179,11 @@ StationVelocityRecord EvaluateStationProfile(const StationProfileInputs& in,
             double vsy = cells.y.v[0];
             double vx = vsx;
             double vy = vsy;
-            // Interpolated only toward a first regular row that holds a value: a row without
-            // one (below the bed) reads 0 and would pull the layer toward standstill.
-            if (regular > 0 && g.F != g.Is && RowValid(cells, 1)) {
+            // Interpolated only toward a first regular row that the discard rule kept and
+            // that holds a value: a row without one (below the bed) reads 0, and a discarded
+            // row near the bed reads the bed's noise; either would pull the layer toward
+            // standstill.
+            if (n > 0 && g.F != g.Is && RowValid(cells, 1)) {
                 const double vrx = cells.x.v[1];
                 const double vry = cells.y.v[1];
                 vx = vrx + (g.F - g.Gs) * (vsx - vrx) / (g.F - g.Is);

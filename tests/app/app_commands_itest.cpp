@@ -29,7 +29,7 @@ class AppCommands : public test::AppWorkflowTest {
 };
 
 TEST_F(AppCommands, NumbersOutsideTheTableAreRefused) {
-    for (int number : {0, 46, -3}) {
+    for (int number : {0, 47, -3}) {
         SCOPED_TRACE(number);
         const int refreshes = ui_.menu_refreshes;
         ui_.messages.clear();

@@ -3,8 +3,10 @@
 // the line's faults (a port that does not open, a cable pulled during a station, noise).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 #include "support/in_memory_workflow_fixture.h"
 
@@ -264,6 +266,70 @@ TEST_F(InMemoryWorkflow, GarbageBetweenRecordsIsSkipped) {
     EXPECT_FALSE(app_.Communicator().LinkLost());
     EXPECT_GE(noisy.load(), 3);
     line_.SetNoise({});
+}
+
+// One damaged byte in a checked reply costs one more exchange, not the measurement: each kind of
+// checked reply spoiled the first time it comes (a structure, the model, the bottom-track answer,
+// a structure write's READY, the start's OK) and the station is still collected.
+TEST_F(InMemoryWorkflow, RepliesDamagedOnceAreAskedForAgain) {
+    struct Spoil {
+        std::string marker;  // where in the instrument's output it damages
+        std::size_t at;      // the byte after the marker's start whose lowest bit is flipped
+        bool done = false;
+    };
+    std::mutex lock;
+    std::vector<Spoil> spoils = {{"STRUCT CONF 96\r\n", 30},
+                                 {"model\r\nORV", 8},
+                                 {"installed: YES", 12},
+                                 {"READY\r\n", 1},
+                                 {"Start\r\nOK", 7}};
+    int damaged = 0;
+    line_.SetNoise([&](std::string_view out) {
+        std::string piece(out);
+        std::lock_guard held(lock);
+        for (Spoil& s : spoils) {
+            const auto found = piece.find(s.marker);
+            if (!s.done && found != std::string::npos) {
+                s.done = true;
+                piece[found + s.at] = static_cast<char>(piece[found + s.at] ^ 1);
+                ++damaged;
+            }
+        }
+        return piece;
+    });
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartEdge());
+    instrument_.Move(6.0);
+    ASSERT_NO_FATAL_FAILURE(Station(6.0));
+    line_.SetNoise({});
+    EXPECT_EQ(damaged, 5);
+    EXPECT_EQ(Profiles(app_.Data().Stations()[1]), 2);
+    EXPECT_NE(app_.System().BottomTrackInstalled(), 0);
+}
+
+// A start whose answer never comes whole is reported on one printable line after the message,
+// never as the binary records that arrived meanwhile.
+TEST_F(InMemoryWorkflow, AStartThatFailsSaysWhyInPrintableText) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartEdge());
+    line_.SetNoise([](std::string_view out) {
+        std::string piece(out);
+        if (const auto at = piece.find("Start\r\nOK\r\n"); at != std::string::npos)
+            piece.replace(at + 7, 2, std::string("\x01\x9C\xA5", 3));
+        return piece;
+    });
+    instrument_.Move(6.0);
+    EnterAt(6.0);
+    line_.SetNoise({});
+    const std::string message = app_.WorkSession().StatusText();
+    const std::string head = "Unable to start system.\nSystem Response: ";
+    ASSERT_EQ(message.rfind(head, 0), 0u) << message;
+    const std::string reason = message.substr(head.size());
+    EXPECT_FALSE(reason.empty());
+    EXPECT_LE(reason.size(), 80u);
+    EXPECT_TRUE(std::all_of(reason.begin(), reason.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F;
+    })) << reason;
 }
 
 // A cable pulled during a station: the samples that arrived stay with it, the operator is told,

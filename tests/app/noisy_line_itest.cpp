@@ -110,15 +110,15 @@ Outcome MeasureThroughNoise(std::uint64_t seed, double rate) {
 }
 
 TEST(NoisyLine, NoRunReportsAZeroOrInventedMeasurement) {
-    // One byte in 500 damaged breaks most connections (each structure read is some 100
-    // bytes); one in 1,250 breaks some connections and some setup writes and leaves a few runs
-    // whole (with seed 3 a connection fails after the structures were read in part, the case
-    // that must not go on to measure); one in 6,700 leaves most runs whole and damages a
-    // record or an exchange in some.
+    // A reply that fails its check is asked for again, so one byte in 500 damaged still leaves
+    // most runs whole (each structure read is some 100 bytes, a setup write 258); what breaks
+    // a run then is a setup write damaged on every attempt. One in 1,250 and one in 6,700
+    // leave nearly every run whole and damage a record or an exchange in some.
     const struct {
         double rate;
         std::uint64_t runs;
-    } lines[] = {{0.002, 4}, {0.0008, 8}, {0.00015, 8}};
+        int atLeast;  // runs measured whole; without the repeats most runs failed
+    } lines[] = {{0.002, 4, 2}, {0.0008, 8, 6}, {0.00015, 8, 7}};
     long damaged = 0;
     for (const auto& line : lines) {
         int measured = 0;
@@ -130,6 +130,7 @@ TEST(NoisyLine, NoRunReportsAZeroOrInventedMeasurement) {
                       << (o.ok ? "measured" : o.error) << " (" << o.damaged << " bytes damaged)\n";
         }
         std::cout << measured << " of " << line.runs << " runs measured\n";
+        EXPECT_GE(measured, line.atLeast) << "at rate " << line.rate;
     }
     EXPECT_GT(damaged, 0) << "the line damaged nothing";
 }

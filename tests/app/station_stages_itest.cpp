@@ -164,6 +164,29 @@ TEST_F(StationStages, FinishSavesClosesTheLinkAndShowsTheFullTransect) {
     EXPECT_EQ(stored.stations, 4);
 }
 
+// The views reload from the document after the end edge goes and after Finish: the stations
+// they are told of are those the document holds.
+TEST_F(StationStages, ViewsFollowTheDocumentAfterGoBackAndFinish) {
+    ASSERT_NO_FATAL_FAILURE(ToFinalInformation());
+    TakeEvents();
+    app_.Execute("CancelStation");  // Go Back: the end edge is deleted
+    ASSERT_EQ(Stage(), 4);
+    EXPECT_EQ(Stations(), 3);
+    EXPECT_TRUE(Contains(TakeEvents(), kEventDataSet));
+
+    EnterAt(15.0);
+    ASSERT_EQ(Stage(), 6);
+    Enter();  // Finish
+    ASSERT_FALSE(app_.IsConnected());
+    // The Stations tab's last stage shows the end edge that was measured, not an empty new one.
+    app_.Execute("ShowResultsPage 4");
+    EXPECT_EQ(app_.Data().SelectedStation(), 3);
+    app_.StationPanel().Fill();
+    EXPECT_EQ(app_.StationPanel().Inputs().location, 15.0);
+    EXPECT_NE(app_.StationPanel().View().titleLine.find("End Edge"), std::string::npos)
+        << app_.StationPanel().View().titleLine;
+}
+
 TEST_F(StationStages, EndEdgeAndFinishReportFailedSavesAndGoOn) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
     ASSERT_NO_FATAL_FAILURE(Station(10.0));

@@ -294,6 +294,10 @@ TEST(CollectionFile, DamagedFilesReadAsFalseAndLeaveTheTreeAlone) {
     std::string bad_flag = U32(1) + Text("a") + '\2' + U16(8) + Text("1");
     std::string bad_number = U32(1) + Text("a") + '\0' + U16(3) + Text("twelve");
     std::string out_of_range = U32(1) + Text("a") + '\0' + U16(17) + Text("256");
+    // VarType 7 is a date: one that overflows to infinity would be written back as "inf".
+    std::string date_overflow = U32(1) + Text("a") + '\0' + U16(7) + Text("1e400");
+    std::string date_inf = U32(1) + Text("a") + '\0' + U16(7) + Text("inf");
+    std::string date_nan = U32(1) + Text("a") + '\0' + U16(7) + Text("nan");
     std::string deep;
     for (int i = 0; i < 1000; ++i)
         deep += U32(1) + Text("n") + '\1';
@@ -308,6 +312,9 @@ TEST(CollectionFile, DamagedFilesReadAsFalseAndLeaveTheTreeAlone) {
         {"has-node byte not 0 or 1", bad_flag},
         {"integer text that is no number", bad_number},
         {"unsigned 8-bit out of range", out_of_range},
+        {"date that overflows", date_overflow},
+        {"infinite date", date_inf},
+        {"undefined date", date_nan},
         {"nesting without end", deep},
     };
     for (const auto& c : cases) {

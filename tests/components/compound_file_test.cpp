@@ -546,6 +546,25 @@ TEST(CompoundFile, DirectoryShapesThatWouldExhaustTheReader) {
     EXPECT_EQ(looped.Root().Elements().size(), 40u);
 }
 
+// Two entries whose names read the same would both be listed, and reading by name would give
+// the first one's bytes for both: the storage is refused instead.
+TEST(CompoundFile, RefusesAStorageWithTwoEntriesOfOneName) {
+    const std::string good = ChainedDirectoryFile(2);
+    ASSERT_EQ(CompoundFileReader::FromBytes(good).Root().Elements().size(), 2u);
+    const std::size_t second = 512 + 2 * 128;  // the directory starts at sector 0
+    ASSERT_EQ(good.substr(second, 4), std::string("s\0"
+                                                  "2\0",
+                                                  4));
+    for (const std::string name : {"s1", "S1"}) {
+        SCOPED_TRACE(name);
+        std::string bytes = good;
+        bytes[second] = name[0];
+        bytes[second + 2] = name[1];
+        EXPECT_EQ(StatusOf([&] { WalkAll(CompoundFileReader::FromBytes(bytes).Root()); }),
+                  StorageStatus::Damaged);
+    }
+}
+
 TEST(CompoundFile, WriterStopsAtTheElementLimitAndTheResultReadsBack) {
     const fs::path path = FreshFolder("limit") / "m.tds";
     CompoundFileWriter file = CompoundFileWriter::Create(path);

@@ -94,8 +94,9 @@ TEST_F(RangeFixture, RangeOverStationTablesStartsAtZeroForPositiveValues) {
     CColumnTable empty{2};
     empty.AddColumn(*fields.Find("Velocity"), 0);
     r = GetRangeOverTables({&empty}, "Velocity", 4);
-    EXPECT_EQ(r.maximum, -32767.0);  // nothing valid: the start values, minimum lowered to 0
+    // Nothing valid: 0 to 1, never the missing-value marker as an end.
     EXPECT_EQ(r.minimum, 0.0);
+    EXPECT_EQ(r.maximum, 1.0);
 
     empty.Column("Velocity", 0)->Set(0, 0.0);
     r = GetRangeOverTables({&empty}, "Velocity", 4);

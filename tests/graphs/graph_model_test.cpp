@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/column_range.h"
+#include "graphs/model/plot_geometry.h"
 
 namespace tarvik::graphs {
 namespace {
@@ -163,6 +164,75 @@ TEST(GraphScale, CellColumnsWithEqualEndsWidenByTenPercent) {
     EXPECT_EQ(model.Plot().left[0].x, data.StationCells(0).Column("CorrectedSpeed"));
 }
 
+// A station profile without one valid velocity (a vertical over a dry bank): the missing-value
+// marker is in the cells, never at an end of the axis.
+TEST(GraphScale, CellColumnsWithoutAValidValueKeepTheMissingMarkerOffTheAxis) {
+    COrvProcessedData data;
+    data.BuildFieldTables(0, 3, 3, 0);
+    data.EnsureStationRows(2, 3);
+    for (int st = 0; st < 2; ++st) {
+        for (std::size_t r = 0; r < 3; ++r) {
+            data.StationCells(st).Column("CorrectedSpeed")->SetMissing(r);
+            data.StationCells(st).Column("CellLocation")->Set(r, 0.25 + 0.5 * r);
+        }
+    }
+    GraphModel model(data);
+    model.Settings().kind = kGraphStationCells;
+    model.Settings().bottom = "CorrectedSpeed";
+    model.Settings().left = "CellLocation";
+    for (int units : {1, 0}) {
+        data.SetUnitSystem(units);
+        model.Reload();
+        const AxisState& b = model.BottomAxis();
+        // 0 to 1 m/s (3.28 ft/s) with the margins, not the marker's -32767.
+        EXPECT_GT(b.start, -0.2) << units;
+        EXPECT_LT(b.end, 3.5) << units;
+        EXPECT_GT(b.end, 1.0) << units;
+        EXPECT_LE(TickValues(b.start, b.end, b.step).size(), 16U);
+    }
+}
+
+TEST(GraphSeriesBuild, ASeriesWithOneValidPointDrawsItsDot) {
+    // The start edge carries no speed; the first vertical is the only point.
+    Stations s(2);
+    s.SetColumn("MeanPrfSpeed", {kMissingValue, 0.4});
+    s.data.StationColumn("MeanPrfSpeed")->SetMissing(0);
+    s.model.Settings().left = "MeanPrfSpeed";
+    s.model.Reload();
+    ASSERT_EQ(s.model.Plot().left.size(), 1U);
+    const GraphSeries& series = s.model.Plot().left[0];
+    EXPECT_FALSE(series.drawDots);
+    EXPECT_TRUE(DrawsDots(series));
+    const auto runs = LineRuns(series, MakeScales(s.model.Plot(), {0, 0, 100, 100}), true);
+    ASSERT_EQ(runs.size(), 1U);
+    EXPECT_EQ(runs[0].size(), 1U);  // no line to draw
+    // Its axis runs from 0 to the point, with the margins.
+    EXPECT_NEAR(s.model.LeftAxis().end, 0.42, 1e-12);
+
+    // A marker stored with a valid mask is no point either.
+    s.data.StationColumn("MeanPrfSpeed")->Set(0, kMissingValue);
+    EXPECT_FALSE(PointValid(series, 0));
+    EXPECT_TRUE(DrawsDots(series));
+    s.SetColumn("MeanPrfSpeed", {0.3, 0.4});
+    EXPECT_FALSE(DrawsDots(series));  // two points: the line shows them
+}
+
+TEST(GraphCellSeries, TheSeriesOfAFieldWithAColumnPerBeamNameTheBeams) {
+    COrvProcessedData data;
+    data.BuildFieldTables(0, 3, 3, 0);
+    data.EnsureStationRows(1, 3);
+    GraphModel model(data);
+    model.Settings().kind = kGraphStationCells;
+    model.Settings().bottom = "Amplitude";
+    model.Settings().left = "CellLocation";
+    model.Reload();
+    std::vector<std::string> names;
+    for (const GraphSeries& series : model.Plot().left)
+        names.push_back(series.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Beam 1", "Beam 2", "Beam 3"}));
+    EXPECT_EQ(model.BottomAxis().title, "Amplitude (counts)");
+}
+
 TEST(GraphSeriesBuild, SeriesShareTheDataSetColumns) {
     Stations s(3);
     s.SetColumn("WaterDepth", {1, 2, 3});
@@ -191,6 +261,36 @@ TEST(GraphSeriesBuild, StationBarsSpanHalfAStationOrTheStationWidth) {
     s.model.Reload();
     EXPECT_EQ(s.model.Plot().left.at(0).aux1, s.data.StationColumn("ProfileStart"));
     EXPECT_EQ(s.model.Plot().left.at(0).aux2, s.data.StationColumn("ProfileEnd"));
+}
+
+// "% Discharge" without a rating (the stored column missing throughout) shows the shares of the
+// measured total, scaled to them; with a rating the stored shares. The legend says which.
+TEST(GraphSeriesBuild, TheShareGraphShowsTheMeasuredShareWithoutARating) {
+    Stations s(4);
+    s.SetColumn("DischargeTotal", {0.0, 1.0, 3.0, 0.0});
+    s.SetColumn("IsEdge", {1, 0, 0, 1});
+    for (std::size_t i = 0; i < 4; ++i)
+        s.data.StationColumn("PercentDischarge")->SetMissing(i);
+    s.model.Settings().left = "PercentDischarge";
+    s.model.Reload();
+    ASSERT_EQ(s.model.Plot().left.size(), 1u);
+    const GraphSeries& measured = s.model.Plot().left[0];
+    EXPECT_EQ(measured.name, "% of measured Q");
+    ASSERT_NE(measured.y, nullptr);
+    EXPECT_DOUBLE_EQ(measured.y->Value(1), 25.0);
+    EXPECT_DOUBLE_EQ(measured.y->Value(2), 75.0);
+    EXPECT_GE(s.model.LeftAxis().end, 75.0);
+    // The document is not changed by the graph.
+    EXPECT_FALSE(s.data.StationColumn("PercentDischarge")->IsValid(1));
+
+    s.data.SettingsTree()
+        ->CreateNode("SiteInformation")
+        ->SetItem("RatedDischargeInM3", Variant(8.0));
+    s.SetColumn("PercentDischarge", {0.0, 12.5, 37.5, 0.0});
+    s.model.Reload();
+    ASSERT_EQ(s.model.Plot().left.size(), 1u);
+    EXPECT_EQ(s.model.Plot().left[0].name, "% of rated Q");
+    EXPECT_EQ(s.model.Plot().left[0].y, s.data.StationColumn("PercentDischarge"));
 }
 
 TEST(GraphSeriesBuild, WarningLevelsComeFromTheFieldSettings) {

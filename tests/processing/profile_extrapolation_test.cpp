@@ -259,6 +259,28 @@ TEST(ProfileExtrapolation, ShallowWaterCellAloneWhenTheFirstRowHasNoValue) {
     EXPECT_EQ(r.middle.mask, 255);
 }
 
+TEST(ProfileExtrapolation, ARowTheDiscardRuleRemovedDoesNotPullTheShallowWaterCell) {
+    StationFixture f(true);
+    // 0.5 m of water: the first regular row (0.25 to 0.5 m) reaches into the discarded 10 %
+    // above the bed, where its value is the bed's noise.
+    f.in.waterDepth = 0.5;
+    f.y.v[0] = 0.47;
+    f.y.v[1] = 0.02;
+    const StationVelocityRecord r = f.Evaluate();
+    EXPECT_EQ(r.shallowWaterUsed, 1);
+    EXPECT_EQ(r.cellsUsed, 0);
+    // Interpolated toward that row the layer would read 0.02 + 0.2 x 0.45 / 0.225 = 0.42 m/s.
+    EXPECT_DOUBLE_EQ(r.middle.y, 0.47);
+
+    // One metre deep the same row is kept, and the cell is interpolated toward it.
+    f.in.waterDepth = 1.0;
+    f.y.v[1] = 0.40;
+    const StationVelocityRecord kept = f.Evaluate();
+    EXPECT_EQ(kept.cellsUsed, 2);
+    const double vi = 0.40 + (0.375 - 0.175) * (0.47 - 0.40) / (0.375 - 0.15);
+    EXPECT_NEAR(kept.middle.y, (0.25 * 0.40 + 0.25 * 1.0 + 0.15 * vi) / 0.65, 1e-12);
+}
+
 TEST(ProfileExtrapolation, AcceptedShallowWaterCellWithoutValue) {
     StationFixture f(true);
     f.in.waterDepth = 1.0;

@@ -151,6 +151,16 @@ TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
     // and no end edge exists yet, neither of which is a finding here.
     for (const PanelFinding& f : view.findings)
         EXPECT_EQ(f.text.find("carries"), std::string::npos) << f.text;
+    // No rating entered: the share is of the measured total, and says so.
+    EXPECT_EQ(view.percentLabel, "% of measured Q");
+    // The cross-section marks the vertical and its tip tells the finding.
+    graphs::CrossSectionView& section = w.window->Results().CrossSection();
+    ASSERT_GE(section.Model().Stations().size(), 2u);
+    EXPECT_TRUE(section.Model().Stations()[1].alert);
+    EXPECT_FALSE(section.Model().Stations()[0].alert);
+    const graphs::RectI strip = section.Model().StationRect(1, section.Layout());
+    EXPECT_TRUE(section.TipAt(QPoint(strip.x + strip.w / 2, strip.y + strip.h / 2))
+                    .contains(QStringLiteral("no mean velocity")));
     w.Screenshot("station-finding");
 
     // Enter shows the finding and asks; Enter again takes the default, No: the vertical stays

@@ -66,6 +66,18 @@ std::shared_ptr<const ReaderNode> MakeNode(std::shared_ptr<ReaderFile> file, Inp
         const char* child = gsf_infile_name_by_index(AsInfile(node->infile), i);
         node->child_names.emplace_back(child != nullptr ? child : "");
     }
+    // Names are looked up without regard to case, so two that read the same would both be
+    // listed while only the first could ever be read: such a directory is broken.
+    std::vector<std::string> keys;
+    keys.reserve(node->child_names.size());
+    for (const std::string& n : node->child_names)
+        keys.push_back(ElementNameKey(n));
+    std::sort(keys.begin(), keys.end());
+    const auto same = std::adjacent_find(keys.begin(), keys.end());
+    if (same != keys.end()) {
+        throw StorageError(StorageStatus::Damaged,
+                           "two elements of '" + node->name + "' are named '" + *same + "'");
+    }
     return node;
 }
 
@@ -204,7 +216,7 @@ CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {
     if (fd < 0) {
         const int err = errno;
         throw StorageError(StorageStatusFromErrno(err, StorageStatus::ReadFault),
-                           "cannot open " + path.string() + ": " + std::strerror(err));
+                           "cannot open " + path.string() + ": " + std::strerror(err), err);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -217,7 +229,7 @@ CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {
         const int err = errno;
         ::close(fd);
         throw StorageError(StorageStatusFromErrno(err, StorageStatus::ReadFault),
-                           "cannot read " + path.string() + ": " + std::strerror(err));
+                           "cannot read " + path.string() + ": " + std::strerror(err), err);
     }
     if (!HasSignature(head, static_cast<std::uint64_t>(got))) {
         ::close(fd);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "components/collection_nodes.h"
+#include "export/discharge_share.h"
+#include "export/station_values.h"
 #include "fields/column_range.h"
 #include "processing/document_processing.h"
 
@@ -37,6 +40,18 @@ struct Extent {
     double hi = -kMissingValue;
     bool Any() const { return lo <= hi; }
 };
+
+// The station shares of the measured total where no rating is entered: the graph of "% Discharge"
+// then shows those (as the legend says), not the stored column that is missing throughout.
+std::optional<DischargeShares> MeasuredShares(const COrvProcessedData& data, int kind,
+                                              std::string_view field) {
+    if (kind != kGraphBursts || field != station_column::kShare)
+        return std::nullopt;
+    DischargeShares shares = StationDischargeShares(data);
+    if (shares.ofRated)
+        return std::nullopt;
+    return shares;
+}
 
 Extent ColumnExtent(const CColumnTable& table, const CField& field, int columns) {
     Extent e;
@@ -268,6 +283,18 @@ void GraphModel::AddSeries(GraphAxis axis, const CField& field, const CColumnTab
         s.y = table.Column(field.Name(), c);
         if (!s.y)
             continue;
+        if (c == 0 && field.Name() == station_column::kShare && settings_.kind == kGraphBursts) {
+            const auto measured = MeasuredShares(data_, settings_.kind, field.Name());
+            s.name = DischargeShareTitle(!measured);
+            if (measured) {
+                auto shares = std::make_unique<DoubleArray>(s.y->Count());
+                for (std::size_t i = 0; i < shares->Count() && i < measured->percent.size(); ++i)
+                    if (measured->percent[i])
+                        shares->Set(i, *measured->percent[i]);
+                derived_.push_back(std::move(shares));
+                s.y = derived_.back().get();
+            }
+        }
         s.count = static_cast<int>(std::min(x->Count(), s.y->Count()));
         s.xUnit = DisplayMap(*bottomField);
         s.yUnit = DisplayMap(field);
@@ -307,7 +334,8 @@ void GraphModel::AddCellSeries(const CField& field, const CField* depth, const C
     const bool bars = f.Read<int>("DrawBars", 0) != 0;
     for (int c = 0; c < n; ++c) {
         GraphSeries s;
-        s.name = field.Title();
+        // A cell field of several columns has one per beam; the legend tells them apart.
+        s.name = n > 1 ? "Beam " + std::to_string(c + 1) : field.Title();
         s.units = field.DisplayUnitName();
         s.x = table.Column(field.Name(), c);
         s.y = y;
@@ -419,6 +447,14 @@ bool GraphModel::ScaleOf(std::string_view name, GraphAxis axis, AxisScale& out) 
         if (!table || table->Find(name) < 0)
             return false;
         e = ColumnExtent(*table, *field, std::max(columns, 1));
+        if (const auto measured = MeasuredShares(data_, settings_.kind, name)) {
+            e = Extent{};
+            for (const std::optional<double>& v : measured->percent)
+                if (v) {
+                    e.lo = std::min(e.lo, *v);
+                    e.hi = std::max(e.hi, *v);
+                }
+        }
         if (!e.Any()) {
             e.lo = 0.0;
             e.hi = 1.0;

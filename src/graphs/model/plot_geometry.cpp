@@ -80,13 +80,26 @@ int YAxisPixel(const AxisState& axis, RectI rect, double v) {
 
 bool PointValid(const GraphSeries& s, int i) {
     const auto k = static_cast<std::size_t>(i);
-    return k < s.x->Count() && k < s.y->Count() && s.x->MaskAt(k) != 0 && s.y->MaskAt(k) != 0;
+    return k < s.x->Count() && k < s.y->Count() && s.x->MaskAt(k) != 0 && s.y->MaskAt(k) != 0 &&
+           s.x->Value(k) != kMissingValue && s.y->Value(k) != kMissingValue;
 }
 
 bool SeriesDrawable(const GraphSeries& s) {
     if (s.count <= 0 || !s.x || !s.y || s.x->Count() == 0 || s.y->Count() == 0)
         return false;
     return s.x->Minimum().has_value() && s.y->Minimum().has_value();
+}
+
+bool DrawsDots(const GraphSeries& s) {
+    if (s.drawDots)
+        return true;
+    const int n = std::min<int>(s.count, static_cast<int>(std::min(s.x->Count(), s.y->Count())));
+    int valid = 0;
+    for (int i = 0; i < n && valid < 2; ++i) {
+        if (PointValid(s, i))
+            ++valid;
+    }
+    return valid == 1;
 }
 
 int DotSize(float penWidth) {
@@ -166,7 +179,7 @@ std::vector<std::vector<PointI>> LineRuns(const GraphSeries& s, const PlotScales
     const std::uint8_t* ym = s.y->Mask();
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (xm[k] == 0 || ym[k] == 0) {
+        if (xm[k] == 0 || ym[k] == 0 || xs[k] == kMissingValue || ys[k] == kMissingValue) {
             if (!run.empty())
                 runs.push_back(std::move(run));
             run.clear();

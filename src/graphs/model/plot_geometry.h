@@ -41,10 +41,14 @@ std::string AxisLabel(double value, int decimals);
 int XAxisPixel(const AxisState& axis, RectI rect, double v);
 int YAxisPixel(const AxisState& axis, RectI rect, double v);
 
-// A point is drawn only when both its x and y are valid.
+// A point is drawn only when both its x and y are valid and neither is the missing-value
+// marker.
 bool PointValid(const GraphSeries& s, int i);
 // The series has something to draw at all.
 bool SeriesDrawable(const GraphSeries& s);
+// Dots at the valid points: asked for, or the only way to show a series with one valid point
+// (a line needs two).
+bool DrawsDots(const GraphSeries& s);
 int DotSize(float penWidth);
 Argb LevelColor(const GraphSeries& s, double shownY);
 

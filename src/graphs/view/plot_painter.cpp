@@ -184,7 +184,7 @@ void CTimeSeries::DrawSeries(QPainter& p, const GraphSeries& s, bool left) {
     const PlotScales sc = MakeScales(state_, rect_);
     const int n = std::min<int>(s.count, static_cast<int>(std::min(s.x->Count(), s.y->Count())));
     const int dot = DotSize(s.penWidth);
-    const bool dots = s.drawDots || n == 1;
+    const bool dots = DrawsDots(s);
     const QPen outline(Color(state_.background), 1.0);
     const bool needPoints = s.drawArrows || dots || s.barStyle != 0;
     for (int i = 0; needPoints && i < n; ++i) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -33,11 +34,19 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
       data_(new DataPage(app, this)),
       results_(new ResultsPage(app, runner, this)),
       results_page_(static_cast<ResultsPage*>(results_)),
-      tabs_(new QTabBar(this)) {
+      tabs_(new QTabBar(this)),
+      notice_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(menu_);
+    // Red as an alarm, between the menu and the page, so no one takes the measurement for saved.
+    notice_->setObjectName(QStringLiteral("unsavedNotice"));
+    notice_->setWordWrap(true);
+    notice_->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgb(200, 30, 30); color: white; font-weight: bold; padding: 4px; }"));
+    notice_->hide();
+    layout->addWidget(notice_);
     auto* pages = new QVBoxLayout;
     pages->setContentsMargins(3, 0, 5, 5);
     pages->addWidget(stack_);
@@ -148,6 +157,13 @@ void MainWindow::SetTitle(const std::string& title) {
 
 void MainWindow::RefreshMenu() {
     menu_->Reload();
+    ShowUnsavedNotice();
+}
+
+void MainWindow::ShowUnsavedNotice() {
+    const QString text = QString::fromStdString(app_.Window().UnsavedNotice());
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
 }
 
 void MainWindow::StartCollectionTimer() {
@@ -196,8 +212,14 @@ void MainWindow::NativeCommand(int id, const QRect& anchor) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!quitting_) {
-        // The model asks to save changes and then ends the program through Quit.
-        app_.Window().Close();
+        // The model asks to save changes and then ends the program through Quit; a save that
+        // was wanted and failed keeps the window, the only copy of the measurement, open.
+        bool closed = false;
+        runner_.Act([this, &closed] { closed = app_.Window().Close(); });
+        if (!closed && !quitting_) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }
@@ -274,6 +296,7 @@ void MainWindow::OnTabClicked(int index) {
 void MainWindow::OnDataEvent(int code) {
     if (Page* page = VisiblePage())
         page->DataChanged(code);
+    ShowUnsavedNotice();
 }
 
 }  // namespace tarvik::ui

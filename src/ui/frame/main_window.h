@@ -13,6 +13,7 @@
 
 #include "ui/keys/accelerator_table.h"
 
+class QLabel;
 class QStackedWidget;
 class QTabBar;
 
@@ -58,6 +59,8 @@ class MainWindow : public QWidget {
     MenuPanel& Menu() { return *menu_; }
     Page* VisiblePage() const;
     QTabBar& Tabs() { return *tabs_; }
+    // The line that says the measurement is not saved; hidden while there is nothing to say.
+    const QLabel& UnsavedNotice() const { return *notice_; }
     const AcceleratorTable& GlobalKeys() const { return global_keys_; }
     const AcceleratorTable& PageKeys() const { return page_keys_; }
 
@@ -76,6 +79,7 @@ class MainWindow : public QWidget {
     bool HandleKey(QKeyEvent* key, QObject* target);
     void OnTabClicked(int index);
     void OnDataEvent(int code);
+    void ShowUnsavedNotice();
 
     Application& app_;
     CommandRunner& runner_;
@@ -86,6 +90,7 @@ class MainWindow : public QWidget {
     Page* results_;
     ResultsPage* results_page_;
     QTabBar* tabs_;
+    QLabel* notice_;
     QTimer timer_;
     AcceleratorTable global_keys_;
     AcceleratorTable page_keys_;

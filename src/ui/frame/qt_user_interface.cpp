@@ -130,6 +130,17 @@ std::optional<std::filesystem::path> QtUserInterface::ChooseFolder(const std::st
     return std::filesystem::path(chosen.toStdString());
 }
 
+std::optional<std::filesystem::path> QtUserInterface::ChooseSaveFile(
+    const std::string& title, const std::string& filter, const std::filesystem::path& start) {
+    QFileDialog dialog(Owner(), QString::fromStdString(title),
+                       QString::fromStdString(start.string()), QtNameFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("tds"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
 void QtUserInterface::SetWaitCursor(bool on) {
     if (on) {
         if (wait_depth_++ == 0)

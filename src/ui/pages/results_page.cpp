@@ -19,6 +19,7 @@ ResultsPage::ResultsPage(Application& app, CommandRunner& runner, QWidget* paren
       cross_section_(new graphs::CrossSectionView(
           app.Data(), [&app] { return app.StationNoun(); },
           [&app] { return app.RunOperatorDialog(kDialogFieldSettings); }, this)) {
+    cross_section_->SetFindingsSource([&app] { return app.ShownFindings(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(information_);
