@@ -32,7 +32,8 @@ Application::Application(IUserInterface& ui, Options options)
     : ui_(ui),
       options_(std::move(options)),
       session_(MakeSession()),
-      window_(*this),
+      converter_(std::make_unique<COrvSystemConverter>(session_->System())),
+      window_(WindowContext{ui_, *session_, communicator_, *converter_, settings_, *this}),
       information_(Panels()),
       station_panel_(Panels()) {
     indicator_ =
@@ -41,7 +42,6 @@ Application::Application(IUserInterface& ui, Options options)
     session_->SetLink(session_link_.get());
     // Every file this program writes says which version wrote it, whichever save it is.
     session_->File().SetProgramVersion(kVersionString);
-    converter_ = std::make_unique<COrvSystemConverter>(session_->System());
     communicator_.SetSampleSink(&session_->Data(), &session_->System(), converter_.get());
 }
 
@@ -656,6 +656,10 @@ void Application::DoProcessingDialog(int dialog) {
     RunCommandDialog(dialog);
 }
 
+NativeContext Application::Natives() {
+    return NativeContext{*session_, settings_, gps_, ui_};
+}
+
 DialogContext Application::DialogContextFor(int id) {
     DialogContext context;
     context.system = &System();
@@ -735,9 +739,9 @@ void Application::DoSetSystemTime() {
 }
 
 void Application::DoShowAllSettings() {
-    RunWindowAction(*this, kShowProgramSettings);
-    RunWindowAction(*this, kShowInstrumentSettings);
-    RunWindowAction(*this, kShowFieldSettings);
+    RunWindowAction(Natives(), kShowProgramSettings);
+    RunWindowAction(Natives(), kShowInstrumentSettings);
+    RunWindowAction(Natives(), kShowFieldSettings);
 }
 
 void Application::DoHelpAbout() {

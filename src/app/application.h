@@ -14,6 +14,7 @@
 #include "app/main_window_model.h"
 #include "app/measurement_findings.h"
 #include "app/message_trail.h"
+#include "app/native_commands.h"
 #include "app/panel_host.h"
 #include "app/program_folders.h"
 #include "app/station_panel.h"
@@ -31,7 +32,7 @@ class CommunicatorSessionLink;
 inline constexpr const char* kVersionString = kProgramVersion;
 inline constexpr const char* kProgramName = "Tarvik";
 
-class Application : public ICommandHandler, public IPanelHost {
+class Application : public ICommandHandler, public IWindowHost {
   public:
     struct Options {
         std::filesystem::path base_folder;  // the program's data folder; current folder if empty
@@ -115,6 +116,8 @@ class Application : public ICommandHandler, public IPanelHost {
     void ClosePort() override;
     // What the panels and the station workflow work on.
     PanelContext Panels();
+    // What the native identifiers of the window work on.
+    NativeContext Natives();
     // What a dialog run for the measurement gets: its trees and document, the program
     // settings, the unit system, and the commit of the dialog's kind (the processing commit for
     // the processing dialogs).
@@ -123,7 +126,7 @@ class Application : public ICommandHandler, public IPanelHost {
     // OK; a dialog not built yet says so in a message box.
     bool RunOperatorDialog(int id, int field = -1, int table = 0);
     // Before something drops the station panel's typed inputs: asks whether to save them.
-    void ConfirmUnappliedEdits();
+    void ConfirmUnappliedEdits() override;
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:
