@@ -578,6 +578,10 @@ void Application::DoStartMeasurement() {
 
     COrvProcessedData& data = Data();
     data.Reset();
+    // The transducer depth the instrument was set up with, until the crew enters another: a
+    // depth left at 0 would make every depth of the measurement short by it.
+    data.Inputs().sensorDepth =
+        std::max(System().SystemAs<double>("Setup", "SensorDepthInCm", 0.0) * 0.01, 0.0);
     data.BuildFieldTables(0, static_cast<std::size_t>(std::max(System().NumberOfCells(), 0)),
                           System().NumberOfBeams(), System().BottomTrack());
     auto fields = settings_->CreateNode("Fields");

@@ -8,6 +8,8 @@ MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const s
                                                 MessageButtons buttons, MessageIcon icon) {
     MessageAnswer answer = MessageAnswer::Ok;
     if (buttons != MessageButtons::Ok) {
+        if (on_question)
+            on_question(text);
         if (answers_.empty()) {
             answer = default_answer_;
         } else {

@@ -33,6 +33,9 @@ class ScriptedUserInterface : public IUserInterface {
     // Dialog `id` answers as one this version has not built.
     void MarkDialogUnavailable(int id) { unavailable_.insert(id); }
     void QueueFileChoice(std::optional<std::filesystem::path> p) { files_.push_back(std::move(p)); }
+    // Called with each Yes/No question's text before it is answered: what happens while the
+    // operator reads it (the collection timer runs on behind a question in the window).
+    std::function<void(const std::string&)> on_question;
     // Called on StartCollectionTimer so a driver can run the timer (the CLI does).
     std::function<void()> on_timer_start;
 

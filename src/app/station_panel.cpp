@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/location_check.h"
 #include "app/main_window_model.h"
 #include "app/measurement_findings.h"
+#include "app/number_entry.h"
 #include "app/station_workflow.h"
 #include "app/text_case.h"
 #include "app/user_interface.h"
@@ -278,22 +280,94 @@ bool StationPanelModel::StoreInputs() {
         }
     }
     if (e) {
+        // Reduced in the unit they were typed in: a length typed in feet and rounded again in
+        // metres would come back as another number of feet.
         auto r = [](double v) { return RoundHalfAwayFromZero(v, 3); };
         StationInputs& in = data.Inputs();
-        in.profileLocation = r(inputs_.location * m);
-        in.userWaterDepth = r(inputs_.userWaterDepth * m);
-        in.gageHeight1 = r(inputs_.gaugeHeight * m);
-        in.gageHeight2 = r(inputs_.auxGaugeHeight * m);
+        in.profileLocation = r(inputs_.location) * m;
+        in.userWaterDepth = r(inputs_.userWaterDepth) * m;
+        in.gageHeight1 = r(inputs_.gaugeHeight) * m;
+        in.gageHeight2 = r(inputs_.auxGaugeHeight) * m;
         in.velCorrFactor = r(inputs_.velCorrFactor);
-        in.sensorDepth = r(inputs_.transducerDepth * m);
-        in.iceThickness = r(inputs_.iceThickness * m);
-        in.iceDepth = r(inputs_.iceDepth * m);
-        in.slushDepth = r(inputs_.slushDepth * m);
+        in.sensorDepth = r(inputs_.transducerDepth) * m;
+        in.iceThickness = r(inputs_.iceThickness) * m;
+        in.iceDepth = r(inputs_.iceDepth) * m;
+        in.slushDepth = r(inputs_.slushDepth) * m;
         in.surfaceType = inputs_.surface;
     }
     if (!connected)
         data.SetChanged(true);
     unapplied_ = false;
+    return true;
+}
+
+bool StationPanelModel::ConfirmNewStation() {
+    COrvProcessedData& data = ctx_.data;
+    const int stage = ctx_.window.Stage();
+    const int sel = data.SelectedStation();
+    if (!Connected() || (stage != 2 && stage != 4) ||
+        sel != SelectableMaximum(data.StationCount(), true, stage)) {
+        return true;
+    }
+    const bool metric = ctx_.system.IsMetric();
+    const double f = metric ? 1.0 : kFeetPerMetre;
+    const std::string unit = metric ? " m" : " ft";
+    auto length = [&](double metres) { return InputText(metres * f, -1) + unit; };
+    const std::string noun = LowerCase(ctx_.host.StationNoun());
+    const std::vector<CollectedStation> collected = CollectedStations(data, sel);
+
+    const double location = RoundHalfAwayFromZero(inputs_.location, 3) / f;
+    const LocationCheck check = CheckLocation(collected, location);
+    std::string doubt;
+    switch (check.doubt) {
+        case LocationDoubt::None:
+            break;
+        case LocationDoubt::AtPrevious:
+            doubt = Format("The location %s is that of the previous %s.", length(location), noun);
+            break;
+        case LocationDoubt::Behind:
+            doubt = Format(
+                "The location %s lies behind the previous %s at %s: the section so far runs "
+                "towards %s locations.",
+                length(location), noun, length(check.previous),
+                check.direction > 0 ? "larger" : "smaller");
+            break;
+        case LocationDoubt::BeyondEndEdge:
+            doubt = Format(
+                "The location %s lies beyond the end edge at %s (the previous %s is at "
+                "%s).",
+                length(location), length(check.endEdge), noun, length(check.previous));
+            break;
+        case LocationDoubt::FarFromPrevious:
+            doubt = Format(
+                "The location %s lies %s from the previous %s at %s, more than %d times the "
+                "widest spacing so far (%s).",
+                length(location), length(std::fabs(location - check.previous)), noun,
+                length(check.previous), static_cast<int>(kFarSpacings), length(check.spacing));
+            break;
+    }
+    if (!doubt.empty() &&
+        ctx_.ui.MessageBox(doubt + Format("\n\nUse %s as the location?", length(location)),
+                           "Location outside the section?",
+                           MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
+        return false;
+    }
+
+    // The first vertical is where an azimuth never entered would start to count.
+    const bool first_vertical =
+        stage == 2 && std::none_of(collected.begin(), collected.end(),
+                                   [](const CollectedStation& s) { return !s.edge; });
+    const double azimuth =
+        ctx_.system.SettingsAs<double>("SiteInformation", "TransectAzimuthInDegrees", 0.0);
+    if (first_vertical && azimuth == 0.0 &&
+        ctx_.ui.MessageBox(
+            "The azimuth of the section was never entered: it reads 0.00 degrees, and the "
+            "speeds normal to the section are computed from it.\n\nCollect data with the "
+            "azimuth 0.00 degrees?\n(No: nothing is collected; Go Back leads to the site "
+            "information.)",
+            "Azimuth not entered?", MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
+        return false;
+    }
     return true;
 }
 
@@ -344,6 +418,8 @@ bool StationPanelModel::AcceptDespiteAlerts() {
 
 void StationPanelModel::Enter() {
     if (!view_.enterVisible && !view_.saveChangesVisible)
+        return;
+    if (!ConfirmNewStation())
         return;
     // A station with an alert is not accepted by a key pressed out of habit.
     if (Connected() && ctx_.window.Stage() == 3 && !AcceptDespiteAlerts())
@@ -397,6 +473,15 @@ void StationPanelModel::Escape() {
 void StationPanelModel::Stop() {
     if (ctx_.ui.MessageBox("Lose all data for this station?", "Stop data collection?",
                            MessageButtons::YesNo) == MessageAnswer::No) {
+        return;
+    }
+    // The collection timer runs on behind the question: a station that completed meanwhile is
+    // whole, and the operator decides at its results whether to accept or repeat it.
+    if (ctx_.window.Stage() != 5) {
+        ctx_.ui.MessageBox(Format("The %s completed while the question was open. It is kept: "
+                                  "accept it, or repeat it.",
+                                  LowerCase(ctx_.host.StationNoun())),
+                           "Stop data collection?", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
     ctx_.host.Execute("StopStation");

@@ -82,6 +82,9 @@ class StationPanelModel {
     bool SelectedIsEdge() const;
 
   private:
+    // Before a new station or the end edge goes ahead: a location outside the section so far,
+    // or an azimuth never entered at the first vertical, is asked about; false on No.
+    bool ConfirmNewStation();
     void BuildView();
     bool Connected() const;
     // While connected and before the end edge, the section is still being measured.

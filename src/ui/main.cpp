@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (line.version) {
+        std::cout << "tarvik " << kVersionString << "\n";
+        return 0;
+    }
     const std::filesystem::path executable = ExecutablePath(argv[0]);
     if (line.registration == Registration::Register)
         return automation::Register(executable);

@@ -19,6 +19,7 @@
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/menu_panel.h"
+#include "ui/web/report_view.h"
 #include "ui/window/command_runner.h"
 #include "ui/window/native_popup.h"
 
@@ -178,6 +179,11 @@ void MainWindow::StopCollectionTimer() {
 
 void MainWindow::ShowAboutBox(const std::filesystem::path& page) {
     ShowAboutDialog(app_, runner_, page, this);
+}
+
+void MainWindow::ShowReport(const std::filesystem::path& page) {
+    ReportView view(app_, page, this);
+    view.exec();
 }
 
 void MainWindow::CloseForQuit() {

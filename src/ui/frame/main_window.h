@@ -47,6 +47,8 @@ class MainWindow : public QWidget {
     bool TimerRunning() const { return timer_.isActive(); }
     // The about box over this window.
     void ShowAboutBox(const std::filesystem::path& page);
+    // The discharge report page, modal over the window.
+    void ShowReport(const std::filesystem::path& page);
     // Ends the window without asking again (the model has asked already).
     void CloseForQuit();
 

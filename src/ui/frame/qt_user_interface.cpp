@@ -9,8 +9,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
-#include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include "app/application.h"
 #include "ui/dialogs/settings_tree_dialog.h"
@@ -194,14 +192,7 @@ void QtUserInterface::Quit() {
 bool QtUserInterface::ShowReport(const std::filesystem::path& page) {
     if (window_ == nullptr || !std::filesystem::exists(page))
         return false;
-    QDialog dialog(Owner());
-    dialog.setWindowTitle(QStringLiteral("Discharge Report"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* view = new QWebEngineView(&dialog);
-    layout->addWidget(view);
-    view->load(QUrl::fromLocalFile(QString::fromStdString(page.string())));
-    dialog.resize(900, 700);
-    dialog.exec();
+    window_->ShowReport(page);
     return true;
 }
 

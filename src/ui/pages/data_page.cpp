@@ -111,6 +111,10 @@ void DataPage::BuildSummary(QWidget* column) {
             RowWidgets w;
             w.label = new QLabel(QString::fromStdString(r.label), column);
             w.value = new QLabel(QString::fromStdString(r.value), column);
+            // Site names and the other texts are typed by the crew: shown as typed, never
+            // read as markup.
+            w.label->setTextFormat(Qt::PlainText);
+            w.value->setTextFormat(Qt::PlainText);
             w.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             w.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             w.label->setObjectName(QString::fromStdString(r.key + "Label"));

@@ -31,6 +31,14 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// Setting a text clears the selection even when the text stays: a value shown again keeps the
+// selection that lets the next key replace it.
+void Show(QLineEdit* edit, const std::string& value) {
+    const QString text = QString::fromStdString(value);
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
 QGroupBox* Section(const QString& title, QFormLayout*& form, QWidget* parent) {
     auto* box = new QGroupBox(title.trimmed(), parent);
     form = new QFormLayout(box);
@@ -188,8 +196,8 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
             [this] { runner_.Run("ShowAzimuthDialog"); });
     connect(load_image_, &QPushButton::clicked, this, &InformationPanelWidget::ChooseImage);
 
-    new NumberTip({rated_, azimuth_}, false, this);
-    new NumberTip({number_}, true, this);
+    new NumberTip({rated_, azimuth_}, NumberKind::Decimal, this);
+    new NumberTip({number_}, NumberKind::MeasurementNumber, this);
     help_->Follow(this,
                   {{comments_, QStringLiteral("Comments")},
                    {start_edge_, QStringLiteral("StartEdge")},
@@ -264,16 +272,16 @@ void InformationPanelWidget::Refresh() {
     model.Fill();
     const InformationValues& v = model.Values();
     loading_ = true;
-    site_name_->setText(Q(v.siteName));
-    site_number_->setText(Q(v.siteNumber));
-    site_location_->setText(Q(v.siteLocation));
-    party_->setText(Q(v.party));
-    boat_->setText(Q(v.boat));
-    weather_->setText(Q(v.weather));
-    number_->setText(Q(v.measurementNumber));
+    Show(site_name_, v.siteName);
+    Show(site_number_, v.siteNumber);
+    Show(site_location_, v.siteLocation);
+    Show(party_, v.party);
+    Show(boat_, v.boat);
+    Show(weather_, v.weather);
+    Show(number_, v.measurementNumber);
     start_edge_->setCurrentIndex(v.startEdge);
-    rated_->setText(Q(v.ratedDischarge));
-    azimuth_->setText(Q(v.azimuth));
+    Show(rated_, v.ratedDischarge);
+    Show(azimuth_, v.azimuth);
     quality_->setCurrentIndex(v.quality);
     if (comments_->toPlainText() != Q(v.comments))
         comments_->setPlainText(Q(v.comments));

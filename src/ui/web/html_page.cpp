@@ -18,7 +18,7 @@ namespace tarvik::ui {
 
 HtmlPage::HtmlPage(Application& app, CommandRunner& runner, QWidget* parent)
     : Page(parent), app_(app), runner_(runner), view_(new QWebEngineView(this)) {
-    page_ = InstallLocalPage(*view_);
+    page_ = InstallLocalPage(*view_, ProgramPageFolders(app));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(view_);
