@@ -8,8 +8,10 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <deque>
+#include <set>
 
 #include "graphs/view/cross_section_view.h"
+#include "graphs/view/graph_window.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
 #include "ui/pages/results_page.h"
@@ -235,6 +237,50 @@ TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
     ASSERT_EQ(list->currentItem(), row);
     EXPECT_EQ(w.app->Data().SelectedStation(), *all[static_cast<std::size_t>(alert_row)].station);
     EXPECT_EQ(w.app->Window().Stage(), 6);
+
+    // Finish: the data page marks the stations with an alert on its station graphs, the first
+    // of which shows the share of the measured total.
+    std::set<int> alerts;
+    for (const QualityFinding& f : w.app->Findings())
+        if (f.station && f.level == QualityLevel::Alert)
+            alerts.insert(*f.station);
+    ASSERT_FALSE(alerts.empty());
+    const auto marked = [&w] {
+        auto* graph = w.window->findChild<graphs::GraphWindow*>(QStringLiteral("graph0"));
+        std::set<int> rows;
+        if (graph != nullptr)
+            for (const graphs::PlotMark& m : graph->Model().Plot().marks)
+                rows.insert(m.row);
+        return rows;
+    };
+    const auto sectionAlerts = [&w] {
+        std::set<int> rows;
+        const auto& stations = w.window->Results().CrossSection().Model().Stations();
+        for (std::size_t i = 0; i < stations.size(); ++i)
+            if (stations[i].alert)
+                rows.insert(static_cast<int>(i));
+        return rows;
+    };
+    list->clearFocus();
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.app->IsConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.app->Window().Page() == VisiblePage::Data; }, 5000));
+    EXPECT_EQ(marked(), alerts);
+    EXPECT_EQ(sectionAlerts(), alerts);
+    auto* graph = w.window->findChild<graphs::GraphWindow*>(QStringLiteral("graph0"));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(graph->Model().Plot().left.empty());
+    EXPECT_EQ(graph->Model().Plot().left[0].name, "% of measured Q");
+    w.Screenshot("data-page-marks");
+
+    // Reviewing the file later: the same findings, the same marks.
+    const std::string file = w.app->WorkSession().OpenedFileName();
+    ASSERT_FALSE(file.empty());
+    const auto saved = w.app->Findings();
+    ASSERT_EQ(w.runner->Run("OpenFile \"" + file + "\"").status, CommandStatus::Done);
+    EXPECT_EQ(w.app->Findings(), saved);
+    EXPECT_EQ(marked(), alerts);
+    EXPECT_EQ(sectionAlerts(), alerts);
 }
 
 }  // namespace

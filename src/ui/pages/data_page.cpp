@@ -55,6 +55,7 @@ DataPage::DataPage(Application& app, QWidget* parent) : Page(parent), app_(app) 
             },
             graphArea);
         g->setObjectName(QStringLiteral("graph%1").arg(n));
+        g->SetFindingsSource([this] { return app_.ShownFindings(); });
         g->SetMargins(graphs::Margins{50, 10, 50, 30});
         const graphs::GraphSettings s =
             graphs::ReadGraphSettingsAt(*app_.Settings(), GraphPath(n), Defaults(n));

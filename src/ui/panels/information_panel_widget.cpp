@@ -71,7 +71,8 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
       left_(new QPushButton(this)),
       right_(new QPushButton(this)),
       load_image_(new QPushButton(QStringLiteral("Load Image"), this)),
-      help_(new HelpPanelWidget(app.Folders().help, this)),
+      help_(new HelpPanelWidget(app.Folders().help, this,
+                                [&app] { return app.System().IsMetric(); })),
       photo_(new ImageViewWidget(this)) {
     start_edge_->addItems({QStringLiteral("      LEW"), QStringLiteral("      REW")});
     quality_->addItems({QStringLiteral("    --"), QStringLiteral("   Poor"),
