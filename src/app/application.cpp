@@ -92,16 +92,27 @@ void Application::RegisterCommands() {
     }
 }
 
-CommandRun Application::Run(std::string_view text, CommandOrigin origin) noexcept {
-    // A command run from inside another keeps the outer one's origin.
-    struct Origin {
-        CommandOrigin& slot;
-        CommandOrigin saved;
-        ~Origin() { slot = saved; }
-    } keep{origin_, origin_};
-    origin_ = origin;
+CommandRun Application::RunUnattended(std::string_view text) noexcept {
+    // A call that arrives while a command waits in the window (a dialog, a question) would run
+    // inside it, on a state that command has not finished with.
+    if (depth_ > 0)
+        return BusyRun();
+    struct Unattended {
+        MessageTrail& trail;
+        bool before = trail.Unattended();
+        ~Unattended() { trail.SetUnattended(before); }
+    } scope{ui_};
+    ui_.SetUnattended(true);
+    return Run(text);
+}
+
+CommandRun Application::Run(std::string_view text) noexcept {
     CommandRun run;
     run.value = Variant(std::int16_t{0});
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{++depth_};
     try {
         ui_.Clear();
         const std::vector<std::string> parts = Commander::Split(text);
@@ -119,6 +130,13 @@ CommandRun Application::Run(std::string_view text, CommandOrigin origin) noexcep
         run.status = out.result && !ui_.ErrorShown() ? CommandStatus::Done : CommandStatus::Failed;
         run.message = ui_.Text();
         return run;
+    } catch (const UnansweredQuestion& q) {
+        // What the command told before it stopped, then the question nobody could answer.
+        run.status = CommandStatus::Failed;
+        run.message = ui_.Text();
+        if (!run.message.empty())
+            run.message += '\n';
+        run.message += "Not done: it needs an answer in the window: " + q.text;
     } catch (const ComponentError& e) {
         run.status = CommandStatus::ComponentFailure;
         run.message = e.what();
@@ -573,7 +591,12 @@ void Application::DoStartMeasurement() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    // The name changes once a minute: a second measurement within it must not be saved over
+    // the first.
+    const std::filesystem::path first = file;
+    for (int n = 2; n < 1000 && std::filesystem::exists(file); ++n)
+        file = first.parent_path() / Format("%s_%d.tds", first.stem().string(), n);
     session_->SetRecordingFileName(file.string());
 
     COrvProcessedData& data = Data();
@@ -697,7 +720,8 @@ bool Application::RunOperatorDialog(int id, int field, int table) {
 }
 
 void Application::FailCommand(const std::string& reason, bool box) {
-    if (box && origin_ == CommandOrigin::Operator)
+    // Unattended (an automation call), the trail keeps the box's text and shows nothing.
+    if (box)
         ui_.MessageBox(reason, kProgramName, MessageButtons::Ok, MessageIcon::Information);
     ui_.NoteFailure(reason);
 }

@@ -58,7 +58,11 @@ class Application : public ICommandHandler, public IWindowHost {
     // The one entry for menus, accelerators, pages and automation: runs a command text and
     // never throws. An outside component's failure (or anything else thrown) inside the handler
     // ends that command only; the Application stays usable.
-    CommandRun Run(std::string_view text, CommandOrigin origin = CommandOrigin::Operator) noexcept;
+    CommandRun Run(std::string_view text) noexcept;
+    // As Run, for a caller nobody answers for (an automation client): no message box or file
+    // chooser waits on the window. The messages come back in the answer; a command that would
+    // ask a question ends there, failed, with the question as its message.
+    CommandRun RunUnattended(std::string_view text) noexcept;
     // Runs a command text through the commander; a failure inside propagates (core callers).
     Variant Execute(std::string_view text) override;
     CommandOutcome ExecuteWithResult(std::string_view text);
@@ -155,7 +159,7 @@ class Application : public ICommandHandler, public IWindowHost {
     // Runs a command's dialog; true on OK. A dialog not built yet fails the command.
     bool RunCommandDialog(int id);
     // Fails the running command with the reason, which its caller is told; the operator also
-    // sees it in a box when `box` (never an automation client).
+    // sees it in a box when `box` (an unattended caller never does).
     void FailCommand(const std::string& reason, bool box);
     bool GpsOpen();
 
@@ -177,7 +181,7 @@ class Application : public ICommandHandler, public IWindowHost {
     StationPanelModel station_panel_;
     MeasurementFindings findings_;
     bool initialised_ = false;
-    CommandOrigin origin_ = CommandOrigin::Operator;  // of the command running
+    int depth_ = 0;  // commands running through Run, nested ones included
 };
 
 }  // namespace tarvik

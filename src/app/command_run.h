@@ -14,11 +14,8 @@ enum class CommandStatus {
     InvalidCommand,    // an empty text or a name the command table does not hold
     ComponentFailure,  // an outside component failed inside the handler
     Error,             // anything else thrown inside the handler
+    Busy,              // another command was running; this one ran nothing
 };
-
-// Who runs a command: the operator (menus, keys, pages) or an automation client, who is told
-// why a command failed in the reply rather than by a message box that would hold the call.
-enum class CommandOrigin { Operator, Automation };
 
 struct CommandRun {
     Variant value;        // the command's result value (a 16-bit 0 when it set none)
@@ -28,6 +25,15 @@ struct CommandRun {
     // the texts shown), one a line; Done: the texts shown, if any; otherwise the error's text.
     std::string message;
 };
+
+// The answer to a command that arrives while another runs (one waiting in a message box, say).
+inline CommandRun BusyRun() {
+    CommandRun run;
+    run.value = Variant(std::int16_t{0});
+    run.status = CommandStatus::Busy;
+    run.message = "busy: another command is running";
+    return run;
+}
 
 // The status as the automation service and the page scripts spell it.
 inline const char* CommandStatusName(CommandStatus status) {
@@ -42,6 +48,8 @@ inline const char* CommandStatusName(CommandStatus status) {
             return "ComponentFailure";
         case CommandStatus::Error:
             return "Error";
+        case CommandStatus::Busy:
+            return "Busy";
     }
     return "Error";
 }

@@ -101,8 +101,7 @@ int main(int argc, char** argv) {
         window.Results().SetInstrumentMover([&demo](double x) { demo.MoveTo(x); });
 
     automation::Service service(
-        app,
-        [&runner](std::string_view text) { return runner.Run(text, CommandOrigin::Automation); },
+        app, [&runner](std::string_view text) { return runner.RunUnattended(text); },
         [&window] {
             window.showNormal();
             window.showMaximized();

@@ -132,7 +132,7 @@ TEST_F(DialogCommands, ADialogNotBuiltFailsWithItsReasonAndNoBoxOverAutomation) 
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, reason);
 
-    const CommandRun client = app_.Run("ShowDischargeRatingDialog", CommandOrigin::Automation);
+    const CommandRun client = app_.RunUnattended("ShowDischargeRatingDialog");
     EXPECT_EQ(client.status, CommandStatus::Failed);
     EXPECT_EQ(client.message, reason);
     EXPECT_EQ(ui_.messages.size(), 1u);
