@@ -307,7 +307,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             break;
         case CommandId::Connect:
             communicator_.SetStatusIndicator(indicator_);
-            result = DoDisconnect() && window_.ConnectFlow();
+            result = ConfirmCloseForConnect() && DoDisconnect() && window_.ConnectFlow();
             break;
         case CommandId::UpdateConnection:
             communicator_.SetStatusIndicator(indicator_);
@@ -338,6 +338,12 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             workflow.RepeatStation();
             break;
         case CommandId::EndSection:
+            // By key as by the button: the station's inputs as shown go with it.
+            if (window_.Page() == VisiblePage::Results && window_.Stage() == 3 && IsConnected() &&
+                station_panel_.View().endSectionVisible && !station_panel_.ReadyToEndSection()) {
+                result = false;
+                break;
+            }
             workflow.EndSection();
             break;
         case CommandId::ExportData:
@@ -455,9 +461,13 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoHelpAbout();
             break;
         case CommandId::ExitApplication:
+            ret = Variant(std::int16_t{1});
+            if (!ConfirmEndMeasurement()) {
+                result = false;
+                break;
+            }
             // As the window's close: a measurement whose save fails is not closed.
             result = window_.Close();
-            ret = Variant(std::int16_t{1});
             break;
         default:
             result = false;
@@ -539,12 +549,31 @@ bool Application::DoSaveFileAs(const std::string& given) {
     return true;
 }
 
+bool Application::ConfirmCloseForConnect() {
+    if (IsConnected() || !IsDataFileLoaded())
+        return true;
+    const std::string& file = session_->OpenedFileName();
+    return ui_.MessageBox(Format("Do you want to close %s and connect to the instrument?",
+                                 file.empty() ? std::string("the measurement") : file),
+                          "Connect", MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
+}
+
+bool Application::ConfirmEndMeasurement() {
+    // Only a measurement being recorded is lost by ending the program: a file under review
+    // is on disk, and its unsaved changes are asked about at shutdown.
+    const bool recording = session_->RecordingFileName().has_value() || communicator_.Collecting();
+    if (!IsConnected() || !recording)
+        return true;
+    return ui_.MessageBox("Are you sure you want to cancel data collection?", "Cancel Measurement",
+                          MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
+}
+
 bool Application::DoDisconnect() {
     ILink* link = communicator_.Link();
     if (link != nullptr && link->Port() != nullptr) {
         if (Data().StationCount() >= 1 &&
             ui_.MessageBox("Are you sure you want to cancel data collection?", "Cancel Measurement",
-                           MessageButtons::YesNo) == MessageAnswer::No) {
+                           MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
             return false;
         }
     }
@@ -659,7 +688,7 @@ void Application::DoSetupDialog(int dialog) {
         FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
     }
-    if (RunCommandDialog(dialog) && !communicator_.WriteSetup(nullptr)) {
+    if (RunCommandDialog(dialog) && !communicator_.WriteSetup(ui_.MainWindow())) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");

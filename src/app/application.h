@@ -142,6 +142,10 @@ class Application : public ICommandHandler, public IWindowHost {
     void DoSaveFile();
     bool DoSaveFileAs(const std::string& path);
     bool DoDisconnect();
+    // Connect while a file is reviewed closes it: asked first, No by default.
+    bool ConfirmCloseForConnect();
+    // Ending the program while a measurement is recorded: asked first, No by default.
+    bool ConfirmEndMeasurement();
     void DoStartMeasurement();
     bool DoStartStation();
     bool DoStopStation();

@@ -40,6 +40,41 @@ void MainWindowModel::ShowDataPage() {
     page_ = VisiblePage::Data;
     ctx_.ui.ShowDataPage();
     UpdateTitle();
+    SelectTabOfPage();
+}
+
+bool MainWindowModel::TabShowsPage(int index) const {
+    const bool information = stage_ == 0 || stage_ == 6;
+    const bool start = html_page_.find("Start.htm") != std::string::npos;
+    switch (TabClickTarget(index, ctx_.host.IsConnected())) {
+        case 0:
+            return page_ == VisiblePage::Html && start;
+        case 1:
+            return page_ == VisiblePage::Html && !start;
+        case 2:
+            return page_ == VisiblePage::Results && information;
+        case 3:
+            return page_ == VisiblePage::Results && !information;
+        case 4:
+            return page_ == VisiblePage::Results && (stage_ == 4 || stage_ == 6);
+        case 5:
+            return page_ == VisiblePage::Data;
+        default:
+            return false;
+    }
+}
+
+void MainWindowModel::SelectTabOfPage() {
+    const int count = static_cast<int>(tabs_.labels.size());
+    if (tabs_.selected >= 0 && tabs_.selected < count && TabShowsPage(tabs_.selected))
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (TabShowsPage(i)) {
+            tabs_.selected = i;
+            ctx_.ui.SetTabs(tabs_.labels, tabs_.selected);
+            return;
+        }
+    }
 }
 
 void MainWindowModel::ShowStationStage(int stage) {
@@ -76,10 +111,14 @@ void MainWindowModel::ShowStationStage(int stage) {
     page_ = VisiblePage::Results;
     ctx_.ui.ShowResultsPage(stage_);
     UpdateTitle();
+    SelectTabOfPage();
 }
 
 void MainWindowModel::TabClicked(int index) {
     const int target = TabClickTarget(index, ctx_.host.IsConnected());
+    // The tab chosen is the one selected, also where another tab shows the same page.
+    if (target >= 2)
+        tabs_.selected = index;
     switch (target) {
         case 0:
             ShowHtmlPage("Start.htm");
@@ -102,8 +141,6 @@ void MainWindowModel::TabClicked(int index) {
         default:
             return;
     }
-    if (target >= 2)
-        tabs_.selected = index;
 }
 
 void MainWindowModel::StartCollectionTimer() {

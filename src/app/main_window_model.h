@@ -51,6 +51,8 @@ class MainWindowModel {
     void ShowStationStage(int stage);
     void UpdateTitle();
     void TabClicked(int index);
+    // Whether the tab at `index` is the one whose click shows the page now visible.
+    bool TabShowsPage(int index) const;
 
     void StartCollectionTimer();
     void StopCollectionTimer();
@@ -71,6 +73,9 @@ class MainWindowModel {
     std::string UnsavedNotice() const;
 
   private:
+    // After a command shows a page: the tab standing for it is selected, when the bar has one
+    // and the selected tab stands for another page.
+    void SelectTabOfPage();
     bool ApplyConnection();
     void ConnectFailed();
 

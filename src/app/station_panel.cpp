@@ -461,7 +461,7 @@ void StationPanelModel::Escape() {
         const std::string text =
             Format("Are you sure you want to repeat the measurement for this %s?",
                    LowerCase(ctx_.host.StationNoun()));
-        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
+        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNoDefaultNo) !=
             MessageAnswer::No) {
             ctx_.host.Execute("RepeatStation");
         }
@@ -499,7 +499,8 @@ void StationPanelModel::SaveChanges() {
 void StationPanelModel::Delete() {
     const std::string text =
         Format("Are you sure you want to delete this %s?", LowerCase(ctx_.host.StationNoun()));
-    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNo) == MessageAnswer::No) {
+    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNoDefaultNo) ==
+        MessageAnswer::No) {
         return;
     }
     COrvProcessedData& data = ctx_.data;
@@ -510,11 +511,16 @@ void StationPanelModel::Delete() {
     ctx_.host.NotifyViews(kEventDataSet);
 }
 
-void StationPanelModel::EndSection() {
+bool StationPanelModel::ReadyToEndSection() {
     if (Connected() && ctx_.window.Stage() == 3 && !AcceptDespiteAlerts())
-        return;
-    if (StoreInputs())
-        ctx_.host.Execute("EndSection");
+        return false;
+    return StoreInputs();
+}
+
+void StationPanelModel::EndSection() {
+    // The command checks and stores the station first, whether the button or the End key
+    // runs it.
+    ctx_.host.Execute("EndSection");
 }
 
 }  // namespace tarvik

@@ -40,7 +40,8 @@ TEST_F(UnattendedRun, ACommandThatWouldAskStopsBeforeActing) {
         const char* question;
     } cases[] = {
         {"Disconnect", "Are you sure you want to cancel data collection?"},
-        {"ExitApplication", "Do you want to save the changes you made to "},
+        // Ending the program while a measurement is recorded asks that first.
+        {"ExitApplication", "Are you sure you want to cancel data collection?"},
         {"OpenFile", "Select data file"},
         {"StartMeasurement", "A measurement is being recorded to "},
     };

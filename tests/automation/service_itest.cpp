@@ -196,7 +196,7 @@ TEST_F(ServiceTest, AFailedOpenAnswersAtOnceAndACallDuringADialogIsBusy) {
 
     // The dialog's call stays unanswered while the dialog is open.
     const QDBusPendingCall dialog =
-        app.asyncCall(QStringLiteral("Execute"), QStringLiteral("ShowDischargeRatingDialog"));
+        app.asyncCall(QStringLiteral("Execute"), QStringLiteral("ShowSNRCutoff"));
     std::string status;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (status != "Busy" && std::chrono::steady_clock::now() < deadline) {

@@ -129,9 +129,9 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
             w.Key(Qt::Key_Return);  // accept
         ASSERT_TRUE(w.WaitStage(std::string(location) != "16" ? 2 : 3, 5000));
     }
-    QPushButton* end_section = w.Button(QStringLiteral("End Section (End)"));
-    ASSERT_NE(end_section, nullptr);
-    QTest::mouseClick(end_section, Qt::LeftButton);
+    // The key the button names, typed with the focus in the location.
+    ASSERT_NE(w.Button(QStringLiteral("End Section (End)")), nullptr);
+    w.Key(Qt::Key_End);
     ASSERT_TRUE(w.WaitStage(4, 5000));
     w.Type("20");
     w.Key(Qt::Key_Return);  // end edge; the crew answers Yes to ending the measurement

@@ -67,6 +67,11 @@ class Crew : public QObject {
 };
 
 struct QualityWalk : WindowFixture {
+    QualityWalk() {
+        // Pictures to look at are taken at the size of a small field laptop's screen.
+        if (std::getenv("TARVIK_SCREENSHOT_DIR") != nullptr)
+            window->resize(1366, 768);
+    }
     void Key(int key) {
         if (QApplication::activeModalWidget() == nullptr &&
             QApplication::activeWindow() != window.get())
