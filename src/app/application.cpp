@@ -601,7 +601,8 @@ void Application::DoStartMeasurement() {
             "A measurement is being recorded to %s. Do you want to end it and start a new "
             "measurement?",
             *recording);
-        if (ui_.MessageBox(text, "Start Measurement?", MessageButtons::YesNo) !=
+        // No by default: a second Enter must not end the recording.
+        if (ui_.MessageBox(text, "Start Measurement?", MessageButtons::YesNoDefaultNo) !=
                 MessageAnswer::Yes ||
             !session_->SaveChangesIfWanted()) {
             return;
