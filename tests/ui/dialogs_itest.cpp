@@ -119,7 +119,7 @@ TEST_F(Dialogs, AnApplyStandsAfterCancelAndARefusalShowsAtItsField) {
     EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
     EXPECT_EQ(reloaded, "7.2");  // what is stored, as the dialog shows it
     EXPECT_TRUE(stayed);
-    EXPECT_TRUE(tip.contains("SnrThreshold")) << tip.toStdString();
+    EXPECT_EQ(tip, "The SNR threshold is a number from 0 to 100 dB.");
     EXPECT_EQ(desk_.app->System().SnrThreshold(), 7.25);
     EXPECT_TRUE(desk_.app->Data().Changed());
 }
