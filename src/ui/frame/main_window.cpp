@@ -205,9 +205,10 @@ Page* MainWindow::VisiblePage() const {
 void MainWindow::NativeCommand(int id, const QRect& anchor) {
     const std::vector<PopupItem> popup = NativePopup(id, app_);
     if (!popup.empty()) {
-        const std::string command = RunPopup(popup, mapToGlobal(anchor.bottomLeft()), this);
-        if (!command.empty())
-            runner_.Run(command);
+        const int chosen = RunPopup(popup, mapToGlobal(anchor.bottomLeft()), this);
+        // An item is a command or one of the window's own actions, as a button would be.
+        if (chosen != 0 && NativePopup(chosen, app_).empty())
+            NativeCommand(chosen, anchor);
         return;
     }
     const std::string command = NativeCommandText(id);
