@@ -24,6 +24,12 @@ void MessageTrail::Note(const std::string& text) {
         shown_.push_back(text);
 }
 
+void MessageTrail::NoteFailure(const std::string& text) {
+    if (!text.empty() && (shown_.empty() || shown_.back() != text))
+        shown_.push_back(text);
+    error_shown_ = true;
+}
+
 MessageAnswer MessageTrail::MessageBox(const std::string& text, const std::string& caption,
                                        MessageButtons buttons, MessageIcon icon) {
     if (buttons == MessageButtons::Ok) {

@@ -34,6 +34,8 @@ class MessageTrail : public IUserInterface {
     // A reason kept for the caller, as a message box's would be, that the operator is not shown
     // (the detail behind a message of its own).
     void Note(const std::string& text);
+    // A reason the command failed, kept as if an error box had shown it (none is shown).
+    void NoteFailure(const std::string& text);
 
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons = MessageButtons::Ok,
@@ -46,7 +48,9 @@ class MessageTrail : public IUserInterface {
     }
     void SetTitle(const std::string& title) override { ui_.SetTitle(title); }
     void RefreshMenu() override { ui_.RefreshMenu(); }
-    bool RunDialog(int id) override { return ui_.RunDialog(id); }
+    DialogResult RunDialog(int id, const DialogContext& context) override {
+        return ui_.RunDialog(id, context);
+    }
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override {

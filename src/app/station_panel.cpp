@@ -221,8 +221,10 @@ void StationPanelModel::BuildView() {
         const int refused = data.Stations()[static_cast<std::size_t>(sel)].refusedRecords;
         if (refused > 0)
             v.refused = Format("Records refused: %d", refused);
+        // A vertical still being collected is judged once its samples are in.
         for (const QualityFinding& q :
-             StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
+             collecting_ ? std::vector<QualityFinding>{}
+                         : StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
             v.findings.push_back(PanelFinding{FindingLine(q), q.level == QualityLevel::Alert});
             if (v.resultsVisible && (q.code == "NoVelocity" || q.code == "IceToBed"))
                 v.meanSpeed = "\u2013";

@@ -203,20 +203,20 @@ Page* MainWindow::VisiblePage() const {
 }
 
 void MainWindow::NativeCommand(int id, const QRect& anchor) {
-    const std::vector<PopupItem> popup = NativePopup(id, app_);
-    if (!popup.empty()) {
-        const int chosen = RunPopup(popup, mapToGlobal(anchor.bottomLeft()), this);
+    const NativeContext natives = app_.Natives();
+    const NativeAnswer answer = AnswerNative(id, natives);
+    if (answer.kind == NativeAnswer::Kind::Popup) {
+        const int chosen = RunPopup(answer.popup, mapToGlobal(anchor.bottomLeft()), this);
         // An item is a command or one of the window's own actions, as a button would be.
-        if (chosen != 0 && NativePopup(chosen, app_).empty())
+        if (chosen != 0 && AnswerNative(chosen, natives).kind != NativeAnswer::Kind::Popup)
             NativeCommand(chosen, anchor);
         return;
     }
-    const std::string command = NativeCommandText(id);
-    if (!command.empty()) {
-        runner_.Run(command);
+    if (answer.kind == NativeAnswer::Kind::Command) {
+        runner_.Run(answer.command);
         return;
     }
-    if (!RunWindowAction(app_, id)) {
+    if (!RunWindowAction(natives, id)) {
         QMessageBox::information(
             this, QStringLiteral("Tarvik"),
             tr("The command %1 is not available yet in this version.").arg(id));
