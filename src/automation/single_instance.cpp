@@ -41,7 +41,9 @@ HandOff HandOffToRunning(const std::optional<std::filesystem::path>& file) {
         return HandOff::NotRunning;
 
     if (file) {
-        QDBusMessage open = CallOnRunning(kWorkSessionPath, kWorkSessionInterface, "OpenFile");
+        // Opened in the window, where its questions (save changes?) can be answered.
+        QDBusMessage open =
+            CallOnRunning(kWorkSessionPath, kWorkSessionInterface, "OpenFileInWindow");
         open << QString::fromStdString(file->string());
         const QDBusReply<bool> opened = bus.call(open, QDBus::Block, kOpenTimeoutMs);
         if (!opened.isValid()) {
