@@ -183,9 +183,10 @@ TEST(CliReport, FindingsInTheFilesUnits) {
     ASSERT_FALSE(checks.empty()) << json.out;
     for (const auto& c : checks) {
         const std::string message = c["Message"];
-        if (c["Location"] != "")
+        if (c["Location"] != "") {
             EXPECT_NE(message.find(c["Location"].get<std::string>() + " ft"), std::string::npos)
                 << message;
+        }
         EXPECT_FALSE(std::regex_search(message, std::regex(R"(\d (m|m/s|m3/s)\b)"))) << message;
     }
 }

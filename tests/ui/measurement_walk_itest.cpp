@@ -254,14 +254,15 @@ TEST(WindowWalk, AMeasurementStartedInEnglishUnitsShowsThemEverywhere) {
     auto* findings = w.window->findChild<QTreeWidget*>(QStringLiteral("QualityFindings"));
     ASSERT_NE(findings, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findings->topLevelItemCount() > 0; }, 5000));
-    const std::regex metric(R"(\d (m|m/s|m3/s|cms)\b)");
+    const std::regex metricUnit(R"(\d (m|m/s|m3/s|cms)\b)");
     bool fewVerticals = false;
     for (int i = 0; i < findings->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = findings->topLevelItem(i);
         const std::string message = row->text(2).toStdString();
-        EXPECT_FALSE(std::regex_search(message, metric)) << message;
-        if (row->text(1) != QStringLiteral("section"))
+        EXPECT_FALSE(std::regex_search(message, metricUnit)) << message;
+        if (row->text(1) != QStringLiteral("section")) {
             EXPECT_TRUE(row->text(1).endsWith(QStringLiteral(" ft"))) << row->text(1).toStdString();
+        }
         fewVerticals |= message.find("3 verticals across 65.6") != std::string::npos &&
                         message.find(" ft;") != std::string::npos;
     }
