@@ -17,8 +17,11 @@ void MainWindowModel::UpdateTitle() {
     const WorkSession& s = app_.WorkSession();
     const bool start =
         page_ == VisiblePage::Html && html_page_.find("Start.htm") != std::string::npos;
-    title_ = MainWindowTitle(app_.IsConnected(), s.RecordingFileName().value_or(""),
-                             s.OpenedFileName(), start);
+    // A file opened although damaged stays marked as long as it is shown.
+    const std::string opened = s.OpenedFileName().empty() || !s.File().Integrity().Damaged()
+                                   ? s.OpenedFileName()
+                                   : s.OpenedFileName() + " (damaged)";
+    title_ = MainWindowTitle(app_.IsConnected(), s.RecordingFileName().value_or(""), opened, start);
     app_.Ui().SetTitle(title_);
 }
 

@@ -70,12 +70,14 @@ bool WorkSession::CloseFile(const CollectionPtr& programSettings) {
         data_.CellFields().SaveFieldSettings(*fields->CreateNode("Profiles"));
     }
     data_.Reset();
+    file_.ForgetIntegrity();
     return true;
 }
 
 void WorkSession::Reset() {
     data_.SetInstrumentTrees(system_.System(), system_.Settings());
     data_.Reset();
+    file_.ForgetIntegrity();
     const RecordConfiguration& config = data_.Configuration();
     data_.BuildFieldTables(0, static_cast<std::size_t>(std::max(config.CellRows(), 0)),
                            config.beams, config.bottomTrackMode);

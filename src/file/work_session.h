@@ -33,6 +33,7 @@ class WorkSession {
     COrvProcessedData& Data() { return data_; }
     COrvSystem& System() { return system_; }
     CMeasurementFile& File() { return file_; }
+    const CMeasurementFile& File() const { return file_; }
     void SetUi(WorkSessionUi ui) { ui_ = std::move(ui); }
 
     // Closes the current measurement (and ends a recording's claim on the saves), then opens

@@ -22,16 +22,17 @@
 
 #include "app/application.h"
 #include "app/recent_files.h"
+#include "support/measurement_file_support.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 #include "ui/shell/data_folder.h"
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/local_web_page.h"
 #include "ui/web/menu_panel.h"
 #include "ui/window/command_runner.h"
-#include "ui/frame/main_window.h"
-#include "ui/frame/qt_user_interface.h"
 
 namespace tarvik::ui {
 namespace {
@@ -325,7 +326,8 @@ TEST_F(WebWindow, ConnectionPageShowsTheInstrumentAndEscapeAsksBeforeDisconnecti
 
 TEST_F(WebWindow, RecentFilesAreListedOnStartAndOneOpens) {
     const std::filesystem::path file = test::TestPath("river.tds");
-    std::filesystem::copy_file(test::DataPath("measurement_seeds/small.tds"), file);
+    // Its values are made up, some beyond what water can do: it passes as saved by this program.
+    test::CopyWithStreamChecksums(test::DataPath("measurement_seeds/small.tds"), file);
     AddToRecentFiles(*app_->Settings(), test::TestPath("older.tds").string());
     AddToRecentFiles(*app_->Settings(), file.string());
     ASSERT_NO_FATAL_FAILURE(Open());

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "support/measurement_file_support.h"
 #include "support/test_dir.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/frame/main_window.h"
@@ -26,7 +27,8 @@ namespace tarvik::test {
 // A measurement of a few stations, copied into the test's own folder so a test may change it.
 inline std::filesystem::path CopyOfSmallMeasurement() {
     const auto path = TestPath("river.tds");
-    std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
+    // Its values are made up, some beyond what water can do: it passes as saved by this program.
+    CopyWithStreamChecksums(DataPath("measurement_seeds/small.tds"), path);
     return path;
 }
 
