@@ -10,6 +10,7 @@
 #include "app/program_settings.h"
 #include "app/recent_files.h"
 #include "app/station_workflow.h"
+#include "app/text_case.h"
 #include "components/collection_nodes.h"
 #include "components/component_error.h"
 #include "components/text_format.h"
@@ -82,9 +83,27 @@ void Application::RegisterCommands() {
     }
 }
 
+CommandRun Application::RunUnattended(std::string_view text) noexcept {
+    // A call that arrives while a command waits in the window (a dialog, a question) would run
+    // inside it, on a state that command has not finished with.
+    if (depth_ > 0)
+        return BusyRun();
+    struct Unattended {
+        MessageTrail& trail;
+        bool before = trail.Unattended();
+        ~Unattended() { trail.SetUnattended(before); }
+    } scope{ui_};
+    ui_.SetUnattended(true);
+    return Run(text);
+}
+
 CommandRun Application::Run(std::string_view text) noexcept {
     CommandRun run;
     run.value = Variant(std::int16_t{0});
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{++depth_};
     try {
         ui_.Clear();
         const std::vector<std::string> parts = Commander::Split(text);
@@ -102,6 +121,13 @@ CommandRun Application::Run(std::string_view text) noexcept {
         run.status = out.result && !ui_.ErrorShown() ? CommandStatus::Done : CommandStatus::Failed;
         run.message = ui_.Text();
         return run;
+    } catch (const UnansweredQuestion& q) {
+        // What the command told before it stopped, then the question nobody could answer.
+        run.status = CommandStatus::Failed;
+        run.message = ui_.Text();
+        if (!run.message.empty())
+            run.message += '\n';
+        run.message += "Not done: it needs an answer in the window: " + q.text;
     } catch (const ComponentError& e) {
         run.status = CommandStatus::ComponentFailure;
         run.message = e.what();
@@ -172,6 +198,19 @@ bool Application::IsDataPresent() const {
     return session_->Data().ProfileCount() > 0;
 }
 
+bool Application::CanSave() const {
+    return !session_->SaveFileName().empty();
+}
+
+void Application::ConfirmUnappliedEdits() {
+    if (!station_panel_.HasUnappliedEdits())
+        return;
+    const std::string text =
+        Format("Do you want to save the changes you typed for this %s?", LowerCase(StationNoun()));
+    if (ui_.MessageBox(text, "Save typed changes?", MessageButtons::YesNo) == MessageAnswer::Yes)
+        station_panel_.SaveChanges();
+}
+
 std::filesystem::path Application::OutputFolder() const {
     const std::string f = settings_->CreateNode("Measurement")
                               ->GetItemValue("OutputFolder", Variant(output_folder_.string()))
@@ -217,6 +256,11 @@ const std::vector<QualityFinding>& Application::Findings() {
     return findings_.All(Data(), *settings_);
 }
 
+std::vector<QualityFinding> Application::ShownFindings() {
+    const int stage = window_.Stage();
+    return tarvik::ShownFindings(Findings(), !IsConnected() || stage == 0 || stage == 6);
+}
+
 void Application::NotifyViews(int code) {
     Data().Events().OnSampleDataEvent(code, 0, 0);
 }
@@ -249,9 +293,12 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoSaveFile();
             ret = Variant(std::int16_t{1});
             break;
+        case CommandId::SaveFileAs:
+            result = DoSaveFileAs(p1);
+            break;
         case CommandId::Connect:
             communicator_.SetStatusIndicator(indicator_);
-            result = DoDisconnect() && window_.ConnectFlow();
+            result = ConfirmCloseForConnect() && DoDisconnect() && window_.ConnectFlow();
             break;
         case CommandId::UpdateConnection:
             communicator_.SetStatusIndicator(indicator_);
@@ -282,6 +329,12 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             workflow.RepeatStation();
             break;
         case CommandId::EndSection:
+            // By key as by the button: the station's inputs as shown go with it.
+            if (window_.Page() == VisiblePage::Results && window_.Stage() == 3 && IsConnected() &&
+                station_panel_.View().endSectionVisible && !station_panel_.ReadyToEndSection()) {
+                result = false;
+                break;
+            }
             workflow.EndSection();
             break;
         case CommandId::ExportData:
@@ -399,8 +452,13 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoHelpAbout();
             break;
         case CommandId::ExitApplication:
-            ui_.Quit();
             ret = Variant(std::int16_t{1});
+            if (!ConfirmEndMeasurement()) {
+                result = false;
+                break;
+            }
+            // As the window's close: a measurement whose save fails is not closed.
+            result = window_.Close();
             break;
         default:
             result = false;
@@ -421,9 +479,17 @@ bool Application::DoOpenFile(const std::string& given) {
             return false;
         path = chosen->string();
     }
-    // Only once a file is chosen: a cancelled choice leaves a measurement going on.
+    // A file that cannot be read changes nothing: the measurement open (or being recorded)
+    // stays as it is, its port included.
+    if (!session_->CheckReadable(path)) {
+        ui_.MessageBox("Unable to open file: " + path, "Error opening file");
+        return false;
+    }
+    ConfirmUnappliedEdits();
+    if (!session_->SaveChangesIfWanted())
+        return false;
     ClosePort();
-    if (session_->OpenFileEx(path, settings_)) {
+    if (session_->OpenCheckedFile(path, settings_)) {
         // A damaged file is opened all the same, for what can still be read from it.
         const std::string notice = IntegrityNotice(path, session_->File().Integrity());
         if (!notice.empty())
@@ -443,11 +509,58 @@ bool Application::DoOpenFile(const std::string& given) {
 void Application::DoSaveFile() {
     System().SetApplicationVersion(kVersionString);
     WaitCursor wait(ui_);
-    const std::string& name = session_->SaveFileName();
+    const std::string name = session_->SaveFileName();
     // Nothing to save under no name: nothing was opened or started.
     if (name.empty())
         return;
-    session_->File().SaveMeasurement(name, false);
+    session_->Save(name, false);
+}
+
+bool Application::DoSaveFileAs(const std::string& given) {
+    // Nothing was opened or started: there is no measurement to save.
+    if (!CanSave())
+        return false;
+    std::string path = given;
+    if (path.empty()) {
+        const std::filesystem::path current = session_->SaveFileName();
+        auto chosen =
+            ui_.ChooseSaveFile("Save data file as", "Tarvik Files (*.tds)|*.tds||", current);
+        if (!chosen || chosen->empty())
+            return false;
+        path = chosen->string();
+    }
+    System().SetApplicationVersion(kVersionString);
+    WaitCursor wait(ui_);
+    const bool recording = session_->RecordingFileName().has_value();
+    // A recording keeps its read-only copy beside it wherever it goes.
+    if (!session_->Save(path, recording))
+        return false;
+    // The file now saved is the one the next saves write: the workflow's while recording.
+    if (recording)
+        session_->SetRecordingFileName(path);
+    else
+        session_->SetOpenedFileName(path);
+    window_.UpdateTitle();
+    return true;
+}
+
+bool Application::ConfirmCloseForConnect() {
+    if (IsConnected() || !IsDataFileLoaded())
+        return true;
+    const std::string& file = session_->OpenedFileName();
+    return ui_.MessageBox(Format("Do you want to close %s and connect to the instrument?",
+                                 file.empty() ? std::string("the measurement") : file),
+                          "Connect", MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
+}
+
+bool Application::ConfirmEndMeasurement() {
+    // Only a measurement being recorded is lost by ending the program: a file under review
+    // is on disk, and its unsaved changes are asked about at shutdown.
+    const bool recording = session_->RecordingFileName().has_value() || communicator_.Collecting();
+    if (!IsConnected() || !recording)
+        return true;
+    return ui_.MessageBox("Are you sure you want to cancel data collection?", "Cancel Measurement",
+                          MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
 }
 
 bool Application::DoDisconnect() {
@@ -455,11 +568,15 @@ bool Application::DoDisconnect() {
     if (link != nullptr && link->Port() != nullptr) {
         if (Data().StationCount() >= 1 &&
             ui_.MessageBox("Are you sure you want to cancel data collection?", "Cancel Measurement",
-                           MessageButtons::YesNo) == MessageAnswer::No) {
+                           MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
             return false;
         }
-        ClosePort();
     }
+    ConfirmUnappliedEdits();
+    // Asked before the port closes: when the save fails the recording goes on as it was.
+    if (!session_->SaveChangesIfWanted())
+        return false;
+    ClosePort();
     window_.StopCollectionTimer();
     const bool closed = session_->CloseFile(settings_);
     if (closed) {
@@ -480,14 +597,38 @@ void Application::DoStartMeasurement() {
     ILink* link = communicator_.Link();
     if (link == nullptr || link->Port() == nullptr || !link->Port()->IsOpen())
         return;
+    // Enter on the connection page starts a measurement: one being recorded is ended only when
+    // the crew says so, and only once what it holds is saved (or let go).
+    if (const auto recording = session_->RecordingFileName();
+        recording && Data().StationCount() >= 1) {
+        const std::string text = Format(
+            "A measurement is being recorded to %s. Do you want to end it and start a new "
+            "measurement?",
+            *recording);
+        if (ui_.MessageBox(text, "Start Measurement?", MessageButtons::YesNo) !=
+                MessageAnswer::Yes ||
+            !session_->SaveChangesIfWanted()) {
+            return;
+        }
+    }
+    session_->ForgetUnsavedProblem();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    // The name changes once a minute: a second measurement within it must not be saved over
+    // the first.
+    const std::filesystem::path first = file;
+    for (int n = 2; n < 1000 && std::filesystem::exists(file); ++n)
+        file = first.parent_path() / Format("%s_%d.tds", first.stem().string(), n);
     session_->SetRecordingFileName(file.string());
 
     COrvProcessedData& data = Data();
     data.Reset();
+    // The transducer depth the instrument was set up with, until the crew enters another: a
+    // depth left at 0 would make every depth of the measurement short by it.
+    data.Inputs().sensorDepth =
+        std::max(System().SystemAs<double>("Setup", "SensorDepthInCm", 0.0) * 0.01, 0.0);
     data.BuildFieldTables(0, static_cast<std::size_t>(std::max(System().NumberOfCells(), 0)),
                           System().NumberOfBeams(), System().BottomTrack());
     auto fields = settings_->CreateNode("Fields");
@@ -540,7 +681,7 @@ void Application::DoExportData() {
 void Application::DoSetupDialog(int dialog) {
     if (window_.CurrentTab() != 1)
         return;
-    if (ui_.RunDialog(dialog) && !communicator_.WriteSetup(nullptr)) {
+    if (ui_.RunDialog(dialog) && !communicator_.WriteSetup(ui_.MainWindow())) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");

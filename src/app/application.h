@@ -71,6 +71,10 @@ class Application : public ICommandHandler, public IPanelHost {
     // never throws. An outside component's failure (or anything else thrown) inside the handler
     // ends that command only; the Application stays usable.
     CommandRun Run(std::string_view text) noexcept;
+    // As Run, for a caller nobody answers for (an automation client): no message box or file
+    // chooser waits on the window. The messages come back in the answer; a command that would
+    // ask a question ends there, failed, with the question as its message.
+    CommandRun RunUnattended(std::string_view text) noexcept;
     // Runs a command text through the commander; a failure inside propagates (core callers).
     Variant Execute(std::string_view text) override;
     CommandOutcome ExecuteWithResult(std::string_view text);
@@ -91,6 +95,8 @@ class Application : public ICommandHandler, public IPanelHost {
     bool IsConnected() const override;
     bool IsDataFileLoaded() const;
     bool IsDataPresent() const;
+    // There is a file to save to: a measurement opened, finished or being recorded.
+    bool CanSave() const;
 
     // --- folders ---
     const ProgramFolders& Folders() const { return folders_; }
@@ -117,12 +123,17 @@ class Application : public ICommandHandler, public IPanelHost {
     // The station noun (Display/LocationName, default "Location").
     std::string StationNoun() const override;
     const std::vector<QualityFinding>& Findings() override;
+    // The findings the views mark: while the section is still measured (connected, before
+    // the end edge), without those that judge it as a whole.
+    std::vector<QualityFinding> ShownFindings();
     // Raises the sample-data event (code, 0, 0).
     void NotifyViews(int code) override;
     // Closes the instrument port and detaches it from the link.
     void ClosePort() override;
     // What the panels and the station workflow work on.
     PanelContext Panels();
+    // Before something drops the station panel's typed inputs: asks whether to save them.
+    void ConfirmUnappliedEdits();
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:
@@ -132,7 +143,12 @@ class Application : public ICommandHandler, public IPanelHost {
 
     bool DoOpenFile(const std::string& path);
     void DoSaveFile();
+    bool DoSaveFileAs(const std::string& path);
     bool DoDisconnect();
+    // Connect while a file is reviewed closes it: asked first, No by default.
+    bool ConfirmCloseForConnect();
+    // Ending the program while a measurement is recorded: asked first, No by default.
+    bool ConfirmEndMeasurement();
     void DoStartMeasurement();
     bool DoStartStation();
     bool DoStopStation();
@@ -167,6 +183,7 @@ class Application : public ICommandHandler, public IPanelHost {
     StationPanelModel station_panel_;
     MeasurementFindings findings_;
     bool initialised_ = false;
+    int depth_ = 0;  // commands running through Run, nested ones included
 };
 
 }  // namespace tarvik

@@ -51,6 +51,7 @@ enum class CommandId : int {
     Print = 43,
     HelpAbout = 44,
     ExitApplication = 45,
+    SaveFileAs = 46,
 };
 
 struct CommandEntry {
@@ -59,7 +60,7 @@ struct CommandEntry {
     std::string_view handler;
 };
 
-inline constexpr std::array<CommandEntry, 44> kCommandTable{{
+inline constexpr std::array<CommandEntry, 45> kCommandTable{{
     {1, "OpenFile", "Application"},
     {2, "SaveFile", "Application"},
     {3, "Connect", "Application"},
@@ -104,6 +105,7 @@ inline constexpr std::array<CommandEntry, 44> kCommandTable{{
     {43, "Print", "Application"},
     {44, "HelpAbout", "HelpAbout"},
     {45, "ExitApplication", "Application"},
+    {46, "SaveFileAs", "Application"},
 }};
 
 }  // namespace tarvik

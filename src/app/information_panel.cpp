@@ -6,6 +6,7 @@
 
 #include "app/main_window_model.h"
 #include "app/measurement_findings.h"
+#include "app/number_entry.h"
 #include "app/text_case.h"
 #include "app/user_interface.h"
 #include "components/text_format.h"
@@ -108,28 +109,13 @@ void InformationPanelModel::Edited() {
     }
 }
 
-namespace {
-
-// The measurement number as typed: a whole number the 16-bit field and the exports both hold,
-// or 0 for text that is not a number; none for a number out of that range or with a fraction.
-std::optional<std::int16_t> MeasurementNumber(const std::string& text) {
-    const std::optional<double> v = ParseNumber(text);
-    if (!v)
-        return std::int16_t{0};
-    if (*v != std::trunc(*v) || *v < 0.0 || *v > 32767.0)
-        return std::nullopt;
-    return static_cast<std::int16_t>(*v);
-}
-
-}  // namespace
-
 bool InformationPanelModel::Apply() {
     // Enter acts only where its button shows: during a measurement the hidden buttons keep the
     // workflow from being moved from here.
     if (!view_.buttonsVisible)
         return false;
     const bool connected = ctx_.host.IsConnected();
-    const std::optional<std::int16_t> number = MeasurementNumber(values_.measurementNumber);
+    const std::optional<std::int16_t> number = MeasurementNumberFromText(values_.measurementNumber);
     if (!number) {
         ctx_.ui.MessageBox("The measurement number must be a whole number\nfrom 0 to 32767.",
                            "Measurement #", MessageButtons::Ok, MessageIcon::Warning);
@@ -175,9 +161,9 @@ void InformationPanelModel::GoBack() {
     if (!view_.buttonsVisible)
         return;
     const bool connected = ctx_.host.IsConnected();
-    if (connected &&
-        ctx_.ui.MessageBox("Are you sure you want to cancel the measurement?",
-                           "Cancel Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
+    if (connected && ctx_.ui.MessageBox("Are you sure you want to cancel the measurement?",
+                                        "Cancel Measurement?",
+                                        MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
         return;
     }
     if (connected) {

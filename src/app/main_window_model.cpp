@@ -40,6 +40,41 @@ void MainWindowModel::ShowDataPage() {
     page_ = VisiblePage::Data;
     app_.Ui().ShowDataPage();
     UpdateTitle();
+    SelectTabOfPage();
+}
+
+bool MainWindowModel::TabShowsPage(int index) const {
+    const bool information = stage_ == 0 || stage_ == 6;
+    const bool start = html_page_.find("Start.htm") != std::string::npos;
+    switch (TabClickTarget(index, app_.IsConnected())) {
+        case 0:
+            return page_ == VisiblePage::Html && start;
+        case 1:
+            return page_ == VisiblePage::Html && !start;
+        case 2:
+            return page_ == VisiblePage::Results && information;
+        case 3:
+            return page_ == VisiblePage::Results && !information;
+        case 4:
+            return page_ == VisiblePage::Results && (stage_ == 4 || stage_ == 6);
+        case 5:
+            return page_ == VisiblePage::Data;
+        default:
+            return false;
+    }
+}
+
+void MainWindowModel::SelectTabOfPage() {
+    const int count = static_cast<int>(tabs_.labels.size());
+    if (tabs_.selected >= 0 && tabs_.selected < count && TabShowsPage(tabs_.selected))
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (TabShowsPage(i)) {
+            tabs_.selected = i;
+            app_.Ui().SetTabs(tabs_.labels, tabs_.selected);
+            return;
+        }
+    }
 }
 
 void MainWindowModel::ShowStationStage(int stage) {
@@ -76,10 +111,14 @@ void MainWindowModel::ShowStationStage(int stage) {
     page_ = VisiblePage::Results;
     app_.Ui().ShowResultsPage(stage_);
     UpdateTitle();
+    SelectTabOfPage();
 }
 
 void MainWindowModel::TabClicked(int index) {
     const int target = TabClickTarget(index, app_.IsConnected());
+    // The tab chosen is the one selected, also where another tab shows the same page.
+    if (target >= 2)
+        tabs_.selected = index;
     switch (target) {
         case 0:
             ShowHtmlPage("Start.htm");
@@ -102,8 +141,6 @@ void MainWindowModel::TabClicked(int index) {
         default:
             return;
     }
-    if (target >= 2)
-        tabs_.selected = index;
 }
 
 void MainWindowModel::StartCollectionTimer() {
@@ -209,21 +246,29 @@ void MainWindowModel::UpdateConnectionFlow() {
         app_.Ui().MessageBox(error, "Error finding system");
 }
 
-void MainWindowModel::Close() {
-    WorkSession& s = app_.WorkSession();
-    if (app_.Data().Changed()) {
-        // Named by the file the save writes: the recording while one is made.
-        const std::string text =
-            Format("Do you want to save the changes you made to %s?", s.SaveFileName());
-        if (app_.Ui().MessageBox(text, "Save changes?", MessageButtons::YesNo) ==
-            MessageAnswer::Yes) {
-            s.File().SaveMeasurement(s.SaveFileName(), false);
-        } else {
-            // Answered: closing the file at shutdown must not ask a second time.
-            app_.Data().SetChanged(false);
-        }
-    }
+bool MainWindowModel::Close() {
+    app_.ConfirmUnappliedEdits();
+    // Named by the file the save writes: the recording while one is made.
+    if (!app_.WorkSession().SaveChangesIfWanted())
+        return false;
     app_.Ui().Quit();
+    return true;
+}
+
+std::string MainWindowModel::UnsavedNotice() const {
+    const auto& problem = app_.WorkSession().UnsavedProblem();
+    if (!problem)
+        return {};
+    // The reason is the file layer's last line ("No space left on device").
+    const std::string& message = problem->message;
+    const std::size_t cut = message.find_last_of('\n');
+    const std::string reason = cut == std::string::npos ? message : message.substr(cut + 1);
+    const bool recording = app_.WorkSession().RecordingFileName().has_value();
+    return Format(
+        "Not saved: %s could not be written%s. The measurement is kept in the program "
+        "until a save succeeds: use Save As to save it elsewhere%s.",
+        problem->path, reason.empty() ? "" : " (" + reason + ")",
+        recording ? ", or make room and accept the next station" : "");
 }
 
 }  // namespace tarvik

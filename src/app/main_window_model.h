@@ -36,6 +36,8 @@ class MainWindowModel {
     void ShowStationStage(int stage);
     void UpdateTitle();
     void TabClicked(int index);
+    // Whether the tab at `index` is the one whose click shows the page now visible.
+    bool TabShowsPage(int index) const;
 
     void StartCollectionTimer();
     void StopCollectionTimer();
@@ -46,10 +48,19 @@ class MainWindowModel {
     // its whole configuration read; on failure the port is closed.
     bool ConnectFlow();
     void UpdateConnectionFlow();
-    // The window close request: asks to save changes, then quits.
-    void Close();
+    // The window close request: asks about edits typed but not applied and to save changes,
+    // then quits. False, with the program left running, when a save that was wanted failed:
+    // the measurement is then the only copy, and the crew can still save it elsewhere.
+    bool Close();
+
+    // While a save has failed and none has succeeded since: the line the window shows so that
+    // nobody takes the measurement for saved; empty otherwise.
+    std::string UnsavedNotice() const;
 
   private:
+    // After a command shows a page: the tab standing for it is selected, when the bar has one
+    // and the selected tab stands for another page.
+    void SelectTabOfPage();
     bool ApplyConnection();
     void ConnectFailed();
 

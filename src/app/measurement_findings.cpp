@@ -47,6 +47,15 @@ bool JudgesTheWholeSection(const QualityFinding& finding) {
     return finding.code == "StationShare" || finding.code == "EdgeMissing";
 }
 
+std::vector<QualityFinding> ShownFindings(const std::vector<QualityFinding>& findings,
+                                          bool sectionComplete) {
+    std::vector<QualityFinding> out;
+    for (const QualityFinding& f : findings)
+        if (sectionComplete || !JudgesTheWholeSection(f))
+            out.push_back(f);
+    return out;
+}
+
 std::vector<QualityFinding> StationFindings(const std::vector<QualityFinding>& findings,
                                             int station, bool sectionComplete) {
     std::vector<QualityFinding> out;

@@ -33,6 +33,11 @@ const char* QualityLevelTitle(QualityLevel level);
 // station is no end edge yet).
 bool JudgesTheWholeSection(const QualityFinding& finding);
 
+// The findings as views show them: without those judging the whole section while it is
+// incomplete.
+std::vector<QualityFinding> ShownFindings(const std::vector<QualityFinding>& findings,
+                                          bool sectionComplete);
+
 // The findings of one station, alerts first; without those judging the whole section while it
 // is incomplete.
 std::vector<QualityFinding> StationFindings(const std::vector<QualityFinding>& findings,

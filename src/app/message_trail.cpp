@@ -26,7 +26,11 @@ MessageAnswer MessageTrail::MessageBox(const std::string& text, const std::strin
             shown_.push_back(text);
         if (icon == MessageIcon::Error || LowerCase(caption).rfind("error", 0) == 0)
             error_shown_ = true;
+        // The caller reads the message in the answer; nobody is there to close a box.
+        if (unattended_)
+            return MessageAnswer::Ok;
     }
+    RefuseUnattended(text);
     return ui_.MessageBox(text, caption, buttons, icon);
 }
 

@@ -9,9 +9,20 @@
 
 namespace tarvik {
 
+// Thrown, in unattended mode, where a command would wait for an answer from the window. Not a
+// std::exception, so that no handler takes it for a failure of its own and goes on.
+struct UnansweredQuestion {
+    std::string text;
+};
+
 class MessageTrail : public IUserInterface {
   public:
     explicit MessageTrail(IUserInterface& ui) : ui_(ui) {}
+
+    // Unattended (an automation call): nothing waits on the window. Messages are only kept for
+    // the caller, and a question or a file choice ends the command with UnansweredQuestion.
+    void SetUnattended(bool on) { unattended_ = on; }
+    bool Unattended() const { return unattended_; }
 
     // Forgets what earlier commands showed.
     void Clear();
@@ -36,10 +47,18 @@ class MessageTrail : public IUserInterface {
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override {
+        RefuseUnattended(title);
         return ui_.ChooseFile(title, filter, start);
     }
     std::optional<std::filesystem::path> ChooseFolder(const std::string& title) override {
+        RefuseUnattended(title);
         return ui_.ChooseFolder(title);
+    }
+    std::optional<std::filesystem::path> ChooseSaveFile(
+        const std::string& title, const std::string& filter,
+        const std::filesystem::path& start) override {
+        RefuseUnattended(title);
+        return ui_.ChooseSaveFile(title, filter, start);
     }
     void SetWaitCursor(bool on) override { ui_.SetWaitCursor(on); }
     void StartCollectionTimer() override { ui_.StartCollectionTimer(); }
@@ -55,9 +74,15 @@ class MessageTrail : public IUserInterface {
     OwnerWindow* MainWindow() override { return ui_.MainWindow(); }
 
   private:
+    void RefuseUnattended(const std::string& text) const {
+        if (unattended_)
+            throw UnansweredQuestion{text};
+    }
+
     IUserInterface& ui_;
     std::vector<std::string> shown_;
     bool error_shown_ = false;
+    bool unattended_ = false;
 };
 
 }  // namespace tarvik

@@ -18,6 +18,7 @@ constexpr NativeCommand kNativeCommands[] = {
     {271, "Disconnect"},
     {1012, "OpenFile"},
     {1084, "SaveFile"},
+    {1085, "SaveFileAs"},
     {274, "Print"},
     {276, "ExportData"},
     {1086, "ViewReport"},

@@ -8,6 +8,8 @@ MessageAnswer ScriptedUserInterface::MessageBox(const std::string& text, const s
                                                 MessageButtons buttons, MessageIcon icon) {
     MessageAnswer answer = MessageAnswer::Ok;
     if (buttons != MessageButtons::Ok) {
+        if (on_question)
+            on_question(text);
         if (answers_.empty()) {
             answer = default_answer_;
         } else {
@@ -71,6 +73,16 @@ std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFile(
 std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFolder(
     const std::string& title_text) {
     calls.push_back("ChooseFolder " + title_text);
+    if (files_.empty())
+        return std::nullopt;
+    auto p = files_.front();
+    files_.pop_front();
+    return p;
+}
+
+std::optional<std::filesystem::path> ScriptedUserInterface::ChooseSaveFile(
+    const std::string& title_text, const std::string& filter, const std::filesystem::path& start) {
+    calls.push_back("ChooseSaveFile " + title_text + " | " + filter + " | " + start.string());
     if (files_.empty())
         return std::nullopt;
     auto p = files_.front();

@@ -25,6 +25,9 @@ class ScriptedUserInterface : public IUserInterface {
     // Answers for the next RunDialog calls (default: cancel) and file choices (default: none).
     void QueueDialogResult(bool ok) { dialogs_.push_back(ok); }
     void QueueFileChoice(std::optional<std::filesystem::path> p) { files_.push_back(std::move(p)); }
+    // Called with each Yes/No question's text before it is answered: what happens while the
+    // operator reads it (the collection timer runs on behind a question in the window).
+    std::function<void(const std::string&)> on_question;
     // Called on StartCollectionTimer so a driver can run the timer (the CLI does).
     std::function<void()> on_timer_start;
 
@@ -41,6 +44,10 @@ class ScriptedUserInterface : public IUserInterface {
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override;
     std::optional<std::filesystem::path> ChooseFolder(const std::string& title) override;
+    // Takes its answer from the same queue as ChooseFile.
+    std::optional<std::filesystem::path> ChooseSaveFile(
+        const std::string& title, const std::string& filter,
+        const std::filesystem::path& start) override;
     void SetWaitCursor(bool on) override { wait_depth += on ? 1 : -1; }
     void StartCollectionTimer() override;
     void StopCollectionTimer() override { timer_running = false; }

@@ -4,13 +4,16 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/location_check.h"
 #include "app/main_window_model.h"
 #include "app/measurement_findings.h"
+#include "app/number_entry.h"
 #include "app/station_workflow.h"
 #include "app/text_case.h"
 #include "app/user_interface.h"
 #include "components/text_format.h"
 #include "components/units.h"
+#include "export/discharge_share.h"
 #include "instrument/orv_system.h"
 #include "processing/orv_processed_data.h"
 
@@ -57,6 +60,7 @@ void StationPanelModel::Fill() {
     const int sel = data.SelectedStation();
     const int stage = ctx_.window.Stage();
     collecting_ = stage == 5;
+    unapplied_ = false;  // the inputs show the stored values again
     if (sel >= data.StationCount() && Connected()) {
         StationInputs in = data.NextStationLocation(true);
         if (stage == 2 || stage == 4) {
@@ -177,7 +181,11 @@ void StationPanelModel::BuildView() {
     v.totalLabel = WithUnit("Total transect", dis);
     const double rated =
         ctx_.system.SettingsAs<double>("SiteInformation", "RatedDischargeInM3", 0.0);
-    v.percentLabel = Format("%% of Rated Discharge (%.2f %s)", rated * f * f * f, dis);
+    // With no rating entered the share of the measured total, and the label says so.
+    const DischargeShares shares = StationDischargeShares(data);
+    v.percentLabel = shares.ofRated
+                         ? Format("%% of Rated Discharge (%.2f %s)", rated * f * f * f, dis)
+                         : std::string(DischargeShareTitle(false));
 
     v.resultsVisible = (sel < count && !edge) || collecting_;
     // The station's profiles take the help panel's place while measuring a vertical.
@@ -198,7 +206,10 @@ void StationPanelModel::BuildView() {
         v.depth = Format("%.2f", StationValue(data, "WaterDepth", sel, 0.0) * f);
         v.discharge = Format("%.2f", StationValue(data, "DischargeTotal", sel, 0.0) * f * f * f);
         v.total = Format("%.2f", total * f * f * f);
-        v.percent = Format("%.1f", StationValue(data, "PercentDischarge", sel, 0.0));
+        const auto at = static_cast<std::size_t>(sel);
+        v.percent = at < shares.percent.size() && shares.percent[at]
+                        ? Format("%.1f", *shares.percent[at])
+                        : std::string("\u2013");
     }
     const double volts = StationValue(data, "Voltage", sel, 1e9);
     const bool show_voltage =
@@ -210,8 +221,10 @@ void StationPanelModel::BuildView() {
         const int refused = data.Stations()[static_cast<std::size_t>(sel)].refusedRecords;
         if (refused > 0)
             v.refused = Format("Records refused: %d", refused);
+        // A vertical still being collected is judged once its samples are in.
         for (const QualityFinding& q :
-             StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
+             collecting_ ? std::vector<QualityFinding>{}
+                         : StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
             v.findings.push_back(PanelFinding{FindingLine(q), q.level == QualityLevel::Alert});
             if (v.resultsVisible && (q.code == "NoVelocity" || q.code == "IceToBed"))
                 v.meanSpeed = "\u2013";
@@ -224,6 +237,7 @@ void StationPanelModel::InputChanged() {
     COrvProcessedData& data = ctx_.data;
     if (!Connected() || data.SelectedStation() < data.StationCount()) {
         view_.saveChangesVisible = true;
+        unapplied_ = true;
     }
     view_.iceRowsVisible = inputs_.surface == 1 || inputs_.surface == 2;
     view_.slushRowVisible = inputs_.surface == 2;
@@ -268,21 +282,94 @@ bool StationPanelModel::StoreInputs() {
         }
     }
     if (e) {
+        // Reduced in the unit they were typed in: a length typed in feet and rounded again in
+        // metres would come back as another number of feet.
         auto r = [](double v) { return RoundHalfAwayFromZero(v, 3); };
         StationInputs& in = data.Inputs();
-        in.profileLocation = r(inputs_.location * m);
-        in.userWaterDepth = r(inputs_.userWaterDepth * m);
-        in.gageHeight1 = r(inputs_.gaugeHeight * m);
-        in.gageHeight2 = r(inputs_.auxGaugeHeight * m);
+        in.profileLocation = r(inputs_.location) * m;
+        in.userWaterDepth = r(inputs_.userWaterDepth) * m;
+        in.gageHeight1 = r(inputs_.gaugeHeight) * m;
+        in.gageHeight2 = r(inputs_.auxGaugeHeight) * m;
         in.velCorrFactor = r(inputs_.velCorrFactor);
-        in.sensorDepth = r(inputs_.transducerDepth * m);
-        in.iceThickness = r(inputs_.iceThickness * m);
-        in.iceDepth = r(inputs_.iceDepth * m);
-        in.slushDepth = r(inputs_.slushDepth * m);
+        in.sensorDepth = r(inputs_.transducerDepth) * m;
+        in.iceThickness = r(inputs_.iceThickness) * m;
+        in.iceDepth = r(inputs_.iceDepth) * m;
+        in.slushDepth = r(inputs_.slushDepth) * m;
         in.surfaceType = inputs_.surface;
     }
     if (!connected)
         data.SetChanged(true);
+    unapplied_ = false;
+    return true;
+}
+
+bool StationPanelModel::ConfirmNewStation() {
+    COrvProcessedData& data = ctx_.data;
+    const int stage = ctx_.window.Stage();
+    const int sel = data.SelectedStation();
+    if (!Connected() || (stage != 2 && stage != 4) ||
+        sel != SelectableMaximum(data.StationCount(), true, stage)) {
+        return true;
+    }
+    const bool metric = ctx_.system.IsMetric();
+    const double f = metric ? 1.0 : kFeetPerMetre;
+    const std::string unit = metric ? " m" : " ft";
+    auto length = [&](double metres) { return InputText(metres * f, -1) + unit; };
+    const std::string noun = LowerCase(ctx_.host.StationNoun());
+    const std::vector<CollectedStation> collected = CollectedStations(data, sel);
+
+    const double location = RoundHalfAwayFromZero(inputs_.location, 3) / f;
+    const LocationCheck check = CheckLocation(collected, location);
+    std::string doubt;
+    switch (check.doubt) {
+        case LocationDoubt::None:
+            break;
+        case LocationDoubt::AtPrevious:
+            doubt = Format("The location %s is that of the previous %s.", length(location), noun);
+            break;
+        case LocationDoubt::Behind:
+            doubt = Format(
+                "The location %s lies behind the previous %s at %s: the section so far runs "
+                "towards %s locations.",
+                length(location), noun, length(check.previous),
+                check.direction > 0 ? "larger" : "smaller");
+            break;
+        case LocationDoubt::BeyondEndEdge:
+            doubt = Format(
+                "The location %s lies beyond the end edge at %s (the previous %s is at "
+                "%s).",
+                length(location), length(check.endEdge), noun, length(check.previous));
+            break;
+        case LocationDoubt::FarFromPrevious:
+            doubt = Format(
+                "The location %s lies %s from the previous %s at %s, more than %d times the "
+                "widest spacing so far (%s).",
+                length(location), length(std::fabs(location - check.previous)), noun,
+                length(check.previous), static_cast<int>(kFarSpacings), length(check.spacing));
+            break;
+    }
+    if (!doubt.empty() &&
+        ctx_.ui.MessageBox(doubt + Format("\n\nUse %s as the location?", length(location)),
+                           "Location outside the section?",
+                           MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
+        return false;
+    }
+
+    // The first vertical is where an azimuth never entered would start to count.
+    const bool first_vertical =
+        stage == 2 && std::none_of(collected.begin(), collected.end(),
+                                   [](const CollectedStation& s) { return !s.edge; });
+    const double azimuth =
+        ctx_.system.SettingsAs<double>("SiteInformation", "TransectAzimuthInDegrees", 0.0);
+    if (first_vertical && azimuth == 0.0 &&
+        ctx_.ui.MessageBox(
+            "The azimuth of the section was never entered: it reads 0.00 degrees, and the "
+            "speeds normal to the section are computed from it.\n\nCollect data with the "
+            "azimuth 0.00 degrees?\n(No: nothing is collected; Go Back leads to the site "
+            "information.)",
+            "Azimuth not entered?", MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
+        return false;
+    }
     return true;
 }
 
@@ -334,6 +421,8 @@ bool StationPanelModel::AcceptDespiteAlerts() {
 void StationPanelModel::Enter() {
     if (!view_.enterVisible && !view_.saveChangesVisible)
         return;
+    if (!ConfirmNewStation())
+        return;
     // A station with an alert is not accepted by a key pressed out of habit.
     if (Connected() && ctx_.window.Stage() == 3 && !AcceptDespiteAlerts())
         return;
@@ -374,7 +463,7 @@ void StationPanelModel::Escape() {
         const std::string text =
             Format("Are you sure you want to repeat the measurement for this %s?",
                    LowerCase(ctx_.host.StationNoun()));
-        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
+        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNoDefaultNo) !=
             MessageAnswer::No) {
             ctx_.host.Execute("RepeatStation");
         }
@@ -386,6 +475,15 @@ void StationPanelModel::Escape() {
 void StationPanelModel::Stop() {
     if (ctx_.ui.MessageBox("Lose all data for this station?", "Stop data collection?",
                            MessageButtons::YesNo) == MessageAnswer::No) {
+        return;
+    }
+    // The collection timer runs on behind the question: a station that completed meanwhile is
+    // whole, and the operator decides at its results whether to accept or repeat it.
+    if (ctx_.window.Stage() != 5) {
+        ctx_.ui.MessageBox(Format("The %s completed while the question was open. It is kept: "
+                                  "accept it, or repeat it.",
+                                  LowerCase(ctx_.host.StationNoun())),
+                           "Stop data collection?", MessageButtons::Ok, MessageIcon::Information);
         return;
     }
     ctx_.host.Execute("StopStation");
@@ -403,7 +501,8 @@ void StationPanelModel::SaveChanges() {
 void StationPanelModel::Delete() {
     const std::string text =
         Format("Are you sure you want to delete this %s?", LowerCase(ctx_.host.StationNoun()));
-    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNo) == MessageAnswer::No) {
+    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNoDefaultNo) ==
+        MessageAnswer::No) {
         return;
     }
     COrvProcessedData& data = ctx_.data;
@@ -414,11 +513,16 @@ void StationPanelModel::Delete() {
     ctx_.host.NotifyViews(kEventDataSet);
 }
 
-void StationPanelModel::EndSection() {
+bool StationPanelModel::ReadyToEndSection() {
     if (Connected() && ctx_.window.Stage() == 3 && !AcceptDespiteAlerts())
-        return;
-    if (StoreInputs())
-        ctx_.host.Execute("EndSection");
+        return false;
+    return StoreInputs();
+}
+
+void StationPanelModel::EndSection() {
+    // The command checks and stores the station first, whether the button or the End key
+    // runs it.
+    ctx_.host.Execute("EndSection");
 }
 
 }  // namespace tarvik

@@ -64,6 +64,8 @@ class StationPanelModel {
     StationPanelInputs& Inputs() { return inputs_; }
     // An input was edited by the operator: Save/Discard appear where they apply.
     void InputChanged();
+    // Inputs typed since the last refresh that Save Changes would store.
+    bool HasUnappliedEdits() const { return unapplied_; }
 
     // The operations of the panel's buttons and keys.
     void Enter();
@@ -73,6 +75,9 @@ class StationPanelModel {
     void DiscardChanges() { Fill(); }
     void Delete();
     void EndSection();
+    // Before the section ends from the results of the latest station: its alerts asked
+    // about, its inputs as shown stored; false when refused.
+    bool ReadyToEndSection();
 
     // Writes the inputs to the measurement; false when refused.
     bool StoreInputs();
@@ -80,6 +85,9 @@ class StationPanelModel {
     bool SelectedIsEdge() const;
 
   private:
+    // Before a new station or the end edge goes ahead: a location outside the section so far,
+    // or an azimuth never entered at the first vertical, is asked about; false on No.
+    bool ConfirmNewStation();
     void BuildView();
     bool Connected() const;
     // While connected and before the end edge, the section is still being measured.
@@ -93,6 +101,7 @@ class StationPanelModel {
     StationPanelInputs inputs_;
     StationPanelView view_;
     bool collecting_ = false;
+    bool unapplied_ = false;
 };
 
 }  // namespace tarvik

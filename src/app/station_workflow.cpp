@@ -17,7 +17,7 @@ void StationWorkflow::Process() {
 void StationWorkflow::SaveRecording(const char* failureCaption) {
     WorkSession& session = session_;
     const std::string name = session.RecordingFileName().value_or(session.SaveFileName());
-    if (name.empty() || !session.File().SaveMeasurement(name, true)) {
+    if (name.empty() || !session.Save(name, true)) {
         ctx_.ui.MessageBox("Failed to save data file.", failureCaption);
     }
 }

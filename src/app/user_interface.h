@@ -43,6 +43,11 @@ class IUserInterface {
                                                             const std::string& filter,
                                                             const std::filesystem::path& start) = 0;
     virtual std::optional<std::filesystem::path> ChooseFolder(const std::string& title) = 0;
+    // The file chooser for a file to write, starting at `start`; nullopt when nothing was
+    // chosen.
+    virtual std::optional<std::filesystem::path> ChooseSaveFile(
+        const std::string& title, const std::string& filter,
+        const std::filesystem::path& start) = 0;
 
     virtual void SetWaitCursor(bool on) = 0;
     // The 100 ms collection timer; the window calls back the model's tick while it runs.

@@ -27,6 +27,14 @@ std::int32_t StatusCodeOf(const std::exception& e, StorageStatus otherwise) {
     return StorageStatusCode(otherwise);
 }
 
+// The line after a message that says why in words: a full disk must not read like a damaged
+// file. Empty when the storage gave no reason.
+std::string ReasonLine(const std::exception& e) {
+    const auto* s = dynamic_cast<const StorageError*>(&e);
+    const std::string reason = s ? StorageReason(*s) : std::string();
+    return reason.empty() ? std::string() : "\n" + reason;
+}
+
 // The descriptor is accepted when the data-table component takes it and every name and unit
 // survives the fixed-width records unchanged (a longer one would come back as another name).
 bool StructureAccepted(const CFieldTable& fields, const std::vector<std::uint8_t>& descriptor,
@@ -115,7 +123,8 @@ bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup)
     try {
         file.emplace(CompoundFileWriter::Create(path));
     } catch (const std::exception& e) {
-        Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)));
+        Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)),
+              ReasonLine(e));
         return false;
     }
 
@@ -142,13 +151,14 @@ bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup)
         SaveEncodedCollectionElement(file->Root(), kJournalElement,
                                      journalEncoder_.Encode(data_.Journal()));
     } catch (const std::exception& e) {
-        Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)));
+        Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)),
+              ReasonLine(e));
         return false;
     }
     try {
         SavePhotos(file->Root());
-    } catch (const std::exception&) {
-        Raise("Unable to save images.");
+    } catch (const std::exception& e) {
+        Raise("Unable to save images.", ReasonLine(e));
         return false;
     }
     // Last, so that it covers every stream written before it.
@@ -161,8 +171,8 @@ bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup)
     }
     try {
         file->Commit();
-    } catch (const std::exception&) {
-        Raise("Error closing storage");
+    } catch (const std::exception& e) {
+        Raise("Error closing storage", ReasonLine(e));
         return false;
     }
     if (makeBackup)
@@ -264,7 +274,8 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
     try {
         file.emplace(CompoundFileReader::Open(path));
     } catch (const std::exception& e) {
-        Raise(Format(kErrorOpening, path, StatusCodeOf(e, StorageStatus::ReadFault)));
+        Raise(Format(kErrorOpening, path, StatusCodeOf(e, StorageStatus::ReadFault)),
+              ReasonLine(e));
         return false;
     }
     data_.Reset();

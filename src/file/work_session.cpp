@@ -6,7 +6,16 @@
 namespace tarvik {
 
 WorkSession::WorkSession(ErrorChannel errors, WorkSessionUi ui)
-    : file_(data_, system_, std::move(errors)), ui_(std::move(ui)) {
+    : errors_(std::move(errors)),
+      file_(data_, system_,
+            [this](const RaisedError& e) {
+                lastFileError_ = e.Text();
+                if (heldErrors_)
+                    heldErrors_->push_back(e);
+                else if (errors_)
+                    errors_(e);
+            }),
+      ui_(std::move(ui)) {
     data_.SetInstrumentTrees(system_.System(), system_.Settings());
 }
 
@@ -16,6 +25,30 @@ void WorkSession::WaitCursor(bool on) const {
 }
 
 bool WorkSession::OpenFileEx(const std::string& name, const CollectionPtr& programSettings) {
+    if (name.empty())
+        return false;
+    return CheckReadable(name) && OpenCheckedFile(name, programSettings);
+}
+
+bool WorkSession::CheckReadable(const std::string& name) {
+    if (name.empty())
+        return false;
+    WaitCursor(true);
+    struct Restore {
+        const WorkSession& s;
+        ~Restore() { s.WaitCursor(false); }
+    } restore{*this};
+    COrvSystem system;
+    COrvProcessedData data;
+    data.SetInstrumentTrees(system.System(), system.Settings());
+    CMeasurementFile trial(data, system, [this](const RaisedError& e) {
+        if (errors_)
+            errors_(e);
+    });
+    return trial.LoadMeasurement(name);
+}
+
+bool WorkSession::OpenCheckedFile(const std::string& name, const CollectionPtr& programSettings) {
     if (name.empty())
         return false;
     WaitCursor(true);
@@ -32,7 +65,17 @@ bool WorkSession::OpenFileEx(const std::string& name, const CollectionPtr& progr
     // The instrument trees may have been replaced by a settings dialog's copy-back.
     data_.SetInstrumentTrees(system_.System(), system_.Settings());
     const CollectionPtr fields = programSettings ? programSettings->CreateNode("Fields") : nullptr;
-    if (!file_.OpenMeasurement(name, fields)) {
+    // The trial read told the user what there was to tell; a second read says more only when
+    // the file changed in between and now fails.
+    heldErrors_.emplace();
+    const bool opened = file_.OpenMeasurement(name, fields);
+    std::vector<RaisedError> held = std::move(*heldErrors_);
+    heldErrors_.reset();
+    if (!opened) {
+        for (const RaisedError& e : held) {
+            if (errors_)
+                errors_(e);
+        }
         // The file opened before is closed now: a later save must not write what was read of
         // this one over it.
         opened_.clear();
@@ -52,18 +95,37 @@ void WorkSession::ApplyUnitSystem(const CollectionPtr& programSettings) {
     data_.SetUnitSystem(units);
 }
 
-bool WorkSession::CloseFile(const CollectionPtr& programSettings) {
-    if (data_.Changed()) {
-        const std::string& target = SaveFileName();
-        // Without any name there is nothing to save to; the question would have no answer.
-        if (!target.empty() && ui_.askYesNo &&
-            ui_.askYesNo(Format("Do you want to save the changes you made to %s?", target),
-                         "Save changes?")) {
-            data_.SetInstrumentTrees(system_.System(), system_.Settings());
-            if (!file_.SaveMeasurement(target, false))
-                return false;
-        }
+bool WorkSession::SaveChangesIfWanted() {
+    if (!data_.Changed())
+        return true;
+    const std::string target = SaveFileName();
+    // Without any name there is nothing to save to; the question would have no answer.
+    if (target.empty() || !ui_.askYesNo)
+        return true;
+    if (!ui_.askYesNo(Format("Do you want to save the changes you made to %s?", target),
+                      "Save changes?")) {
+        data_.SetChanged(false);
+        return true;
     }
+    data_.SetInstrumentTrees(system_.System(), system_.Settings());
+    return Save(target, false);
+}
+
+bool WorkSession::Save(const std::string& path, bool makeBackup) {
+    lastFileError_.clear();
+    if (file_.SaveMeasurement(path, makeBackup)) {
+        problem_.reset();
+        return true;
+    }
+    // What is in memory is now the only copy of what the file lacks.
+    data_.SetChanged(true);
+    problem_ = SaveProblem{path, lastFileError_};
+    return false;
+}
+
+bool WorkSession::CloseFile(const CollectionPtr& programSettings) {
+    if (!SaveChangesIfWanted())
+        return false;
     if (programSettings && data_.ProfileCount() >= 1) {
         const CollectionPtr fields = programSettings->CreateNode("Fields");
         data_.ProfileFields().SaveFieldSettings(*fields->CreateNode("Samples"));
@@ -71,6 +133,7 @@ bool WorkSession::CloseFile(const CollectionPtr& programSettings) {
     }
     data_.Reset();
     file_.ForgetIntegrity();
+    ForgetUnsavedProblem();
     return true;
 }
 
@@ -78,6 +141,7 @@ void WorkSession::Reset() {
     data_.SetInstrumentTrees(system_.System(), system_.Settings());
     data_.Reset();
     file_.ForgetIntegrity();
+    ForgetUnsavedProblem();
     const RecordConfiguration& config = data_.Configuration();
     data_.BuildFieldTables(0, static_cast<std::size_t>(std::max(config.CellRows(), 0)),
                            config.beams, config.bottomTrackMode);

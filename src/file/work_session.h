@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/collection.h"
 #include "file/measurement_file.h"
@@ -36,17 +37,39 @@ class WorkSession {
     const CMeasurementFile& File() const { return file_; }
     void SetUi(WorkSessionUi ui) { ui_ = std::move(ui); }
 
-    // Closes the current measurement (and ends a recording's claim on the saves), then opens
-    // the file; with program settings their "Fields" node is applied and their
-    // "Display"/"UnitSystem" becomes the unit system. An empty name returns false at once,
-    // closing nothing.
+    // Reads the file into a document of its own first: one that cannot be read is reported and
+    // leaves the current measurement open as it was. Otherwise closes the current measurement
+    // (and ends a recording's claim on the saves), then opens the file; with program settings
+    // their "Fields" node is applied and their "Display"/"UnitSystem" becomes the unit system.
+    // An empty name returns false at once, closing nothing.
     bool OpenFileEx(const std::string& name, const CollectionPtr& programSettings);
+    // The two halves of OpenFileEx, for callers with questions of their own in between: the
+    // trial read (its failure raised through the error channel), and the open itself, which
+    // reports again only what a second read of the same file finds wrong.
+    bool CheckReadable(const std::string& name);
+    bool OpenCheckedFile(const std::string& name, const CollectionPtr& programSettings);
     bool OpenFile(const std::string& name) { return OpenFileEx(name, nullptr); }
 
     // Asks to save a modified measurement (to SaveFileName(), without the ".tvk" copy), keeps
     // the user's field display settings in the program settings' "Fields" node, then empties
     // the measurement. False, with the measurement kept, when the save was wanted and failed.
     bool CloseFile(const CollectionPtr& programSettings);
+    // The question of CloseFile alone, for callers that must know before they close anything
+    // else: false when the save was wanted and failed. An answered No counts as answered (the
+    // measurement is no longer marked as changed, so closing does not ask again).
+    bool SaveChangesIfWanted();
+
+    // Writes the measurement through the file layer and keeps the outcome: a refused save marks
+    // the measurement as changed (so that closing asks) and is kept as the unsaved problem
+    // until a save succeeds or the measurement is emptied.
+    bool Save(const std::string& path, bool makeBackup);
+    struct SaveProblem {
+        std::string path;     // the file that could not be written
+        std::string message;  // what the file layer reported, its reason included
+    };
+    const std::optional<SaveProblem>& UnsavedProblem() const { return problem_; }
+    // The measurement was emptied or replaced: its problem goes with it.
+    void ForgetUnsavedProblem() { problem_.reset(); }
 
     // Empties the measurement, rebuilds the field vocabulary and raises the data-changed event.
     void Reset();
@@ -73,6 +96,8 @@ class WorkSession {
     std::optional<std::string> RecordingFileName() const;
     void SetRecordingFileName(std::string name) { recording_ = std::move(name); }
     const std::string& OpenedFileName() const { return opened_; }
+    // After a save to another file (Save As): the opened file is that one from now on.
+    void SetOpenedFileName(std::string name) { opened_ = std::move(name); }
     // A finished measurement is reviewed like an opened one: the recording name moves over.
     void FinishRecording();
 
@@ -83,6 +108,9 @@ class WorkSession {
   private:
     void WaitCursor(bool on) const;
 
+    ErrorChannel errors_;
+    // While set, the file layer's messages are kept here instead of being shown.
+    std::optional<std::vector<RaisedError>> heldErrors_;
     COrvSystem system_;
     COrvProcessedData data_;
     CMeasurementFile file_;
@@ -91,6 +119,8 @@ class WorkSession {
     std::string opened_;
     std::string recording_;
     std::string statusText_;
+    std::string lastFileError_;  // the file layer's last message, for the unsaved problem
+    std::optional<SaveProblem> problem_;
 };
 
 }  // namespace tarvik

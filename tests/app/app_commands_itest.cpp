@@ -29,7 +29,7 @@ class AppCommands : public test::AppWorkflowTest {
 };
 
 TEST_F(AppCommands, NumbersOutsideTheTableAreRefused) {
-    for (int number : {0, 46, -3}) {
+    for (int number : {0, 47, -3}) {
         SCOPED_TRACE(number);
         const int refreshes = ui_.menu_refreshes;
         ui_.messages.clear();
@@ -93,7 +93,7 @@ TEST_F(AppCommands, DisconnectWithStationsAsks) {
     EXPECT_FALSE(app_.ExecuteWithResult("Disconnect").result);
     EXPECT_EQ(LastMessage(), "Are you sure you want to cancel data collection?");
     EXPECT_EQ(LastCaption(), "Cancel Measurement");
-    EXPECT_EQ(ui_.messages.back().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ui_.messages.back().buttons, MessageButtons::YesNoDefaultNo);
     EXPECT_TRUE(app_.IsConnected());
     EXPECT_EQ(Stations(), 2);
     EXPECT_EQ(Stage(), 2);

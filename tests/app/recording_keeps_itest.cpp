@@ -66,8 +66,8 @@ TEST_F(RecordingKeeps, OpeningAFileEndsTheRecordingsClaimOnTheSaves) {
     EXPECT_EQ(Reopen(recording).stations, 5);
 }
 
-// A file that cannot be opened has closed the recording all the same: a save afterwards has
-// nothing to write over the recording.
+// A file that cannot be opened leaves the recording as it was: a save afterwards writes the
+// recording itself, whole.
 TEST_F(RecordingKeeps, AFailedOpenLeavesTheRecordingAsSaved) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
     const std::string recording = Recording();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/number_entry.h"
 #include "support/app_workflow_fixture.h"
 #include "support/test_dir.h"
 
@@ -528,6 +529,8 @@ TEST_F(StationStages, PreviousAndNextClampToTheSelectableRange) {
 
 // Stored inputs become the current inputs, in metres to the millimetre, when the station is the
 // one being entered.
+// Typed in feet, reduced to 3 decimals in feet and converted without a second rounding in
+// metres: what the crew typed is what the panel shows again.
 TEST_F(StationStages, EnteredInputsBecomeTheCurrentInputsInMetres) {
     app_.Settings()->CreateNode("Display")->SetItem("UnitSystem", Variant(std::uint8_t{0}));
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -536,31 +539,34 @@ TEST_F(StationStages, EnteredInputsBecomeTheCurrentInputsInMetres) {
     StationPanelModel& panel = app_.StationPanel();
     panel.Fill();
     EXPECT_EQ(panel.View().locationLabel, "Location (ft)");
+    constexpr double ft = 3.28084;
     StationPanelInputs& in = panel.Inputs();
-    in.location = 10.0;       // 3.04800002 m
-    in.userWaterDepth = 1.0;  // 0.30480000 m
-    in.gaugeHeight = 2.0;     // 0.60960000 m
+    in.location = 10.0;
+    in.userWaterDepth = 1.23456;  // 1.235 ft
+    in.gaugeHeight = 2.0;
     in.velCorrFactor = 0.98765;
     in.surface = 1;
-    in.iceThickness = 0.5;  // 0.15240000 m
+    in.iceThickness = 0.5;
     panel.InputChanged();
     EXPECT_TRUE(panel.View().iceRowsVisible);
     EXPECT_FALSE(panel.View().slushRowVisible);
     app_.ResultsEnter();
     ASSERT_EQ(Stage(), 5);
     const StationInputs& current = app_.Data().Inputs();
-    EXPECT_DOUBLE_EQ(current.profileLocation, 3.048);
-    EXPECT_DOUBLE_EQ(current.userWaterDepth, 0.305);
-    EXPECT_DOUBLE_EQ(current.gageHeight1, 0.610);
+    EXPECT_DOUBLE_EQ(current.profileLocation, 10.0 / ft);
+    EXPECT_DOUBLE_EQ(current.userWaterDepth, 1.235 / ft);
+    EXPECT_DOUBLE_EQ(current.gageHeight1, 2.0 / ft);
     EXPECT_DOUBLE_EQ(current.velCorrFactor, 0.988);
-    EXPECT_DOUBLE_EQ(current.iceThickness, 0.152);
+    EXPECT_DOUBLE_EQ(current.iceThickness, 0.5 / ft);
     EXPECT_EQ(current.surfaceType, 1.0);
     ASSERT_NO_FATAL_FAILURE(Collect());
-    EXPECT_DOUBLE_EQ(app_.Data().Stations().back().location, 3.048);
-    // Shown again in feet.
+    EXPECT_DOUBLE_EQ(app_.Data().Stations().back().location, 10.0 / ft);
+    // Shown again in feet, as typed.
     panel.Fill();
-    EXPECT_NEAR(panel.Inputs().location, 3.048 * 3.28084, 1e-9);
-    EXPECT_NEAR(panel.Inputs().userWaterDepth, 0.305 * 3.28084, 1e-9);
+    EXPECT_NEAR(panel.Inputs().location, 10.0, 1e-9);
+    EXPECT_NEAR(panel.Inputs().userWaterDepth, 1.235, 1e-9);
+    EXPECT_EQ(InputText(panel.Inputs().location, -1), "10");
+    EXPECT_EQ(InputText(panel.Inputs().iceThickness, -1), "0.5");
 }
 
 // Reviewing a finished measurement: Enter and the edits need Save Changes; Discard restores.

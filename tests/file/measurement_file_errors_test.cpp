@@ -152,9 +152,12 @@ TEST(OpenMeasurement, NotACompoundFileOrMissingGivesTheOpeningMessage) {
     test::WriteFileBytes(TestPath("text.tds"), "just some text, not a compound file\n");
     EXPECT_FALSE(session.File().OpenMeasurement(Path("text.tds"), nullptr));
     EXPECT_FALSE(session.File().OpenMeasurement(Path("missing.tds"), nullptr));
+    // The status code as the message has it, then why in words.
     EXPECT_EQ((std::vector<std::string>{
-                  Format("Error opening '%s', error code :%d", Path("text.tds"), -2147286960),
-                  Format("Error opening '%s', error code :%d", Path("missing.tds"), -2147287038)}),
+                  Format("Error opening '%s', error code :%d", Path("text.tds"), -2147286960) +
+                      "\nThe file is not a compound file.",
+                  Format("Error opening '%s', error code :%d", Path("missing.tds"), -2147287038) +
+                      "\nNo such file or directory"}),
               log.Texts());
     ExpectChannel(log);
 }
@@ -277,7 +280,8 @@ TEST(SaveMeasurement, FolderThatDoesNotExistGivesTheCreationMessage) {
     const std::string path = Path("no/such/folder/m.tds");
     EXPECT_FALSE(session.File().SaveMeasurement(path, false));
     EXPECT_EQ(
-        std::vector<std::string>{Format("Error creating '%s', error code :%d", path, -2147287038)},
+        std::vector<std::string>{Format("Error creating '%s', error code :%d", path, -2147287038) +
+                                 "\nNo such file or directory"},
         log.Texts());
 }
 

@@ -241,7 +241,8 @@ TEST_F(MeasurementFileTest, SaveThatFailsHalfWayLeavesThePreviousFileIntact) {
     EXPECT_EQ(previous, test::ReadFileBytes(path));
     EXPECT_TRUE(session.Data().Changed());
     EXPECT_EQ(std::vector<std::string>{Format("Error creating '%s', error code :%d", path,
-                                              -2147286928)},  // STG_E_MEDIUMFULL
+                                              -2147286928) +  // STG_E_MEDIUMFULL
+                                       "\nFile too large"},
               log.Texts());
     ExpectOnlyFiles({"m.tds"});
 
@@ -252,7 +253,7 @@ TEST_F(MeasurementFileTest, SaveThatFailsHalfWayLeavesThePreviousFileIntact) {
         EXPECT_FALSE(Save(path));
     }
     EXPECT_EQ(previous, test::ReadFileBytes(path));
-    EXPECT_EQ(std::vector<std::string>{"Error closing storage"}, log.Texts());
+    EXPECT_EQ(std::vector<std::string>{"Error closing storage\nFile too large"}, log.Texts());
     ExpectOnlyFiles({"m.tds"});
 }
 

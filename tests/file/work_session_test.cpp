@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "components/text_format.h"
 #include "support/measurement_file_support.h"
 #include "support/test_dir.h"
@@ -140,12 +142,25 @@ TEST_F(WorkSessionTest, FailedSaveKeepsTheMeasurementAndStopsTheOpen) {
     EXPECT_DOUBLE_EQ(1.0, session.Data().Stations()[0].location);
 }
 
-TEST_F(WorkSessionTest, FailedOpenForgetsTheFileOpenedBefore) {
+// The file is read into a document of its own first: one that cannot be read is told once and
+// leaves the file opened before loaded, its unsaved changes included.
+TEST_F(WorkSessionTest, FailedOpenKeepsTheFileOpenedBefore) {
     WriteFile("a.tds", 1.0);
     ASSERT_TRUE(session.OpenFile(Path("a.tds")));
-    EXPECT_FALSE(session.OpenFile(Path("missing.tds")));
-    EXPECT_EQ("", session.OpenedFileName());
-    EXPECT_EQ("", session.SaveFileName());
+    session.Data().SetChanged(true);
+    const std::filesystem::path text = Path("text.tds");
+    std::ofstream(text) << "not a measurement";
+    for (const std::string& bad : {Path("missing.tds"), text.string()}) {
+        SCOPED_TRACE(bad);
+        log.errors.clear();
+        EXPECT_FALSE(session.OpenFile(bad));
+        EXPECT_EQ(1u, log.errors.size());
+        EXPECT_EQ(Path("a.tds"), session.OpenedFileName());
+        EXPECT_EQ(6, session.Data().ProfileCount());
+        EXPECT_DOUBLE_EQ(1.0, session.Data().Stations()[0].location);
+        EXPECT_TRUE(session.Data().Changed());
+        EXPECT_TRUE(questions.empty());  // nothing is closed, so nothing asks to be saved
+    }
 }
 
 TEST_F(WorkSessionTest, CloseKeepsTheUserFieldSettingsForTheNextFile) {

@@ -15,6 +15,10 @@ struct Section {
             std::vector<double> depths, std::vector<double> percents) {
         const int n = static_cast<int>(locations.size());
         data.BuildFieldTables(0, 4, 3, 0);
+        // The shares as stored: of a rated discharge.
+        data.SettingsTree()
+            ->CreateNode("SiteInformation")
+            ->SetItem("RatedDischargeInM3", Variant(100.0));
         data.EnsureStationRows(n, 4);
         for (int s = 0; s < n; ++s) {
             const auto i = static_cast<std::size_t>(s);
@@ -76,7 +80,7 @@ TEST(CrossSection, AShareEqualToALevelTakesThatLevelsColour) {
     EXPECT_EQ(s.model.ClassColor(11.99), 0xFF102030u);
     EXPECT_EQ(s.model.ClassColor(12.0), s.model.AlertColor());
     EXPECT_EQ(s.model.LegendTexts(),
-              (std::array<std::string, 4>{"% Discharge", "< 2.5%", "2.5% to 12.0%", "> 12.0%"}));
+              (std::array<std::string, 4>{"% of rated Q", "< 2.5%", "2.5% to 12.0%", "> 12.0%"}));
 
     // Without the settings: 1 % and 10 %, orange and red, light grey below.
     share->Settings()->Delete("WarningLevel");
@@ -88,6 +92,44 @@ TEST(CrossSection, AShareEqualToALevelTakesThatLevelsColour) {
     EXPECT_EQ(s.model.ClassColor(0.5), 0xFFDCDCDCu);
     EXPECT_EQ(s.model.ClassColor(1.0), 0xFFFFA500u);
     EXPECT_EQ(s.model.ClassColor(10.0), 0xFFFF0000u);
+}
+
+// With no rating entered (the usual case in the field) the stored shares are missing: the strips
+// take the share of the measured total, and the legend and the tip say so. With a rating the
+// stored share stays.
+TEST(CrossSection, SharesOfTheMeasuredTotalWithoutARatingOfTheRatedWithOne) {
+    Section s = FiveStations();
+    const double q[] = {0.0, 1.0, 2.0, 7.0, 0.0};
+    for (std::size_t i = 0; i < 5; ++i)
+        s.data.StationColumn("DischargeTotal")->Set(i, q[i]);
+    struct Case {
+        double rated;
+        std::string title;
+        std::vector<double> percent;
+    };
+    for (const Case& c : {Case{100.0, "% of rated Q", {0, 0.5, 1.0, 10.0, 0}},
+                          Case{0.0, "% of measured Q", {0, 10, 20, 70, 0}}}) {
+        SCOPED_TRACE(c.rated);
+        s.data.SettingsTree()
+            ->CreateNode("SiteInformation")
+            ->SetItem("RatedDischargeInM3", Variant(c.rated));
+        if (c.rated == 0.0) {
+            for (std::size_t i = 0; i < 5; ++i)  // as the pass leaves them without a rating
+                s.data.StationColumn("PercentDischarge")->SetMissing(i);
+        }
+        ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+        EXPECT_EQ(s.model.SharesOfRated(), c.rated > 0.0);
+        EXPECT_EQ(s.model.LegendTexts()[0], c.title);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_NEAR(s.model.Stations()[i].percent, c.percent[i], 1e-9) << i;
+        EXPECT_NE(s.model.TipText(3).find(c.title), std::string::npos) << s.model.TipText(3);
+    }
+    // Without a rating the station carrying 70 % is in the alert colour, not "< 1 %".
+    s.data.SettingsTree()
+        ->CreateNode("SiteInformation")
+        ->SetItem("RatedDischargeInM3", Variant(0.0));
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    EXPECT_EQ(s.model.ClassColor(s.model.Stations()[3].percent), s.model.AlertColor());
 }
 
 TEST(CrossSection, TipsNameTheEdgesAndTheVerticalsByTheNoun) {

@@ -263,6 +263,36 @@ TEST(GraphSeriesBuild, StationBarsSpanHalfAStationOrTheStationWidth) {
     EXPECT_EQ(s.model.Plot().left.at(0).aux2, s.data.StationColumn("ProfileEnd"));
 }
 
+// "% Discharge" without a rating (the stored column missing throughout) shows the shares of the
+// measured total, scaled to them; with a rating the stored shares. The legend says which.
+TEST(GraphSeriesBuild, TheShareGraphShowsTheMeasuredShareWithoutARating) {
+    Stations s(4);
+    s.SetColumn("DischargeTotal", {0.0, 1.0, 3.0, 0.0});
+    s.SetColumn("IsEdge", {1, 0, 0, 1});
+    for (std::size_t i = 0; i < 4; ++i)
+        s.data.StationColumn("PercentDischarge")->SetMissing(i);
+    s.model.Settings().left = "PercentDischarge";
+    s.model.Reload();
+    ASSERT_EQ(s.model.Plot().left.size(), 1u);
+    const GraphSeries& measured = s.model.Plot().left[0];
+    EXPECT_EQ(measured.name, "% of measured Q");
+    ASSERT_NE(measured.y, nullptr);
+    EXPECT_DOUBLE_EQ(measured.y->Value(1), 25.0);
+    EXPECT_DOUBLE_EQ(measured.y->Value(2), 75.0);
+    EXPECT_GE(s.model.LeftAxis().end, 75.0);
+    // The document is not changed by the graph.
+    EXPECT_FALSE(s.data.StationColumn("PercentDischarge")->IsValid(1));
+
+    s.data.SettingsTree()
+        ->CreateNode("SiteInformation")
+        ->SetItem("RatedDischargeInM3", Variant(8.0));
+    s.SetColumn("PercentDischarge", {0.0, 12.5, 37.5, 0.0});
+    s.model.Reload();
+    ASSERT_EQ(s.model.Plot().left.size(), 1u);
+    EXPECT_EQ(s.model.Plot().left[0].name, "% of rated Q");
+    EXPECT_EQ(s.model.Plot().left[0].y, s.data.StationColumn("PercentDischarge"));
+}
+
 TEST(GraphSeriesBuild, WarningLevelsComeFromTheFieldSettings) {
     Stations s(2);
     s.model.Settings().left = "PercentDischarge";

@@ -122,7 +122,9 @@ TEST(CliInfo, ADamagedFileGivesOneMessageAndLibraryWarningsOnlyInTheDebugLog) {
 
     const auto quiet = test::RunProcess({kCli, "info", path});
     EXPECT_EQ(quiet.exit_code, 1);
-    EXPECT_EQ(quiet.err, "Error opening '" + path + "', error code :-2147286775\n");
+    EXPECT_EQ(quiet.err,
+              "Error opening '" + path +
+                  "', error code :-2147286775\nThe file's storage structure is damaged.\n");
 
     ::setenv("TARVIK_DEBUG", "1", 1);
     const auto debug = test::RunProcess({kCli, "info", path});

@@ -27,6 +27,10 @@ struct Section {
             data.StationColumn("PercentDischarge")->Set(i, share[i]);
             data.StationColumn("IsEdge")->Set(i, i == 0 || i == 4 ? 1.0 : 0.0);
         }
+        // The shares as stored: of a rated discharge.
+        data.SettingsTree()
+            ->CreateNode("SiteInformation")
+            ->SetItem("RatedDischargeInM3", Variant(100.0));
         CField* f = data.ProfileFields().Find("PercentDischarge");
         f->Settings()->SetItem("WarningLevel", Variant(1.0));
         f->Settings()->SetItem("AlertLevel", Variant(10.0));
@@ -86,6 +90,39 @@ TEST(CrossSectionView, AClickMakesTheStationCurrentAndSaysSo) {
     QTest::mouseClick(&s.view, Qt::LeftButton, {},
                       QPoint(s.Middle(1).x(), s.view.Layout().plot.y + s.view.Layout().plot.h + 3));
     EXPECT_EQ(s.data.SelectedStation(), 2);
+}
+
+// A station with an alert is hatched and outlined in the alert colour, and its tip tells the
+// finding; a warning marks nothing but is told.
+TEST(CrossSectionView, AStationWithAnAlertIsMarkedAndItsTipTellsTheFinding) {
+    Section s;
+    QualityFinding alert;
+    alert.station = 1;
+    alert.code = "NoVelocity";
+    alert.level = QualityLevel::Alert;
+    alert.message = "Vertical at 10.00 m has no mean velocity.";
+    QualityFinding warning = alert;
+    warning.station = 2;
+    warning.code = "FewCells";
+    warning.level = QualityLevel::Warning;
+    warning.message = "Vertical at 20.00 m has 1 valid cell(s).";
+    s.view.SetFindingsSource([&] { return std::vector<QualityFinding>{alert, warning}; });
+    s.view.Redraw(true);
+    const QRgb red = QColor::fromRgba(s.view.Model().AlertColor()).rgb();
+    const auto reds = [&](int station) {
+        const RectI r = s.view.Model().StationRect(station, s.view.Layout());
+        int n = 0;
+        for (int x = r.x + 2; x < r.x + r.w - 2; ++x)
+            n += s.view.Picture().pixel(x, r.y + r.h / 2) == red;
+        return n;
+    };
+    EXPECT_GT(reds(1), 0);  // hatched over the normal colour
+    EXPECT_EQ(reds(2), 0);  // a warning strip keeps its class colour
+    const QString tip = s.view.TipAt(s.Middle(1));
+    EXPECT_TRUE(tip.contains("Alert: Vertical at 10.00 m has no mean velocity."))
+        << tip.toStdString();
+    EXPECT_TRUE(s.view.TipAt(s.Middle(2)).contains("Warning: Vertical at 20.00 m"));
+    EXPECT_FALSE(s.view.TipAt(s.Middle(3)).contains("Alert"));
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST(NumberTip, LeavingAnInputThatIsNoNumberShowsTheTipUnderIt) {
     auto* other = new QLineEdit(&top);
     depth->setGeometry(10, 10, 100, 24);
     other->setGeometry(10, 60, 100, 24);
-    ui::NumberTip numbers({depth}, false, &top);
+    ui::NumberTip numbers({depth}, NumberKind::Decimal, &top);
     top.show();
     QApplication::setActiveWindow(&top);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
@@ -243,7 +243,7 @@ TEST(NumberTip, LeavingAnInputThatIsNoNumberShowsTheTipUnderIt) {
     QTest::keyClicks(depth, QStringLiteral("2,3m"));
     other->setFocus();
     ASSERT_TRUE(numbers.Tip().isVisible());
-    EXPECT_EQ(numbers.Tip().Text(), QString::fromLatin1(ui::kNotANumber));
+    EXPECT_EQ(numbers.Tip().Text(), QString::fromLatin1(kNotANumber));
     EXPECT_EQ(numbers.Tip().pos(), depth->mapToGlobal(QPoint(50, 24)));
     // Typing again hides it.
     depth->setFocus();

@@ -8,8 +8,10 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <deque>
+#include <set>
 
 #include "graphs/view/cross_section_view.h"
+#include "graphs/view/graph_window.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
 #include "ui/pages/results_page.h"
@@ -65,6 +67,11 @@ class Crew : public QObject {
 };
 
 struct QualityWalk : WindowFixture {
+    QualityWalk() {
+        // Pictures to look at are taken at the size of a small field laptop's screen.
+        if (std::getenv("TARVIK_SCREENSHOT_DIR") != nullptr)
+            window->resize(1366, 768);
+    }
     void Key(int key) {
         if (QApplication::activeModalWidget() == nullptr &&
             QApplication::activeWindow() != window.get())
@@ -151,6 +158,16 @@ TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
     // and no end edge exists yet, neither of which is a finding here.
     for (const PanelFinding& f : view.findings)
         EXPECT_EQ(f.text.find("carries"), std::string::npos) << f.text;
+    // No rating entered: the share is of the measured total, and says so.
+    EXPECT_EQ(view.percentLabel, "% of measured Q");
+    // The cross-section marks the vertical and its tip tells the finding.
+    graphs::CrossSectionView& section = w.window->Results().CrossSection();
+    ASSERT_GE(section.Model().Stations().size(), 2u);
+    EXPECT_TRUE(section.Model().Stations()[1].alert);
+    EXPECT_FALSE(section.Model().Stations()[0].alert);
+    const graphs::RectI strip = section.Model().StationRect(1, section.Layout());
+    EXPECT_TRUE(section.TipAt(QPoint(strip.x + strip.w / 2, strip.y + strip.h / 2))
+                    .contains(QStringLiteral("no mean velocity")));
     w.Screenshot("station-finding");
 
     // Enter shows the finding and asks; Enter again takes the default, No: the vertical stays
@@ -225,6 +242,50 @@ TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
     ASSERT_EQ(list->currentItem(), row);
     EXPECT_EQ(w.app->Data().SelectedStation(), *all[static_cast<std::size_t>(alert_row)].station);
     EXPECT_EQ(w.app->Window().Stage(), 6);
+
+    // Finish: the data page marks the stations with an alert on its station graphs, the first
+    // of which shows the share of the measured total.
+    std::set<int> alerts;
+    for (const QualityFinding& f : w.app->Findings())
+        if (f.station && f.level == QualityLevel::Alert)
+            alerts.insert(*f.station);
+    ASSERT_FALSE(alerts.empty());
+    const auto marked = [&w] {
+        auto* graph = w.window->findChild<graphs::GraphWindow*>(QStringLiteral("graph0"));
+        std::set<int> rows;
+        if (graph != nullptr)
+            for (const graphs::PlotMark& m : graph->Model().Plot().marks)
+                rows.insert(m.row);
+        return rows;
+    };
+    const auto sectionAlerts = [&w] {
+        std::set<int> rows;
+        const auto& stations = w.window->Results().CrossSection().Model().Stations();
+        for (std::size_t i = 0; i < stations.size(); ++i)
+            if (stations[i].alert)
+                rows.insert(static_cast<int>(i));
+        return rows;
+    };
+    list->clearFocus();
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.app->IsConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.app->Window().Page() == VisiblePage::Data; }, 5000));
+    EXPECT_EQ(marked(), alerts);
+    EXPECT_EQ(sectionAlerts(), alerts);
+    auto* graph = w.window->findChild<graphs::GraphWindow*>(QStringLiteral("graph0"));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(graph->Model().Plot().left.empty());
+    EXPECT_EQ(graph->Model().Plot().left[0].name, "% of measured Q");
+    w.Screenshot("data-page-marks");
+
+    // Reviewing the file later: the same findings, the same marks.
+    const std::string file = w.app->WorkSession().OpenedFileName();
+    ASSERT_FALSE(file.empty());
+    const auto saved = w.app->Findings();
+    ASSERT_EQ(w.runner->Run("OpenFile \"" + file + "\"").status, CommandStatus::Done);
+    EXPECT_EQ(w.app->Findings(), saved);
+    EXPECT_EQ(marked(), alerts);
+    EXPECT_EQ(sectionAlerts(), alerts);
 }
 
 }  // namespace

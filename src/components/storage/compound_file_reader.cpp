@@ -216,7 +216,7 @@ CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {
     if (fd < 0) {
         const int err = errno;
         throw StorageError(StorageStatusFromErrno(err, StorageStatus::ReadFault),
-                           "cannot open " + path.string() + ": " + std::strerror(err));
+                           "cannot open " + path.string() + ": " + std::strerror(err), err);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -229,7 +229,7 @@ CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {
         const int err = errno;
         ::close(fd);
         throw StorageError(StorageStatusFromErrno(err, StorageStatus::ReadFault),
-                           "cannot read " + path.string() + ": " + std::strerror(err));
+                           "cannot read " + path.string() + ": " + std::strerror(err), err);
     }
     if (!HasSignature(head, static_cast<std::uint64_t>(got))) {
         ::close(fd);

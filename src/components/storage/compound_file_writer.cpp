@@ -55,7 +55,7 @@ struct WriterState {
 
     void Discard() noexcept;
     void EnsureOpen() const;
-    [[noreturn]] void Fail(StorageStatus status, const std::string& what);
+    [[noreturn]] void Fail(StorageStatus status, const std::string& what, int error_number = 0);
     void CheckSink(const char* doing);
     WriterNode& AddChild(WriterNode& parent, std::string_view name, bool is_storage);
     GsfOutfile* root() const { return GSF_OUTFILE(nodes.front().output.get()); }
@@ -76,9 +76,9 @@ void WriterState::EnsureOpen() const {
     }
 }
 
-void WriterState::Fail(StorageStatus status, const std::string& what) {
+void WriterState::Fail(StorageStatus status, const std::string& what, int error_number) {
     phase = Phase::Failed;
-    throw StorageError(status, what);
+    throw StorageError(status, what, error_number);
 }
 
 // libgsf records a failed write on the sink rather than returning it from every call.
@@ -89,7 +89,8 @@ void WriterState::CheckSink(const char* doing) {
     const int code = error->code;
     Fail(StorageStatusFromErrno(code, StorageStatus::WriteFault),
          std::string("cannot ") + doing + " " + temp.string() + ": " +
-             (code > 0 ? ErrnoText(code) : std::string(error->message ? error->message : "")));
+             (code > 0 ? ErrnoText(code) : std::string(error->message ? error->message : "")),
+         code > 0 ? code : 0);
 }
 
 WriterNode& WriterState::AddChild(WriterNode& parent, std::string_view name, bool is_storage) {
@@ -233,7 +234,7 @@ CompoundFileWriter CompoundFileWriter::Create(const std::filesystem::path& path)
         const int err = errno;
         state->phase = Phase::Discarded;
         throw StorageError(StorageStatusFromErrno(err, StorageStatus::WriteFault),
-                           error.empty() ? "cannot create " + path.string() : error);
+                           error.empty() ? "cannot create " + path.string() : error, err);
     }
     state->target = state->atomic.target();
     state->temp = state->atomic.temporary();
@@ -290,7 +291,8 @@ void CompoundFileWriter::Commit() {
         const int err = errno;
         s.Fail(StorageStatusFromErrno(err, StorageStatus::WriteFault),
                std::string("cannot ") + doing + " " + s.temp.string() + ": " +
-                   storage_detail::ErrnoText(err));
+                   storage_detail::ErrnoText(err),
+               err);
     };
     if (std::fflush(s.file) != 0)
         fail_errno("write");
@@ -301,7 +303,7 @@ void CompoundFileWriter::Commit() {
     std::string error;
     if (!s.atomic.Commit(&error)) {
         const int err = errno;
-        s.Fail(StorageStatusFromErrno(err, StorageStatus::WriteFault), error);
+        s.Fail(StorageStatusFromErrno(err, StorageStatus::WriteFault), error, err);
     }
     s.phase = Phase::Committed;
     // The nodes and the sink are finished; release them now rather than with the writer.

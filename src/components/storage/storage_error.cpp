@@ -1,6 +1,7 @@
 #include "components/storage/storage_error.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace tarvik {
 
@@ -82,6 +83,32 @@ StorageStatus StorageStatusFromErrno(int error_number, StorageStatus otherwise) 
         default:
             return otherwise;
     }
+}
+
+std::string StorageReason(const StorageError& error) {
+    if (error.error_number() > 0)
+        return std::strerror(error.error_number());
+    switch (error.storage_status()) {
+        case StorageStatus::NotFound:
+            return std::strerror(ENOENT);
+        case StorageStatus::AccessDenied:
+            return std::strerror(EACCES);
+        case StorageStatus::DiskFull:
+            return std::strerror(ENOSPC);
+        case StorageStatus::NotCompoundFile:
+            return "The file is not a compound file.";
+        case StorageStatus::Damaged:
+            return "The file's storage structure is damaged.";
+        case StorageStatus::TooLarge:
+            return "The file is larger than the file format allows.";
+        case StorageStatus::AlreadyExists:
+        case StorageStatus::InvalidName:
+        case StorageStatus::ReadFault:
+        case StorageStatus::WriteFault:
+        case StorageStatus::InvalidState:
+            break;
+    }
+    return {};
 }
 
 }  // namespace tarvik

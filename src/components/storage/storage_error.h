@@ -34,13 +34,23 @@ StorageStatus StorageStatusFromErrno(int error_number, StorageStatus otherwise) 
 
 class StorageError : public ComponentError {
   public:
-    StorageError(StorageStatus status, const std::string& what)
-        : ComponentError(ToComponentStatus(status), what), storage_status_(status) {}
+    // error_number: the operating system's error number behind the failure, 0 when none.
+    StorageError(StorageStatus status, const std::string& what, int error_number = 0)
+        : ComponentError(ToComponentStatus(status), what),
+          storage_status_(status),
+          error_number_(error_number) {}
     StorageStatus storage_status() const noexcept { return storage_status_; }
     std::int32_t code() const noexcept { return StorageStatusCode(storage_status_); }
+    int error_number() const noexcept { return error_number_; }
 
   private:
     StorageStatus storage_status_;
+    int error_number_;
 };
+
+// Why the storage failed, in words a user reads: the operating system's reason ("No space left
+// on device", "Permission denied") when it gave one, else the status's; empty when there is
+// nothing more to say than the status code.
+std::string StorageReason(const StorageError& error);
 
 }  // namespace tarvik

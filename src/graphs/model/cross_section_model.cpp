@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "export/discharge_share.h"
 #include "export/station_values.h"
 #include "fields/column_range.h"
 #include "fields/field.h"
@@ -55,7 +56,8 @@ std::string Printf(const char* format, double a, double b = 0.0) {
 
 }  // namespace
 
-bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stationNoun) {
+bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stationNoun,
+                               const std::vector<QualityFinding>& findings) {
     const CColumnTable& table = std::as_const(data).StationTable();
     stations_.clear();
     tip_lines_.clear();
@@ -69,7 +71,9 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
     const std::vector<double> dep = Shown(table, col::kDepth);
     const std::vector<double> start = Shown(table, col::kStart);
     const std::vector<double> end = Shown(table, col::kEnd);
-    const std::vector<double> percent = Shown(table, col::kShare);
+    // Without a rating the share of the measured total, as the legend then says.
+    const DischargeShares shares = StationDischargeShares(data);
+    shares_of_rated_ = shares.ofRated;
     const DoubleArray* edge = table.Column(col::kIsEdge, 0);
     const auto at = [](const std::vector<double>& v, std::size_t i) {
         return i < v.size() ? v[i] : 0.0;
@@ -80,9 +84,22 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
         s.depth = at(dep, i);
         s.start = at(start, i);
         s.end = at(end, i);
-        s.percent = at(percent, i);
+        s.percent = i < shares.percent.size() ? shares.percent[i].value_or(0.0) : 0.0;
         s.isEdge = edge != nullptr && i < edge->Count() ? edge->Data()[i] : 0.0;
         stations_.push_back(s);
+    }
+    for (const QualityFinding& f : findings) {
+        if (!f.station || *f.station < 0 ||
+            static_cast<std::size_t>(*f.station) >= stations_.size())
+            continue;
+        CrossSectionStation& s = stations_[static_cast<std::size_t>(*f.station)];
+        const bool alert = f.level == QualityLevel::Alert;
+        // Alerts first, each level in the order found.
+        const auto after = std::find_if(s.findings.begin(), s.findings.end(),
+                                        [](const auto& t) { return t.rfind("Alert: ", 0) != 0; });
+        const std::string line = std::string(alert ? "Alert: " : "Warning: ") + f.message;
+        s.findings.insert(alert ? after : s.findings.end(), line);
+        s.alert = s.alert || alert;
     }
 
     const CField* share = FieldOf(table, col::kShare);
@@ -134,7 +151,7 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
     y_axis_.decimals = depth->Precision();
     y_axis_.title = AxisTitle(*depth);
 
-    legend_ = {"% Discharge", Printf("< %.1f%%", warning_level_),
+    legend_ = {DischargeShareTitle(shares_of_rated_), Printf("< %.1f%%", warning_level_),
                Printf("%.1f%% to %.1f%%", warning_level_, alert_level_),
                Printf("> %.1f%%", alert_level_)};
     noun_ = stationNoun;
@@ -144,8 +161,15 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
         const CField* field = FieldOf(table, name);
         if (field == nullptr || table.Column(name, 0) == nullptr)
             continue;
+        std::vector<double> values = Shown(table, name);
+        std::string title = field->Title();
+        if (name == col::kShare) {
+            title = DischargeShareTitle(shares_of_rated_);
+            for (std::size_t i = 0; i < stations_.size() && i < values.size(); ++i)
+                values[i] = stations_[i].percent;
+        }
         tip_lines_.push_back(
-            {field->Title(), field->DisplayUnitName(), field->Precision(), Shown(table, name)});
+            {title, field->DisplayUnitName(), field->Precision(), std::move(values)});
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphs/model/plot_state.h"
+#include "processing/quality.h"
 
 namespace tarvik {
 class COrvProcessedData;
@@ -20,8 +21,10 @@ struct CrossSectionStation {
     double depth = 0.0;
     double start = 0.0;
     double end = 0.0;
-    double percent = 0.0;
+    double percent = 0.0;  // of the rated discharge, or of the measured one without a rating
     double isEdge = 0.0;
+    bool alert = false;                 // a quality finding of alert level
+    std::vector<std::string> findings;  // "Alert: <message>", alerts first
 };
 
 struct CrossSectionLayout {
@@ -35,8 +38,10 @@ struct CrossSectionLayout {
 class CrossSectionModel {
   public:
     // Reads the station table and the fields' display settings; false (with the ranges, texts
-    // and levels kept) when the depth or the location column is missing.
-    bool Reload(COrvProcessedData& data, const std::string& stationNoun);
+    // and levels kept) when the depth or the location column is missing. The findings mark
+    // their stations.
+    bool Reload(COrvProcessedData& data, const std::string& stationNoun,
+                const std::vector<QualityFinding>& findings = {});
     // Both the depth and the location columns were found at the last reload.
     bool Drawable() const { return drawable_; }
     const std::vector<CrossSectionStation>& Stations() const { return stations_; }
@@ -66,6 +71,8 @@ class CrossSectionModel {
 
     // "<noun> #<i> (click to select)", or "Start Edge" / "End Edge" with the same ending.
     std::string TipTitle(int i) const;
+    // Whether the share is of the rated discharge (else of the measured total).
+    bool SharesOfRated() const { return shares_of_rated_; }
     // Location, depth, mean speed, discharge and share of station i, one line each ("Title"
     // padded to 20, " = ", the value in the field's precision and display unit), joined by
     // CR LF; a missing column leaves its line out.
@@ -92,6 +99,7 @@ class CrossSectionModel {
     Argb alert_ = 0xFFFF0000;
     std::array<std::string, 4> legend_;
     std::string noun_ = "Location";
+    bool shares_of_rated_ = false;
 };
 
 }  // namespace tarvik::graphs

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "components/collection_nodes.h"
+#include "export/discharge_share.h"
+#include "export/station_values.h"
 #include "fields/column_range.h"
+#include "graphs/model/plot_marks.h"
 #include "processing/document_processing.h"
 
 namespace tarvik::graphs {
@@ -37,6 +41,18 @@ struct Extent {
     double hi = -kMissingValue;
     bool Any() const { return lo <= hi; }
 };
+
+// The station shares of the measured total where no rating is entered: the graph of "% Discharge"
+// then shows those (as the legend says), not the stored column that is missing throughout.
+std::optional<DischargeShares> MeasuredShares(const COrvProcessedData& data, int kind,
+                                              std::string_view field) {
+    if (kind != kGraphBursts || field != station_column::kShare)
+        return std::nullopt;
+    DischargeShares shares = StationDischargeShares(data);
+    if (shares.ofRated)
+        return std::nullopt;
+    return shares;
+}
 
 Extent ColumnExtent(const CColumnTable& table, const CField& field, int columns) {
     Extent e;
@@ -268,6 +284,18 @@ void GraphModel::AddSeries(GraphAxis axis, const CField& field, const CColumnTab
         s.y = table.Column(field.Name(), c);
         if (!s.y)
             continue;
+        if (c == 0 && field.Name() == station_column::kShare && settings_.kind == kGraphBursts) {
+            const auto measured = MeasuredShares(data_, settings_.kind, field.Name());
+            s.name = DischargeShareTitle(!measured);
+            if (measured) {
+                auto shares = std::make_unique<DoubleArray>(s.y->Count());
+                for (std::size_t i = 0; i < shares->Count() && i < measured->percent.size(); ++i)
+                    if (measured->percent[i])
+                        shares->Set(i, *measured->percent[i]);
+                derived_.push_back(std::move(shares));
+                s.y = derived_.back().get();
+            }
+        }
         s.count = static_cast<int>(std::min(x->Count(), s.y->Count()));
         s.xUnit = DisplayMap(*bottomField);
         s.yUnit = DisplayMap(field);
@@ -420,6 +448,14 @@ bool GraphModel::ScaleOf(std::string_view name, GraphAxis axis, AxisScale& out) 
         if (!table || table->Find(name) < 0)
             return false;
         e = ColumnExtent(*table, *field, std::max(columns, 1));
+        if (const auto measured = MeasuredShares(data_, settings_.kind, name)) {
+            e = Extent{};
+            for (const std::optional<double>& v : measured->percent)
+                if (v) {
+                    e.lo = std::min(e.lo, *v);
+                    e.hi = std::max(e.hi, *v);
+                }
+        }
         if (!e.Any()) {
             e.lo = 0.0;
             e.hi = 1.0;
@@ -515,6 +551,15 @@ void GraphModel::ApplyColors() {
 void GraphModel::Reload() {
     plot_.left.clear();
     plot_.right.clear();
+    plot_.marks.clear();
+    // Stations with an alert are marked where the graph shows stations.
+    if (settings_.kind == kGraphBursts) {
+        plot_.marks = MarksOfFindings(findings_);
+        const CField* share = Fields().Find(station_column::kShare);
+        plot_.markColor = share && share->Settings()
+                              ? share->Settings()->Read<std::uint32_t>("AlertColor", 0xFFFF0000)
+                              : 0xFFFF0000;
+    }
     derived_.clear();
     ApplyColors();
     const CColumnTable* table = ValueTable();

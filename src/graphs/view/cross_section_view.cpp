@@ -53,7 +53,8 @@ void CrossSectionView::OnDataSetEvent(int code, int index) {
 
 void CrossSectionView::Redraw(bool reload) {
     if (reload)
-        model_.Reload(data_, noun_ ? noun_() : std::string("Location"));
+        model_.Reload(data_, noun_ ? noun_() : std::string("Location"),
+                      findings_ ? findings_() : std::vector<QualityFinding>{});
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (buffer_.size() != size)
         buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
@@ -131,6 +132,18 @@ void CrossSectionView::Draw(QPainter& p, QRect client) {
             p.drawLine(r.bottomLeft(), r.bottomRight());
         }
 
+        // Stations with an alert: hatched and outlined in the alert colour, over any class.
+        const QColor alert = Qc(model_.AlertColor());
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+            if (!stations[i].alert)
+                continue;
+            const QRect r = Qr(model_.StationRect(static_cast<int>(i), l));
+            p.fillRect(r, QBrush(alert, Qt::BDiagPattern));
+            p.setPen(QPen(alert, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(1, 1, -1, -1));
+        }
+
         // The water surface and the bed through the station depths.
         if (!stations.empty()) {
             double lo = stations.front().location;
@@ -160,9 +173,19 @@ QString CrossSectionView::TipAt(QPoint point) const {
         return {};
     QString lines = QString::fromStdString(model_.TipText(i)).toHtmlEscaped();
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The station's findings below its values, alerts in the alert colour.
+    QString findings;
+    const CrossSectionStation& s = model_.Stations()[static_cast<std::size_t>(i)];
+    for (const std::string& f : s.findings) {
+        const bool alert = f.rfind("Alert: ", 0) == 0;
+        findings +=
+            QStringLiteral("<p style=\"margin:2px 0; color:%1\">%2</p>")
+                .arg(alert ? Qc(model_.AlertColor()).darker(120).name() : QStringLiteral("#a05000"),
+                     QString::fromStdString(f).toHtmlEscaped());
+    }
     // A fixed-pitch face keeps the " = " signs of the lines aligned.
-    return QStringLiteral("<b>%1</b><pre style=\"font-family: monospace\">%2</pre>")
-        .arg(QString::fromStdString(model_.TipTitle(i)).toHtmlEscaped(), lines);
+    return QStringLiteral("<b>%1</b><pre style=\"font-family: monospace\">%2</pre>%3")
+        .arg(QString::fromStdString(model_.TipTitle(i)).toHtmlEscaped(), lines, findings);
 }
 
 void CrossSectionView::paintEvent(QPaintEvent*) {

@@ -24,6 +24,10 @@ class CrossSectionView : public QWidget {
                      std::function<bool()> fieldSettings, QWidget* parent = nullptr);
     ~CrossSectionView() override;
 
+    // Where the quality findings that mark the stations come from, at each reload.
+    void SetFindingsSource(std::function<std::vector<QualityFinding>()> source) {
+        findings_ = std::move(source);
+    }
     void Redraw(bool reload);
     const CrossSectionModel& Model() const { return model_; }
     const CrossSectionLayout& Layout() const { return layout_; }
@@ -45,6 +49,7 @@ class CrossSectionView : public QWidget {
     COrvProcessedData& data_;
     std::function<std::string()> noun_;
     std::function<bool()> field_settings_;
+    std::function<std::vector<QualityFinding>()> findings_;
     CrossSectionModel model_;
     CrossSectionLayout layout_;
     QImage buffer_;

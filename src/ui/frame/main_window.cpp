@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -18,6 +19,7 @@
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/menu_panel.h"
+#include "ui/web/report_view.h"
 #include "ui/window/command_runner.h"
 #include "ui/window/native_popup.h"
 
@@ -33,11 +35,19 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
       data_(new DataPage(app, this)),
       results_(new ResultsPage(app, runner, this)),
       results_page_(static_cast<ResultsPage*>(results_)),
-      tabs_(new QTabBar(this)) {
+      tabs_(new QTabBar(this)),
+      notice_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(menu_);
+    // Red as an alarm, between the menu and the page, so no one takes the measurement for saved.
+    notice_->setObjectName(QStringLiteral("unsavedNotice"));
+    notice_->setWordWrap(true);
+    notice_->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgb(200, 30, 30); color: white; font-weight: bold; padding: 4px; }"));
+    notice_->hide();
+    layout->addWidget(notice_);
     auto* pages = new QVBoxLayout;
     pages->setContentsMargins(3, 0, 5, 5);
     pages->addWidget(stack_);
@@ -50,7 +60,13 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setExpanding(false);
     tabs_->setDrawBase(true);
-    connect(tabs_, &QTabBar::tabBarClicked, this, &MainWindow::OnTabClicked);
+    // A click on another tab, or an arrow key on the bar, changes the selection; a click on the
+    // selected tab changes nothing there but still shows its page.
+    connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::OnTabClicked);
+    connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index == tabs_->currentIndex())
+            OnTabClicked(index);
+    });
     connect(menu_, &MenuPanel::nativeCommand, this, [this](int id, QRect anchor) {
         NativeCommand(id, QRect(menu_->mapTo(this, anchor.topLeft()), anchor.size()));
     });
@@ -148,6 +164,13 @@ void MainWindow::SetTitle(const std::string& title) {
 
 void MainWindow::RefreshMenu() {
     menu_->Reload();
+    ShowUnsavedNotice();
+}
+
+void MainWindow::ShowUnsavedNotice() {
+    const QString text = QString::fromStdString(app_.Window().UnsavedNotice());
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
 }
 
 void MainWindow::StartCollectionTimer() {
@@ -162,6 +185,11 @@ void MainWindow::StopCollectionTimer() {
 
 void MainWindow::ShowAboutBox(const std::filesystem::path& page) {
     ShowAboutDialog(app_, runner_, page, this);
+}
+
+void MainWindow::ShowReport(const std::filesystem::path& page) {
+    ReportView view(app_, page, this);
+    view.exec();
 }
 
 void MainWindow::CloseForQuit() {
@@ -196,8 +224,14 @@ void MainWindow::NativeCommand(int id, const QRect& anchor) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!quitting_) {
-        // The model asks to save changes and then ends the program through Quit.
-        app_.Window().Close();
+        // The model asks to save changes and then ends the program through Quit; a save that
+        // was wanted and failed keeps the window, the only copy of the measurement, open.
+        bool closed = false;
+        runner_.Act([this, &closed] { closed = app_.Window().Close(); });
+        if (!closed && !quitting_) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }
@@ -221,6 +255,21 @@ void MainWindow::ReportKeyProblems(const QStringList& problems) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (swallowed_key_ != 0 &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == swallowed_key_) {
+            if (!key->isAutoRepeat()) {
+                // Released; or pressed anew, when the release went elsewhere: that press is
+                // the operator's own.
+                swallowed_key_ = 0;
+                if (event->type() == QEvent::KeyRelease)
+                    return true;
+            } else {
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress && !quitting_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only keys meant for this window; a modal dialog keeps its own.
@@ -244,6 +293,14 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
     const int k = key->key();
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
     const bool escape = k == Qt::Key_Escape;
+    if (target == tabs_ && (enter || k == Qt::Key_Space) &&
+        !(key->modifiers() & ~Qt::KeypadModifier) &&
+        !app_.Window().TabShowsPage(tabs_->currentIndex())) {
+        // A command showed a page no tab stands for: on the bar, Enter and Space show the
+        // selected tab's page again, as a click on it does. Otherwise Enter is the page's.
+        OnTabClicked(tabs_->currentIndex());
+        return true;
+    }
     if (!enter && !escape)
         return false;
     if (key->modifiers() & ~(Qt::KeypadModifier))
@@ -267,13 +324,18 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
 void MainWindow::OnTabClicked(int index) {
     if (updating_tabs_ || index < 0)
         return;
-    app_.Window().TabClicked(index);
-    RefreshMenu();
+    // A page shown puts the focus into its first field; a crew stepping through the tabs with
+    // the arrow keys keeps it on the bar.
+    const bool keep_focus = tabs_->hasFocus();
+    runner_.Act([this, index] { app_.Window().TabClicked(index); });
+    if (keep_focus)
+        tabs_->setFocus(Qt::TabFocusReason);
 }
 
 void MainWindow::OnDataEvent(int code) {
     if (Page* page = VisiblePage())
         page->DataChanged(code);
+    ShowUnsavedNotice();
 }
 
 }  // namespace tarvik::ui

@@ -13,6 +13,7 @@
 
 #include "ui/keys/accelerator_table.h"
 
+class QLabel;
 class QStackedWidget;
 class QTabBar;
 
@@ -46,8 +47,13 @@ class MainWindow : public QWidget {
     bool TimerRunning() const { return timer_.isActive(); }
     // The about box over this window.
     void ShowAboutBox(const std::filesystem::path& page);
+    // The discharge report page, modal over the window.
+    void ShowReport(const std::filesystem::path& page);
     // Ends the window without asking again (the model has asked already).
     void CloseForQuit();
+    // A message box closed while `key` was held down: that press was the box's, so the key's
+    // repeats and its release never reach the page (Enter would run the page's Enter again).
+    void SwallowKeyUntilReleased(int key) { swallowed_key_ = key; }
 
     // A native command identifier: a button's command, a popup below `anchor` (in this
     // window's coordinates), the settings viewer or the diagnostics.
@@ -58,6 +64,8 @@ class MainWindow : public QWidget {
     MenuPanel& Menu() { return *menu_; }
     Page* VisiblePage() const;
     QTabBar& Tabs() { return *tabs_; }
+    // The line that says the measurement is not saved; hidden while there is nothing to say.
+    const QLabel& UnsavedNotice() const { return *notice_; }
     const AcceleratorTable& GlobalKeys() const { return global_keys_; }
     const AcceleratorTable& PageKeys() const { return page_keys_; }
 
@@ -76,6 +84,7 @@ class MainWindow : public QWidget {
     bool HandleKey(QKeyEvent* key, QObject* target);
     void OnTabClicked(int index);
     void OnDataEvent(int code);
+    void ShowUnsavedNotice();
 
     Application& app_;
     CommandRunner& runner_;
@@ -86,6 +95,7 @@ class MainWindow : public QWidget {
     Page* results_;
     ResultsPage* results_page_;
     QTabBar* tabs_;
+    QLabel* notice_;
     QTimer timer_;
     AcceleratorTable global_keys_;
     AcceleratorTable page_keys_;
@@ -93,6 +103,7 @@ class MainWindow : public QWidget {
     bool updating_tabs_ = false;
     bool quitting_ = false;
     bool first_paint_sent_ = false;
+    int swallowed_key_ = 0;
     int events_cookie_ = 0;
 };
 

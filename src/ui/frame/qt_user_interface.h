@@ -32,6 +32,9 @@ class QtUserInterface : public IUserInterface {
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override;
     std::optional<std::filesystem::path> ChooseFolder(const std::string& title) override;
+    std::optional<std::filesystem::path> ChooseSaveFile(
+        const std::string& title, const std::string& filter,
+        const std::filesystem::path& start) override;
     void SetWaitCursor(bool on) override;
     void StartCollectionTimer() override;
     void StopCollectionTimer() override;

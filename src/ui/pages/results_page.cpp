@@ -19,6 +19,7 @@ ResultsPage::ResultsPage(Application& app, CommandRunner& runner, QWidget* paren
       cross_section_(new graphs::CrossSectionView(
           app.Data(), [&app] { return app.StationNoun(); },
           [&app] { return app.Ui().RunDialog(kDialogFieldSettings); }, this)) {
+    cross_section_->SetFindingsSource([&app] { return app.ShownFindings(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(information_);
@@ -36,10 +37,18 @@ void ResultsPage::Enter() {
         mover_(app_.System().IsMetric() ? x : x / 3.28084);
     }
     runner_.Act([this] { app_.ResultsEnter(); });
+    // Still here (a question answered No, a value refused): the location is ready to be typed
+    // again.
+    if (app_.Window().Stage() == stage && station_->isVisible())
+        station_->FocusFirst();
 }
 
 void ResultsPage::Escape() {
     runner_.Act([this] { app_.ResultsEscape(); });
+    // Discard while reviewing refills the panel's model and nothing else: the inputs and the
+    // buttons follow it here, so a later Update stores what is shown.
+    if (!app_.IsConnected() && information_->isVisible())
+        information_->Refresh();
 }
 
 void ResultsPage::showEvent(QShowEvent* event) {
@@ -50,8 +59,11 @@ void ResultsPage::showEvent(QShowEvent* event) {
 void ResultsPage::Refresh() {
     const int stage = app_.Window().Stage();
     const bool information = stage == 0 || stage == 6;
-    const bool switched = stage != shown_stage_;
-    shown_stage_ = stage;
+    // Another stage, or another station in the panel (a new one, or browsing): its values are
+    // selected for typing over.
+    const StationKey key{stage, app_.Data().SelectedStation(), app_.Data().StationCount()};
+    const bool switched = key != shown_;
+    shown_ = key;
     if (information) {
         station_->hide();
         information_->Refresh();

@@ -52,7 +52,11 @@ class ResultsPage : public Page {
     StationPanelWidget* station_;
     graphs::CrossSectionView* cross_section_;
     std::function<void(double)> mover_;
-    int shown_stage_ = -1;
+    struct StationKey {
+        int stage = -1, selected = -1, count = -1;
+        bool operator==(const StationKey&) const = default;
+    };
+    StationKey shown_;
 };
 
 }  // namespace tarvik::ui

@@ -1,10 +1,14 @@
 #pragma once
-// Watches a panel's number inputs: leaving one whose text is not a number shows a pale-yellow
-// tip under it (the value is stored as 0); leaving any input or typing hides the tip.
+// Watches a panel's number inputs: leaving one whose text will not be stored as typed shows a
+// pale-yellow tip under it that says what will happen to it (the core's note); leaving any input,
+// typing, or the panel being hidden (another page) hides the tip.
 #include <QList>
 #include <QObject>
 
+#include "app/number_entry.h"
+
 class QLineEdit;
+class QWidget;
 
 namespace tarvik::ui {
 
@@ -13,7 +17,7 @@ class TipWindow;
 class NumberTip : public QObject {
     Q_OBJECT
   public:
-    NumberTip(QList<QLineEdit*> numbers, bool integers, QWidget* owner);
+    NumberTip(QList<QLineEdit*> numbers, NumberKind kind, QWidget* owner);
     ~NumberTip() override;
     TipWindow& Tip() { return *tip_; }
 
@@ -21,11 +25,9 @@ class NumberTip : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool integers_;
+    NumberKind kind_;
+    QWidget* owner_;
     TipWindow* tip_;
 };
-
-// What an unparsable number says.
-inline constexpr const char* kNotANumber = "Not a number: it is stored as 0.";
 
 }  // namespace tarvik::ui

@@ -13,6 +13,8 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "app/number_entry.h"
+#include "components/text_format.h"
 #include "ui/panels/depth_schematic_widget.h"
 #include "ui/panels/help_panel_widget.h"
 #include "ui/panels/number_tip.h"
@@ -27,15 +29,17 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QString Number(double v, int decimals) {
-    return decimals < 0 ? QString::number(v, 'g', 8) : QString::number(v, 'f', decimals);
-}
-
 double Read(const QLineEdit* edit) {
     // A point as the decimal separator whatever the locale; what is not a number reads 0.
-    bool ok = false;
-    const double v = edit->text().trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return NumberOrZero(edit->text().toStdString());
+}
+
+// Setting a text clears the selection even when the text stays: a value shown again keeps the
+// selection that lets the next key replace it.
+void Show(QLineEdit* edit, double value, int decimals) {
+    const QString text = QString::fromStdString(InputText(value, decimals));
+    if (edit->text() != text)
+        edit->setText(text);
 }
 
 QLabel* BigValue(QWidget* parent) {
@@ -85,7 +89,8 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
       results_(new QGroupBox(this)),
       clock_(new ProgressClockWidget(this)),
       schematic_(new DepthSchematicWidget(this)),
-      help_(new HelpPanelWidget(app.Folders().help, this)),
+      help_(new HelpPanelWidget(app.Folders().help, this,
+                                [&app] { return app.System().IsMetric(); })),
       profiles_(new ProfileGraphs(app, this)),
       enter_(new QPushButton(this)),
       escape_(new QPushButton(this)),
@@ -141,7 +146,7 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
     number_tip_ = new NumberTip(
         {location_.edit, user_depth_.edit, gauge_.edit, aux_gauge_.edit, corr_factor_.edit,
          transducer_.edit, ice_thickness_.edit, ice_depth_.edit, slush_depth_.edit},
-        false, this);
+        NumberKind::Decimal, this);
     help_->Follow(this,
                   {{location_.edit, QStringLiteral("StationLocation")},
                    {user_depth_.edit, QStringLiteral("UserWaterDepth")},
@@ -229,8 +234,12 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
             [this, &model] { runner_.Act([&] { model.Delete(); }); });
     connect(save_, &QPushButton::clicked, this,
             [this, &model] { runner_.Act([&] { model.SaveChanges(); }); });
-    connect(discard_, &QPushButton::clicked, this,
-            [this, &model] { runner_.Act([&] { model.DiscardChanges(); }); });
+    connect(discard_, &QPushButton::clicked, this, [this, &model] {
+        runner_.Act([&] { model.DiscardChanges(); });
+        // The stored values back in the inputs, and the buttons as they stand after a refresh.
+        Refresh();
+        FocusFirst();
+    });
     connect(previous_, &QPushButton::clicked, this, [this] { runner_.Run("PreviousStation"); });
     connect(next_, &QPushButton::clicked, this, [this] { runner_.Run("NextStation"); });
 }
@@ -240,16 +249,16 @@ void StationPanelWidget::Refresh() {
     model.Fill();
     const StationPanelInputs& in = model.Inputs();
     loading_ = true;
-    location_.edit->setText(Number(in.location, location_.decimals));
-    user_depth_.edit->setText(Number(in.userWaterDepth, user_depth_.decimals));
-    gauge_.edit->setText(Number(in.gaugeHeight, gauge_.decimals));
-    aux_gauge_.edit->setText(Number(in.auxGaugeHeight, aux_gauge_.decimals));
-    corr_factor_.edit->setText(Number(in.velCorrFactor, corr_factor_.decimals));
-    transducer_.edit->setText(Number(in.transducerDepth, transducer_.decimals));
+    Show(location_.edit, in.location, location_.decimals);
+    Show(user_depth_.edit, in.userWaterDepth, user_depth_.decimals);
+    Show(gauge_.edit, in.gaugeHeight, gauge_.decimals);
+    Show(aux_gauge_.edit, in.auxGaugeHeight, aux_gauge_.decimals);
+    Show(corr_factor_.edit, in.velCorrFactor, corr_factor_.decimals);
+    Show(transducer_.edit, in.transducerDepth, transducer_.decimals);
     surface_->setCurrentIndex(in.surface);
-    ice_thickness_.edit->setText(Number(in.iceThickness, ice_thickness_.decimals));
-    ice_depth_.edit->setText(Number(in.iceDepth, ice_depth_.decimals));
-    slush_depth_.edit->setText(Number(in.slushDepth, slush_depth_.decimals));
+    Show(ice_thickness_.edit, in.iceThickness, ice_thickness_.decimals);
+    Show(ice_depth_.edit, in.iceDepth, ice_depth_.decimals);
+    Show(slush_depth_.edit, in.slushDepth, slush_depth_.decimals);
     loading_ = false;
     ShowView();
     ShowProgress(app_.Window().Progress());

@@ -51,6 +51,10 @@ bool ApplicationObject::IsDataPresent() const {
     return app_.IsDataPresent();
 }
 
+bool ApplicationObject::CanSave() const {
+    return app_.CanSave();
+}
+
 int ApplicationObject::TabCount() const {
     return app_.TabCount();
 }

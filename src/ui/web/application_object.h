@@ -37,6 +37,7 @@ class ApplicationObject : public QObject {
     Q_PROPERTY(bool IsConnected READ IsConnected NOTIFY changed)
     Q_PROPERTY(bool IsDataFileLoaded READ IsDataFileLoaded NOTIFY changed)
     Q_PROPERTY(bool IsDataPresent READ IsDataPresent NOTIFY changed)
+    Q_PROPERTY(bool CanSave READ CanSave NOTIFY changed)
     Q_PROPERTY(int TabCount READ TabCount NOTIFY changed)
     Q_PROPERTY(int VelocityReference READ VelocityReference NOTIFY changed)
     Q_PROPERTY(bool ShowHelp READ ShowHelp WRITE SetShowHelp NOTIFY changed)
@@ -51,6 +52,8 @@ class ApplicationObject : public QObject {
     bool IsConnected() const;
     bool IsDataFileLoaded() const;
     bool IsDataPresent() const;
+    // A measurement opened, finished or being recorded: Save and Save As apply.
+    bool CanSave() const;
     int TabCount() const;
     int VelocityReference() const;
     bool ShowHelp() const;
