@@ -76,16 +76,4 @@ void RewriteCompoundFile(const std::filesystem::path& from, const std::filesyste
     writer.Commit();
 }
 
-void CopyWithStreamChecksums(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const CompoundFileReader reader = CompoundFileReader::Open(from);
-    CompoundFileWriter writer = CompoundFileWriter::Create(to);
-    writer.Root().SetClassId(reader.Root().class_id());
-    CopyTree(reader.Root(), writer.Root(), "", [](const std::string& path, const std::string&) {
-        return ElementEdit::Drop(path == kStreamChecksumsElement);
-    });
-    writer.Root().WriteStream(kStreamChecksumsElement,
-                              EncodeStreamChecksums(writer.StreamChecksums()));
-    writer.Commit();
-}
-
 }  // namespace tarvik::test

@@ -58,8 +58,5 @@ using EditFunction = std::function<ElementEdit(const std::string& path, const st
 void RewriteCompoundFile(const std::filesystem::path& from, const std::filesystem::path& to,
                          const EditFunction& edit);
 
-// Writes `to` as a copy of `from` whose stream checksums (new, or replacing the old ones) match
-// its streams, as though this program had saved it: for fixtures whose values are made up.
-void CopyWithStreamChecksums(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace tarvik::test

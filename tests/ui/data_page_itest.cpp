@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "graphs/view/graph_window.h"
-#include "support/measurement_file_support.h"
 #include "support/test_dir.h"
 #include "ui/pages/data_page.h"
 #include "ui/support/window_fixture.h"
@@ -15,8 +14,7 @@ namespace {
 
 ui::DataPage* OpenAndShowDataPage(WindowFixture& f) {
     const auto path = TestPath("river.tds");
-    // Its values are made up, some beyond what water can do: it passes as saved by this program.
-    CopyWithStreamChecksums(DataPath("measurement_seeds/small.tds"), path);
+    std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
     const CommandRun run = f.runner->Run("OpenFile \"" + path.string() + "\"");
     EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
     if (f.window->Tabs().count() < 5)

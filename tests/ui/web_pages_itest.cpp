@@ -24,7 +24,6 @@
 
 #include "app/application.h"
 #include "app/recent_files.h"
-#include "support/measurement_file_support.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
 #include "ui/frame/main_window.h"
@@ -331,8 +330,7 @@ TEST_F(WebWindow, ConnectionPageShowsTheInstrumentAndEscapeAsksBeforeDisconnecti
 
 TEST_F(WebWindow, RecentFilesAreListedOnStartAndOneOpens) {
     const std::filesystem::path file = test::TestPath("river.tds");
-    // Its values are made up, some beyond what water can do: it passes as saved by this program.
-    test::CopyWithStreamChecksums(test::DataPath("measurement_seeds/small.tds"), file);
+    std::filesystem::copy_file(test::DataPath("measurement_seeds/small.tds"), file);
     AddToRecentFiles(*app_->Settings(), test::TestPath("older.tds").string());
     AddToRecentFiles(*app_->Settings(), file.string());
     ASSERT_NO_FATAL_FAILURE(Open());

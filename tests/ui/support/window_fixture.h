@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/application.h"
-#include "support/measurement_file_support.h"
 #include "support/test_dir.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/frame/main_window.h"
@@ -27,8 +26,7 @@ namespace tarvik::test {
 // A measurement of a few stations, copied into the test's own folder so a test may change it.
 inline std::filesystem::path CopyOfSmallMeasurement() {
     const auto path = TestPath("river.tds");
-    // Its values are made up, some beyond what water can do: it passes as saved by this program.
-    CopyWithStreamChecksums(DataPath("measurement_seeds/small.tds"), path);
+    std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
     return path;
 }
 
