@@ -6,6 +6,8 @@
 
 #include "app/command_table.h"
 #include "app/communicator_session_link.h"
+#include "app/dialogs/settings_commit.h"
+#include "app/dialogs/settings_draft.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
 #include "app/recent_files.h"
@@ -18,12 +20,20 @@
 #include "instrument/recording_status_indicator.h"
 
 namespace tarvik {
+namespace {
+
+// The setup commands act on the tab of the instrument's settings only.
+constexpr const char* kOnlyOnTheSystemSettingsTab =
+    "This command is available on the System Settings tab only.";
+
+}  // namespace
 
 Application::Application(IUserInterface& ui, Options options)
     : ui_(ui),
       options_(std::move(options)),
       session_(MakeSession()),
-      window_(*this),
+      converter_(std::make_unique<COrvSystemConverter>(session_->System())),
+      window_(WindowContext{ui_, *session_, communicator_, *converter_, settings_, *this}),
       information_(Panels()),
       station_panel_(Panels()) {
     indicator_ =
@@ -32,7 +42,6 @@ Application::Application(IUserInterface& ui, Options options)
     session_->SetLink(session_link_.get());
     // Every file this program writes says which version wrote it, whichever save it is.
     session_->File().SetProgramVersion(kVersionString);
-    converter_ = std::make_unique<COrvSystemConverter>(session_->System());
     communicator_.SetSampleSink(&session_->Data(), &session_->System(), converter_.get());
 }
 
@@ -203,6 +212,13 @@ bool Application::CanSave() const {
 }
 
 void Application::ConfirmUnappliedEdits() {
+    if (information_.HasUnappliedEdits() &&
+        ui_.MessageBox("Do you want to save the changes you typed in the site information?",
+                       "Save typed changes?", MessageButtons::YesNo) == MessageAnswer::Yes &&
+        information_.Apply()) {
+        Data().ReprocessAll();
+        DoSaveFile();
+    }
     if (!station_panel_.HasUnappliedEdits())
         return;
     const std::string text =
@@ -373,17 +389,17 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoSetupDialog(kDialogDataCollection);
             break;
         case CommandId::ShowDischargeRatingDialog:
-            ui_.RunDialog(kDialogRating);
+            result = RunCommandDialog(kDialogRating);
             break;
         case CommandId::ShowApplicationSettings:
             DoApplicationSettings();
             break;
         case CommandId::ShowAllFieldSettings:
-            ui_.RunDialog(kDialogFieldSettings);
+            RunCommandDialog(kDialogFieldSettings);
             NotifyViews(kEventAllSettings);
             break;
         case CommandId::ShowAzimuthDialog:
-            ui_.RunDialog(kDialogAzimuth);
+            RunCommandDialog(kDialogAzimuth);
             break;
         case CommandId::VelocityReferenceSystem:
             DoVelocityReference(0);
@@ -422,7 +438,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::CompassCalibration:
-            ret = Variant(ui_.RunDialog(kDialogCompassCalibration));
+            ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
             DoSetSystemTime();
@@ -605,7 +621,8 @@ void Application::DoStartMeasurement() {
             "A measurement is being recorded to %s. Do you want to end it and start a new "
             "measurement?",
             *recording);
-        if (ui_.MessageBox(text, "Start Measurement?", MessageButtons::YesNo) !=
+        // No by default: a second Enter must not end the recording.
+        if (ui_.MessageBox(text, "Start Measurement?", MessageButtons::YesNoDefaultNo) !=
                 MessageAnswer::Yes ||
             !session_->SaveChangesIfWanted()) {
             return;
@@ -665,7 +682,7 @@ bool Application::DoStopStation() {
 }
 
 void Application::DoExportData() {
-    if (!ui_.RunDialog(kDialogExport))
+    if (!RunCommandDialog(kDialogExport))
         return;
     WaitCursor wait(ui_);
     COrvExporter exporter(Data(), settings_->CreateNode("Export"),
@@ -679,16 +696,18 @@ void Application::DoExportData() {
 }
 
 void Application::DoSetupDialog(int dialog) {
-    if (window_.CurrentTab() != 1)
+    if (window_.CurrentTab() != 1) {
+        FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
-    if (ui_.RunDialog(dialog) && !communicator_.WriteSetup(ui_.MainWindow())) {
+    }
+    if (RunCommandDialog(dialog) && !communicator_.WriteSetup(ui_.MainWindow())) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");
 }
 
 void Application::DoApplicationSettings() {
-    if (!ui_.RunDialog(kDialogProgramSettings))
+    if (!RunCommandDialog(kDialogProgramSettings))
         return;
     session_->ApplyUnitSystem(settings_);
     window_.ShowHtmlPage("");
@@ -697,15 +716,55 @@ void Application::DoApplicationSettings() {
 
 void Application::DoVelocityReference(std::uint8_t reference) {
     System().SetVelocityReference(reference);
-    Data().ReprocessAll();
-    NotifyViews(kEventDataSet);
+    CommitProcessingChange(Data(), *this);
 }
 
 void Application::DoProcessingDialog(int dialog) {
-    if (ui_.RunDialog(dialog)) {
-        Data().ReprocessAll();
-        NotifyViews(kEventDataSet);
+    // The dialog commits on Apply and on OK; nothing is left to do here.
+    RunCommandDialog(dialog);
+}
+
+NativeContext Application::Natives() {
+    return NativeContext{*session_, settings_, gps_, ui_};
+}
+
+DialogContext Application::DialogContextFor(int id) {
+    DialogContext context;
+    context.system = &System();
+    context.data = &Data();
+    context.programSettings = settings_;
+    context.unitSystem = System().UnitSystem();
+    if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
+        context.commit = [this](SettingsDraft& draft) {
+            CommitProcessingSettings(draft, Data(), *this);
+        };
     }
+    return context;
+}
+
+bool Application::RunCommandDialog(int id) {
+    const DialogResult result = ui_.RunDialog(id, DialogContextFor(id));
+    if (result == DialogResult::Unavailable)
+        FailCommand(DialogUnavailableText(id), true);
+    return result == DialogResult::Ok;
+}
+
+bool Application::RunOperatorDialog(int id, int field, int table) {
+    DialogContext context = DialogContextFor(id);
+    context.field = field;
+    context.table = table;
+    const DialogResult result = ui_.RunDialog(id, context);
+    if (result == DialogResult::Unavailable)
+        ui_.MessageBox(DialogUnavailableText(id), kProgramName, MessageButtons::Ok,
+                       MessageIcon::Information);
+    return result == DialogResult::Ok;
+}
+
+void Application::FailCommand(const std::string& reason, bool box) {
+    // Unattended (an automation call), the trail keeps the box's text and shows nothing.
+    if (box)
+        ui_.MessageBox(reason, kProgramName, MessageButtons::Ok, MessageIcon::Information);
+    ui_.NoteFailure(reason);
 }
 
 void Application::DoViewReport() {
@@ -730,8 +789,10 @@ void Application::DoQuickStartGuide() {
 }
 
 void Application::DoSetSystemTime() {
-    if (window_.CurrentTab() != 1)
+    if (window_.CurrentTab() != 1) {
+        FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
+    }
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
@@ -747,9 +808,9 @@ void Application::DoSetSystemTime() {
 }
 
 void Application::DoShowAllSettings() {
-    RunWindowAction(*this, kShowProgramSettings);
-    RunWindowAction(*this, kShowInstrumentSettings);
-    RunWindowAction(*this, kShowFieldSettings);
+    RunWindowAction(Natives(), kShowProgramSettings);
+    RunWindowAction(Natives(), kShowInstrumentSettings);
+    RunWindowAction(Natives(), kShowFieldSettings);
 }
 
 void Application::DoHelpAbout() {

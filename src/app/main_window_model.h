@@ -5,16 +5,31 @@
 #include <string>
 
 #include "app/window_rules.h"
+#include "components/collection.h"
 
 namespace tarvik {
 
-class Application;
+class COrvCommunicator;
+class COrvSystemConverter;
+class IUserInterface;
+class IWindowHost;
+class WorkSession;
+
+// The parts the main window model works on; all outlive it.
+struct WindowContext {
+    IUserInterface& ui;
+    WorkSession& session;  // the measurement: its data document and instrument system
+    COrvCommunicator& communicator;
+    COrvSystemConverter& converter;
+    const CollectionPtr& settings;  // the program settings (the owner's pointer, when replaced)
+    IWindowHost& host;
+};
 
 enum class VisiblePage { Html, Data, Results };
 
 class MainWindowModel {
   public:
-    explicit MainWindowModel(Application& app) : app_(app) {}
+    explicit MainWindowModel(WindowContext context) : ctx_(context) {}
 
     int Stage() const { return stage_; }
     int LastStationStage() const { return last_station_stage_; }
@@ -64,7 +79,7 @@ class MainWindowModel {
     bool ApplyConnection();
     void ConnectFailed();
 
-    Application& app_;
+    WindowContext ctx_;
     int stage_ = 0;
     int last_station_stage_ = 1;
     int last_information_stage_ = 0;

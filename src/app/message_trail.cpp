@@ -19,6 +19,12 @@ std::string MessageTrail::Text() const {
     return text;
 }
 
+void MessageTrail::NoteFailure(const std::string& text) {
+    if (!text.empty() && (shown_.empty() || shown_.back() != text))
+        shown_.push_back(text);
+    error_shown_ = true;
+}
+
 MessageAnswer MessageTrail::MessageBox(const std::string& text, const std::string& caption,
                                        MessageButtons buttons, MessageIcon icon) {
     if (buttons == MessageButtons::Ok) {

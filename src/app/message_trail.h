@@ -31,6 +31,8 @@ class MessageTrail : public IUserInterface {
     std::string Text() const;
     // True when one of those boxes reported an error: an error icon or an "Error..." caption.
     bool ErrorShown() const { return error_shown_; }
+    // A reason the command failed, kept as if an error box had shown it (none is shown).
+    void NoteFailure(const std::string& text);
 
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons = MessageButtons::Ok,
@@ -43,7 +45,9 @@ class MessageTrail : public IUserInterface {
     }
     void SetTitle(const std::string& title) override { ui_.SetTitle(title); }
     void RefreshMenu() override { ui_.RefreshMenu(); }
-    bool RunDialog(int id) override { return ui_.RunDialog(id); }
+    DialogResult RunDialog(int id, const DialogContext& context) override {
+        return ui_.RunDialog(id, context);
+    }
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override {

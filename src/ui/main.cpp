@@ -16,7 +16,7 @@
 #include "automation/registration.h"
 #include "automation/service.h"
 #include "automation/single_instance.h"
-#include "ui/dialogs/connection_dialog.h"
+#include "ui/frame/dialog_factory.h"
 #include "ui/frame/main_window.h"
 #include "ui/frame/qt_user_interface.h"
 #include "ui/pages/results_page.h"

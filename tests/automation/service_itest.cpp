@@ -152,6 +152,14 @@ TEST_F(ServiceTest, AFailedOrRefusedCommandAnswersFalseAndTheProgramLivesOn) {
     ASSERT_EQ(2, ok.arguments().size()) << ok.errorMessage().toStdString();
     EXPECT_EQ("Done", ok.arguments().at(0).toString().toStdString());
 
+    // A dialog this version has not built fails, told in the reply: no box holds the call.
+    const QDBusMessage unbuilt =
+        app.call(QStringLiteral("ExecuteWithStatus"), "ShowDischargeRatingDialog");
+    ASSERT_EQ(2, unbuilt.arguments().size()) << unbuilt.errorMessage().toStdString();
+    EXPECT_EQ("Failed", unbuilt.arguments().at(0).toString().toStdString());
+    EXPECT_EQ("This dialog (113) is not available yet in this version.",
+              unbuilt.arguments().at(1).toString().toStdString());
+
     app.setProperty("ShowHelp", false);
     EXPECT_FALSE(app.property("ShowHelp").toBool());
     app.call(QStringLiteral("SetShowHelp"), true);
@@ -188,7 +196,7 @@ TEST_F(ServiceTest, AFailedOpenAnswersAtOnceAndACallDuringADialogIsBusy) {
 
     // The dialog's call stays unanswered while the dialog is open.
     const QDBusPendingCall dialog =
-        app.asyncCall(QStringLiteral("Execute"), QStringLiteral("ShowDischargeRatingDialog"));
+        app.asyncCall(QStringLiteral("Execute"), QStringLiteral("ShowSNRCutoff"));
     std::string status;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (status != "Busy" && std::chrono::steady_clock::now() < deadline) {

@@ -43,7 +43,7 @@ struct GraphFixture {
         f->SetItem("PenWidth", Variant(std::uint8_t{3}));
         f->SetItem("PenColor", Variant(kLine));
         data.FindField("WaterDepth")->ColumnSettings().clear();
-        window = std::make_unique<GraphWindow>(data, [this](int id) {
+        window = std::make_unique<GraphWindow>(data, [this](int id, int, int) {
             dialogs.push_back(id);
             return true;
         });

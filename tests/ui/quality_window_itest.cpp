@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <set>
@@ -286,6 +287,48 @@ TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
     EXPECT_EQ(w.app->Findings(), saved);
     EXPECT_EQ(marked(), alerts);
     EXPECT_EQ(sectionAlerts(), alerts);
+
+    // Its share colours: of the measured total with no rating, of the rating once one is typed
+    // into the Site Information.
+    QTest::mouseClick(&w.window->Tabs(), Qt::LeftButton, {}, w.window->Tabs().tabRect(2).center());
+    auto* rated = w.window->findChild<QLineEdit*>(QStringLiteral("RatedDischarge"));
+    ASSERT_NE(rated, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rated->isVisible(); }, 5000));
+    const auto typeRated = [&](const QString& text) {
+        QApplication::setActiveWindow(w.window.get());
+        rated->setFocus();
+        rated->selectAll();
+        QTest::keyClicks(rated, text);
+        QTest::keyClick(rated, Qt::Key_Return);  // Update
+    };
+    const graphs::CrossSectionModel& model = w.window->Results().CrossSection().Model();
+    const DoubleArray* q = w.app->Data().StationColumn("DischargeTotal");
+    ASSERT_NE(q, nullptr);
+    const std::size_t n = static_cast<std::size_t>(w.app->Data().StationCount());
+    ASSERT_EQ(model.Stations().size(), n);
+    double total = 0.0;
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        total += q->IsValid(i) ? q->Value(i) : 0.0;
+        if (q->IsValid(i) && q->Value(i) > q->Value(most))
+            most = i;
+    }
+    ASSERT_GT(total, 0.0);
+    EXPECT_FALSE(model.SharesOfRated());
+    EXPECT_EQ(model.LegendTexts()[0], "% of measured Q");
+    EXPECT_NEAR(model.Stations()[most].percent, q->Value(most) * 100.0 / total, 1e-6);
+    EXPECT_EQ(model.ClassColor(model.Stations()[most].percent), model.AlertColor());
+
+    // A rating ten times the measured total: every station carries less than 8 % of it.
+    typeRated(QString::number(total * 10.0, 'f', 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.SharesOfRated(); }, 5000));
+    EXPECT_EQ(model.LegendTexts()[0], "% of rated Q");
+    const double ratedTotal = std::round(total * 10.0 * 100.0) / 100.0;
+    EXPECT_NEAR(model.Stations()[most].percent, q->Value(most) * 100.0 / ratedTotal, 0.01);
+    EXPECT_EQ(model.ClassColor(model.Stations()[most].percent), model.NormalColor());
+    typeRated(QStringLiteral("0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.SharesOfRated(); }, 5000));
+    EXPECT_EQ(model.LegendTexts()[0], "% of measured Q");
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void GraphWindow::Perform(const GraphAction& action) {
     if (action.dialog != 0) {
-        const bool ok = dialogs_ ? dialogs_(action.dialog) : false;
+        const bool ok =
+            dialogs_ ? dialogs_(action.dialog, action.notifyField, action.notifyTable) : false;
         if (!ok)
             return;
     }

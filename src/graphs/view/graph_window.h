@@ -15,7 +15,9 @@ class GraphWindow : public QWidget {
     Q_OBJECT
   public:
     // Runs a dialog template by id; true on OK.
-    using DialogRunner = std::function<bool(int id)>;
+    // Runs a dialog about a field of a table (0 profile fields, 1 cell fields; field -1 when it
+    // is about the graph); true on OK.
+    using DialogRunner = std::function<bool(int id, int field, int table)>;
 
     GraphWindow(COrvProcessedData& data, DialogRunner dialogs, QWidget* parent = nullptr);
     ~GraphWindow() override;

@@ -203,19 +203,19 @@ Page* MainWindow::VisiblePage() const {
 }
 
 void MainWindow::NativeCommand(int id, const QRect& anchor) {
-    const std::vector<PopupItem> popup = NativePopup(id, app_);
-    if (!popup.empty()) {
-        const std::string command = RunPopup(popup, mapToGlobal(anchor.bottomLeft()), this);
+    const NativeContext natives = app_.Natives();
+    const NativeAnswer answer = AnswerNative(id, natives);
+    if (answer.kind == NativeAnswer::Kind::Popup) {
+        const std::string command = RunPopup(answer.popup, mapToGlobal(anchor.bottomLeft()), this);
         if (!command.empty())
             runner_.Run(command);
         return;
     }
-    const std::string command = NativeCommandText(id);
-    if (!command.empty()) {
-        runner_.Run(command);
+    if (answer.kind == NativeAnswer::Kind::Command) {
+        runner_.Run(answer.command);
         return;
     }
-    if (!RunWindowAction(app_, id)) {
+    if (!RunWindowAction(natives, id)) {
         QMessageBox::information(
             this, QStringLiteral("Tarvik"),
             tr("The command %1 is not available yet in this version.").arg(id));

@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "ui/dialogs/settings_tree_dialog.h"
+#include "ui/frame/dialog_factory.h"
 #include "ui/frame/main_window.h"
 #include "ui/web/about_dialog.h"
 #include "ui/window/owner_window.h"
@@ -61,12 +62,20 @@ class KeyDownWatch : public QObject {
 
 }  // namespace
 
+QtUserInterface::QtUserInterface() {
+    RegisterDialogs(dialogs_);
+}
+
 QWidget* QtUserInterface::Owner() const {
     return window_;
 }
 
 MessageAnswer QtUserInterface::MessageBox(const std::string& text, const std::string& caption,
                                           MessageButtons buttons, MessageIcon icon) {
+    if (answerer_) {
+        if (const std::optional<MessageAnswer> answer = answerer_(text, caption))
+            return *answer;
+    }
     QMessageBox box(Owner());
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
@@ -132,8 +141,8 @@ void QtUserInterface::RefreshMenu() {
         window_->RefreshMenu();
 }
 
-bool QtUserInterface::RunDialog(int id) {
-    return dialogs_.Run(id, Owner());
+DialogResult QtUserInterface::RunDialog(int id, const DialogContext& context) {
+    return dialogs_.Run(id, Owner(), context);
 }
 
 std::optional<std::filesystem::path> QtUserInterface::ChooseFile(
