@@ -27,6 +27,10 @@ Service::Service(Application& app, Runner run, std::function<void()> raise, QObj
       work_session_(std::make_unique<WorkSessionAdaptor>(app, run)),
       gps_(std::make_unique<GpsCommunicatorAdaptor>(app)) {}
 
+void Service::SetWindowOpener(std::function<void(std::string)> open) {
+    work_session_->SetWindowOpener(std::move(open));
+}
+
 Service::~Service() {
     Unregister();
 }
@@ -63,6 +67,13 @@ bool Service::Register(QString* error) {
         }
     }
 
+    // The start took the name before building the window (HandOffToRunning).
+    const QDBusReply<QString> owner =
+        bus.interface()->serviceOwner(QString::fromLatin1(kServiceName));
+    if (owner.isValid() && owner.value() == bus.baseService()) {
+        name_owned_ = true;
+        return true;
+    }
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
         bus.interface()->registerService(QString::fromLatin1(kServiceName),
                                          QDBusConnectionInterface::DontQueueService,
