@@ -161,9 +161,9 @@ void InformationPanelModel::GoBack() {
     if (!view_.buttonsVisible)
         return;
     const bool connected = ctx_.host.IsConnected();
-    if (connected &&
-        ctx_.ui.MessageBox("Are you sure you want to cancel the measurement?",
-                           "Cancel Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
+    if (connected && ctx_.ui.MessageBox("Are you sure you want to cancel the measurement?",
+                                        "Cancel Measurement?",
+                                        MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
         return;
     }
     if (connected) {

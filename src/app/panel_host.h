@@ -33,6 +33,13 @@ class IPanelHost {
     virtual const std::vector<QualityFinding>& Findings() = 0;
 };
 
+// What the main window model asks of the program beyond the panels' host.
+class IWindowHost : public IPanelHost {
+  public:
+    // Before something drops the station panel's typed inputs: asks whether to save them.
+    virtual void ConfirmUnappliedEdits() = 0;
+};
+
 // The parts a panel works on; all outlive the panel.
 struct PanelContext {
     COrvProcessedData& data;

@@ -1,5 +1,6 @@
 // The full-transect page in the real window: the summary of an opened measurement, the three
 // graphs, their events and their settings kept in the program settings.
+#include <QLabel>
 #include <QTabBar>
 #include <filesystem>
 
@@ -69,6 +70,27 @@ TEST(DataPageWindow, GraphSettingsAreStoredWhenTheWindowCloses) {
     EXPECT_EQ(node->Node("0")->Read<std::string>("LeftParam", ""), "PercentDischarge");
     EXPECT_EQ(node->Node("2")->Read<int>("LegendPosition", 0), 4);
     EXPECT_EQ(node->Node("2")->Read<std::uint32_t>("GridColor", 0), 0xFFD3D3D3U);
+}
+
+// Texts the crew typed are shown as typed: markup in a site name is neither bold nor an image.
+TEST(DataPageWindow, TheSummaryShowsMeasurementTextsAsPlainText) {
+    WindowFixture f;
+    ui::DataPage* page = OpenAndShowDataPage(f);
+    ASSERT_NE(page, nullptr);
+    const std::string typed = "<b>Demo</b> Creek <img src='x.png'>";
+    f.app->System().SetSettingsValue("SiteInformation", "SiteName", Variant(typed));
+    f.app->System().SetSettingsValue("SiteInformation", "MeasurementParty",
+                                     Variant(std::string("<i>A</i> &amp; B")));
+    page->Refresh();
+    for (const char* key : {"SiteName", "MeasurementParty"}) {
+        auto* value = page->findChild<QLabel*>(QString::fromLatin1(key));
+        ASSERT_NE(value, nullptr) << key;
+        // Laid out as rich text, the markup would take no room.
+        EXPECT_GE(value->sizeHint().width(), value->fontMetrics().horizontalAdvance(value->text()))
+            << key;
+    }
+    EXPECT_EQ(page->RowValue("SiteName").toStdString(), typed);
+    EXPECT_EQ(page->RowValue("MeasurementParty").toStdString(), "<i>A</i> &amp; B");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program's HTML pages in a real main window: page scripts run commands through the
 // published commander, Enter and Escape reach the page's host, the recent files open, the menu
-// panel raises native identifiers, the about box shows and closes, and nothing remote loads.
+// panel raises native identifiers, the about box shows and closes, and pages (the report too)
+// load nothing but the program's files and the measurement's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -24,14 +26,15 @@
 #include "app/recent_files.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 #include "ui/shell/data_folder.h"
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/local_web_page.h"
 #include "ui/web/menu_panel.h"
+#include "ui/web/report_view.h"
 #include "ui/window/command_runner.h"
-#include "ui/frame/main_window.h"
-#include "ui/frame/qt_user_interface.h"
 
 namespace tarvik::ui {
 namespace {
@@ -120,8 +123,10 @@ class WebWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         Application::Options options;
-        options.base_folder =
-            FindDataFolder(std::filesystem::path(TARVIK_SOURCE_DIR) / "resources", {});
+        // A copy of the shipped data folder, so a test may add a page of its own to it.
+        std::filesystem::copy(std::filesystem::path(TARVIK_SOURCE_DIR) / "resources",
+                              test::TestPath("data"), std::filesystem::copy_options::recursive);
+        options.base_folder = FindDataFolder(test::TestPath("data"), {});
         app_ = std::make_unique<Application>(ui_, options);
         app_->Initialise();
     }
@@ -346,26 +351,150 @@ TEST_F(WebWindow, RecentFilesAreListedOnStartAndOneOpens) {
     EXPECT_EQ(window_->Tabs().tabText(window_->Tabs().currentIndex()), "Full Transect");
 }
 
-TEST_F(WebWindow, RemoteContentAndLinksAwayAreRefused) {
-    ASSERT_NO_FATAL_FAILURE(Open());
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    const std::filesystem::path page = test::TestPath("remote.htm");
-    std::ofstream(page) << "<!DOCTYPE html><html><body><a id='away' href='other.htm'>x</a>"
-                           "<script>window.result = null; fetch('http://127.0.0.1:"
-                        << server.serverPort()
-                        << "/x').then(function () { window.result = 'loaded'; }, function () { "
-                           "window.result = 'refused'; });</script></body></html>";
-    std::ofstream(test::TestPath("other.htm")) << "<html><body>other</body></html>";
-    window_->Html().ShowPage(page);
-    ASSERT_TRUE(WaitTrue(Page(), "window.result"));
-    EXPECT_EQ(Eval(Page(), "window.result").toString(), "refused");
-    EXPECT_FALSE(server.hasPendingConnections());
+// The address of a local file, as a page script writes it.
+std::string FileUrl(const std::filesystem::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString().toStdString();
+}
 
+// A page script that tries to read each address (into results[name]: the text, or "refused")
+// and to open a WebSocket (results.ws: "open" or "refused").
+std::string ProbeScript(const std::vector<std::pair<std::string, std::string>>& reads,
+                        const std::string& socket) {
+    std::string script =
+        "<script>window.results = {};"
+        "function read(name, url) { var x = new XMLHttpRequest();"
+        "  x.onload = function () { results[name] = x.responseText; };"
+        "  x.onerror = function () { results[name] = 'refused'; };"
+        "  try { x.open('GET', url); x.send(); } catch (e) { results[name] = 'refused'; } }";
+    for (const auto& [name, url] : reads)
+        script += "read('" + name + "', '" + url + "');";
+    script += "try { var ws = new WebSocket('" + socket +
+              "'); ws.onopen = function () { results.ws = 'open'; };"
+              " ws.onclose = function () { results.ws = results.ws || 'refused'; };"
+              "} catch (e) { results.ws = 'refused'; }</script>";
+    return script;
+}
+
+TEST_F(WebWindow, PagesReadOnlyTheDataAndMeasurementFoldersAndReachNoServer) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Whatever reaches the server is counted and hung up on, so a socket that got through ends
+    // at once.
+    QTcpServer server;
+    int reached = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            ++reached;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const std::string port = std::to_string(server.serverPort());
+    const std::filesystem::path river = test::TestPath("river");
+    std::filesystem::create_directories(river);
+    std::filesystem::copy_file(test::DataPath("measurement_seeds/small.tds"), river / "m.tds");
+    std::ofstream(river / "note.txt") << "beside the measurement";
+    std::ofstream(test::TestPath("secret.txt")) << "outside";
+    const std::filesystem::path probe = test::TestPath("data/Views/probe.htm");
+    std::ofstream(probe) << "<!DOCTYPE html><html><body>"
+                         << ProbeScript({{"page", "tarvik.css"},
+                                         {"passwd", "file:///etc/passwd"},
+                                         {"outside", FileUrl(test::TestPath("secret.txt"))},
+                                         {"measurement", FileUrl(river / "note.txt")},
+                                         {"http", "http://127.0.0.1:" + port + "/x"}},
+                                        "ws://127.0.0.1:" + port + "/")
+                         << "</body></html>";
+    const QString all = QStringLiteral(
+        "results.page && results.passwd && results.outside && results.measurement && "
+        "results.http && results.ws");
+    const auto result = [&](const char* name) {
+        return Eval(Page(), QStringLiteral("results.%1").arg(QLatin1String(name)))
+            .toString()
+            .toStdString();
+    };
+
+    window_->Html().ShowPage(probe);
+    ASSERT_TRUE(WaitTrue(Page(), all));
+    EXPECT_NE(result("page"), "refused");
+    EXPECT_EQ(result("passwd"), "refused");
+    EXPECT_EQ(result("outside"), "refused");
+    EXPECT_EQ(result("measurement"), "refused");  // no measurement open yet
+    EXPECT_EQ(result("http"), "refused");
+    EXPECT_EQ(result("ws"), "refused");
+    EXPECT_EQ(reached, 0);
+
+    // With the measurement open its folder is readable too, and nothing else is.
+    const CommandRun run = runner_->Run("OpenFile \"" + (river / "m.tds").string() + "\"");
+    ASSERT_EQ(run.status, CommandStatus::Done) << run.message;
+    Eval(Page(), "window.results = {}; true");  // not to be read as the new page's
+    window_->Html().ShowPage(probe);
+    ASSERT_TRUE(WaitTrue(Page(), all));
+    EXPECT_EQ(result("measurement"), "beside the measurement");
+    EXPECT_EQ(result("passwd"), "refused");
+    EXPECT_EQ(result("outside"), "refused");
+    EXPECT_EQ(result("ws"), "refused");
+    EXPECT_EQ(reached, 0);
+}
+
+TEST_F(WebWindow, LinksAwayFromAPageAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::filesystem::path page = test::TestPath("data/Views/links.htm");
+    std::ofstream(page) << "<!DOCTYPE html><html><body><a id='away' href='Start.htm'>x</a>"
+                           "</body></html>";
+    window_->Html().ShowPage(page);
+    ASSERT_TRUE(WaitTrue(Page(), "document.getElementById('away')"));
     QSignalSpy refused(&window_->Html().WebPage(), &LocalWebPage::linkRefused);
     Eval(Page(), "document.getElementById('away').click(); true");
     ASSERT_TRUE(QTest::qWaitFor([&] { return refused.count() == 1; }, kLimitMs));
-    EXPECT_TRUE(Page().url().toString().endsWith("/remote.htm"));
+    EXPECT_TRUE(Page().url().toString().endsWith("/links.htm"));
+}
+
+// The report page is the user's choice (program settings), so it lies in a folder of its own.
+TEST_F(WebWindow, TheReportViewFollowsNoLinkOpensNoWindowAndReadsNoOtherFile) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::filesystem::path folder = test::TestPath("reports");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "other.htm") << "<html><body>other</body></html>";
+    std::ofstream(folder / "Report.htm")
+        << "<!DOCTYPE html><html><body><a id='away' href='other.htm'>x</a>"
+        << ProbeScript({{"own", "other.htm"}, {"passwd", "file:///etc/passwd"}},
+                       "wss://127.0.0.1:9/")
+        << "</body></html>";
+    app_->Settings()->CreateNode("Report")->SetItem("ReportPath",
+                                                    Variant((folder / "Report.htm").string()));
+    QString title;
+    QVariantMap seen;
+    int linksRefused = 0;
+    QString after;
+    ModalAnswerer answerer([&](QWidget* w) {
+        auto* report = qobject_cast<ReportView*>(w);
+        if (report == nullptr)
+            return false;
+        QWebEnginePage& page = report->WebPage();
+        if (!Eval(page, "!!(window.results && results.own && results.passwd && results.ws)")
+                 .toBool())
+            return false;
+        title = report->windowTitle();
+        seen = Eval(page, "results").toMap();
+        seen["opened"] = Eval(page, "window.open('other.htm') === null");
+        QSignalSpy refused(&report->WebPage(), &LocalWebPage::linkRefused);
+        Eval(page, "document.getElementById('away').click(); true");
+        if (!QTest::qWaitFor([&] { return refused.count() == 1; }, kLimitMs))
+            ADD_FAILURE() << "the report's link was neither refused nor followed";
+        linksRefused = refused.count();
+        after = page.url().toString();
+        report->reject();
+        return true;
+    });
+    runner_->Run("ViewReport");
+    ASSERT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(title, "Discharge Report");
+    EXPECT_EQ(seen.value("own").toString().toStdString(), "<html><body>other</body></html>");
+    EXPECT_EQ(seen.value("passwd").toString().toStdString(), "refused");
+    EXPECT_EQ(seen.value("ws").toString().toStdString(), "refused");
+    EXPECT_TRUE(seen.value("opened").toBool());  // window.open gave no window
+    EXPECT_EQ(linksRefused, 1);
+    EXPECT_TRUE(after.endsWith("/Report.htm")) << after.toStdString();
 }
 
 TEST_F(WebWindow, MenuPanelFitsItsRowAndRaisesNativeIdentifiers) {

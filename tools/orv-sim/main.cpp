@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <vector>
 
+#include "components/program_version.h"
 #include "sim/instrument.h"
 #include "sim/river_file.h"
 #include "simulator.h"
@@ -78,6 +80,8 @@ class OwnedFolder {
 int main(int argc, char** argv) {
     CLI::App app{
         "orv-sim: an Orv-family profiler on a pseudo-terminal, measuring a simulated river"};
+    app.set_version_flag("--version", std::string("orv-sim ") + tarvik::kProgramVersion,
+                         "Print the program's version and exit");
     tarvik::sim::InstrumentOptions o;
     tarvik::sim::Behaviour behaviour;
     std::string river_path, path_file, control_path = DefaultControlPath();

@@ -5,11 +5,15 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "commands.h"
+#include "components/program_version.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Tarvik command-line tool: river discharge measurements without a window"};
+    app.set_version_flag("--version", std::string("tarvik-cli ") + tarvik::kProgramVersion,
+                         "Print the program's version and exit");
     app.require_subcommand(1);
     int status = 0;
     tarvik::cli::AddSettingsCommand(app, status);
@@ -25,6 +29,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

@@ -27,6 +27,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.exit_after_first_paint = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
         } else if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
             if (arg == "--data-dir") {
                 if (i + 1 >= args.size()) {
@@ -53,6 +55,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "Usage: tarvik [FILE.tds] [--demo] [--data-dir DIR]\n"
            "       tarvik -RegServer | -UnregServer\n"
+           "       tarvik --help | --version\n"
            "\n"
            "  FILE.tds                   open a measurement file for review\n"
            "  --demo                     measure the example river against the instrument\n"
@@ -60,7 +63,9 @@ std::string UsageText() {
            "  --data-dir DIR             the program's data folder (Views, Reports, Help, ...)\n"
            "  --exit-after-first-paint   print the start-up time and exit\n"
            "  -RegServer, -UnregServer   install or remove the per-user desktop entry, file type\n"
-           "                             and D-Bus activation file, then exit\n";
+           "                             and D-Bus activation file, then exit\n"
+           "  --help, -h                 print this text and exit\n"
+           "  --version                  print the program's version and exit\n";
 }
 
 }  // namespace tarvik::ui

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop program's command line: the two registration switches (after "-" or "/", any
-// letter case), a measurement file to open, --demo, --data-dir and the start-time probe.
+// letter case), a measurement file to open, --demo, --data-dir, --help, --version and the
+// start-time probe.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct CommandLine {
     // Ends the program once the Start page has been painted, printing the time it took.
     bool exit_after_first_paint = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> ignored;  // switches the program does not know
     std::string error;                 // not empty when the line could not be read
 };

@@ -22,7 +22,7 @@ AboutDialog::AboutDialog(Application& app, CommandRunner& runner, const std::fil
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    LocalWebPage* web_page = InstallLocalPage(*view_);
+    LocalWebPage* web_page = InstallLocalPage(*view_, ProgramPageFolders(app));
 
     auto* context = new WebContext(this);
     context->Publish(QStringLiteral("Application"), new ApplicationObject(app, runner, nullptr));

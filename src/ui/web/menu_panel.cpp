@@ -27,7 +27,7 @@ MenuPanel::MenuPanel(Application& app, CommandRunner& runner, std::filesystem::p
       runner_(runner),
       page_(std::move(page)),
       view_(new QWebEngineView(this)),
-      web_page_(InstallLocalPage(*view_)),
+      web_page_(InstallLocalPage(*view_, ProgramPageFolders(app))),
       context_(new WebContext(this)),
       application_(new ApplicationObject(app, runner, nullptr)),
       host_(new HostObject(this, nullptr)) {
