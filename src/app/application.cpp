@@ -212,6 +212,13 @@ bool Application::CanSave() const {
 }
 
 void Application::ConfirmUnappliedEdits() {
+    if (information_.HasUnappliedEdits() &&
+        ui_.MessageBox("Do you want to save the changes you typed in the site information?",
+                       "Save typed changes?", MessageButtons::YesNo) == MessageAnswer::Yes &&
+        information_.Apply()) {
+        Data().ReprocessAll();
+        DoSaveFile();
+    }
     if (!station_panel_.HasUnappliedEdits())
         return;
     const std::string text =

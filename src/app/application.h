@@ -129,7 +129,8 @@ class Application : public ICommandHandler, public IWindowHost {
     // A dialog the operator opens outside a command (a graph's field or scale dialog): true on
     // OK; a dialog not built yet says so in a message box.
     bool RunOperatorDialog(int id, int field = -1, int table = 0);
-    // Before something drops the station panel's typed inputs: asks whether to save them.
+    // Before something drops what was typed into the information or the station panel and not
+    // applied: asks whether to save it.
     void ConfirmUnappliedEdits() override;
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 

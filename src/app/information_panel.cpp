@@ -16,6 +16,7 @@
 
 namespace tarvik {
 void InformationPanelModel::Fill() {
+    unapplied_ = false;  // the boxes show the stored values again
     COrvSystem& s = ctx_.system;
     auto text = [&](const char* key) {
         return s.SettingsAs<std::string>("SiteInformation", key, "");
@@ -105,6 +106,7 @@ void InformationPanelModel::SetButtons() {
 void InformationPanelModel::Edited() {
     if (!ctx_.host.IsConnected()) {
         view_.buttonsVisible = true;
+        unapplied_ = true;
         SetButtons();
     }
 }
@@ -142,6 +144,7 @@ bool InformationPanelModel::Apply() {
     set("SiteComments", Variant(values_.comments));
     if (!connected)
         ctx_.data.SetChanged(true);
+    unapplied_ = false;
     return true;
 }
 

@@ -36,7 +36,8 @@ class IPanelHost {
 // What the main window model asks of the program beyond the panels' host.
 class IWindowHost : public IPanelHost {
   public:
-    // Before something drops the station panel's typed inputs: asks whether to save them.
+    // Before something drops what was typed into the information or the station panel and not
+    // applied: asks whether to save it.
     virtual void ConfirmUnappliedEdits() = 0;
 };
 

@@ -79,6 +79,28 @@ TEST_F(NothingDropped, TypedStationInputsAreAskedAboutBeforeAnOpenOrTheExit) {
     EXPECT_FALSE(HasDepth(Reopen(second), 0.66));
 }
 
+TEST_F(NothingDropped, TypedSiteInformationIsAskedAboutBeforeAnOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    const std::string first = Recording();
+    ASSERT_TRUE(app_.ExecuteWithResult("Disconnect").result);
+    const std::string second = test::TestPath("second.tds").string();
+    std::filesystem::copy_file(first, second);
+    ASSERT_TRUE(app_.ExecuteWithResult("OpenFile \"" + first + "\"").result);
+    app_.Execute("ShowResultsPage 0");
+    app_.Information().Fill();
+    app_.Information().Values().siteName = "Typed Creek";
+    app_.Information().Edited();
+
+    ui_.messages.clear();
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(app_.ExecuteWithResult("OpenFile \"" + second + "\"").result);
+    EXPECT_TRUE(Asked("Do you want to save the changes you typed in the site information?"));
+    WorkSession reader;
+    ASSERT_TRUE(reader.OpenFile(first));
+    EXPECT_EQ(reader.System().SettingsAs<std::string>("SiteInformation", "SiteName", ""),
+              "Typed Creek");
+}
+
 TEST_F(NothingDropped, ANewMeasurementAsksFirstAndTakesAFileOfItsOwn) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
     const std::string recording = Recording();
