@@ -118,6 +118,19 @@ void BM_OpenMeasurement(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMeasurement)->Unit(benchmark::kMillisecond);
 
+// The work session's open: the trial read that keeps the open file when the new one cannot be
+// read, then the open itself. Against BM_OpenMeasurement it costs one BM_LoadMeasurement.
+void BM_OpenFileEx(benchmark::State& state) {
+    const std::string path = (Folder() / "open_ex.tds").string();
+    Measurement().File().SaveMeasurement(path, false);
+    tarvik::WorkSession reader;
+    for (auto _ : state) {
+        if (!reader.OpenFileEx(path, nullptr))
+            state.SkipWithError("open failed");
+    }
+}
+BENCHMARK(BM_OpenFileEx)->Unit(benchmark::kMillisecond);
+
 // Opening against its floor, in one run: reading the file's bytes plus one pass over all its
 // profiles. The target: opening within 2× of that.
 void BM_OpenAgainstReadAndReprocess(benchmark::State& state) {

@@ -6,6 +6,8 @@
 
 #include "app/command_table.h"
 #include "app/communicator_session_link.h"
+#include "app/dialogs/settings_commit.h"
+#include "app/dialogs/settings_draft.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
 #include "app/recent_files.h"
@@ -18,12 +20,20 @@
 #include "instrument/recording_status_indicator.h"
 
 namespace tarvik {
+namespace {
+
+// The setup commands act on the tab of the instrument's settings only.
+constexpr const char* kOnlyOnTheSystemSettingsTab =
+    "This command is available on the System Settings tab only.";
+
+}  // namespace
 
 Application::Application(IUserInterface& ui, Options options)
     : ui_(ui),
       options_(std::move(options)),
       session_(MakeSession()),
-      window_(*this),
+      converter_(std::make_unique<COrvSystemConverter>(session_->System())),
+      window_(WindowContext{ui_, *session_, communicator_, *converter_, settings_, *this}),
       information_(Panels()),
       station_panel_(Panels()) {
     indicator_ =
@@ -32,7 +42,6 @@ Application::Application(IUserInterface& ui, Options options)
     session_->SetLink(session_link_.get());
     // Every file this program writes says which version wrote it, whichever save it is.
     session_->File().SetProgramVersion(kVersionString);
-    converter_ = std::make_unique<COrvSystemConverter>(session_->System());
     communicator_.SetSampleSink(&session_->Data(), &session_->System(), converter_.get());
 }
 
@@ -83,9 +92,27 @@ void Application::RegisterCommands() {
     }
 }
 
+CommandRun Application::RunUnattended(std::string_view text) noexcept {
+    // A call that arrives while a command waits in the window (a dialog, a question) would run
+    // inside it, on a state that command has not finished with.
+    if (depth_ > 0)
+        return BusyRun();
+    struct Unattended {
+        MessageTrail& trail;
+        bool before = trail.Unattended();
+        ~Unattended() { trail.SetUnattended(before); }
+    } scope{ui_};
+    ui_.SetUnattended(true);
+    return Run(text);
+}
+
 CommandRun Application::Run(std::string_view text) noexcept {
     CommandRun run;
     run.value = Variant(std::int16_t{0});
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{++depth_};
     try {
         ui_.Clear();
         const std::vector<std::string> parts = Commander::Split(text);
@@ -103,6 +130,13 @@ CommandRun Application::Run(std::string_view text) noexcept {
         run.status = out.result && !ui_.ErrorShown() ? CommandStatus::Done : CommandStatus::Failed;
         run.message = ui_.Text();
         return run;
+    } catch (const UnansweredQuestion& q) {
+        // What the command told before it stopped, then the question nobody could answer.
+        run.status = CommandStatus::Failed;
+        run.message = ui_.Text();
+        if (!run.message.empty())
+            run.message += '\n';
+        run.message += "Not done: it needs an answer in the window: " + q.text;
     } catch (const ComponentError& e) {
         run.status = CommandStatus::ComponentFailure;
         run.message = e.what();
@@ -178,6 +212,13 @@ bool Application::CanSave() const {
 }
 
 void Application::ConfirmUnappliedEdits() {
+    if (information_.HasUnappliedEdits() &&
+        ui_.MessageBox("Do you want to save the changes you typed in the site information?",
+                       "Save typed changes?", MessageButtons::YesNo) == MessageAnswer::Yes &&
+        information_.Apply()) {
+        Data().ReprocessAll();
+        DoSaveFile();
+    }
     if (!station_panel_.HasUnappliedEdits())
         return;
     const std::string text =
@@ -273,7 +314,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             break;
         case CommandId::Connect:
             communicator_.SetStatusIndicator(indicator_);
-            result = DoDisconnect() && window_.ConnectFlow();
+            result = ConfirmCloseForConnect() && DoDisconnect() && window_.ConnectFlow();
             break;
         case CommandId::UpdateConnection:
             communicator_.SetStatusIndicator(indicator_);
@@ -304,6 +345,12 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             workflow.RepeatStation();
             break;
         case CommandId::EndSection:
+            // By key as by the button: the station's inputs as shown go with it.
+            if (window_.Page() == VisiblePage::Results && window_.Stage() == 3 && IsConnected() &&
+                station_panel_.View().endSectionVisible && !station_panel_.ReadyToEndSection()) {
+                result = false;
+                break;
+            }
             workflow.EndSection();
             break;
         case CommandId::ExportData:
@@ -342,17 +389,17 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoSetupDialog(kDialogDataCollection);
             break;
         case CommandId::ShowDischargeRatingDialog:
-            ui_.RunDialog(kDialogRating);
+            result = RunCommandDialog(kDialogRating);
             break;
         case CommandId::ShowApplicationSettings:
             DoApplicationSettings();
             break;
         case CommandId::ShowAllFieldSettings:
-            ui_.RunDialog(kDialogFieldSettings);
+            RunCommandDialog(kDialogFieldSettings);
             NotifyViews(kEventAllSettings);
             break;
         case CommandId::ShowAzimuthDialog:
-            ui_.RunDialog(kDialogAzimuth);
+            RunCommandDialog(kDialogAzimuth);
             break;
         case CommandId::VelocityReferenceSystem:
             DoVelocityReference(0);
@@ -391,7 +438,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::CompassCalibration:
-            ret = Variant(ui_.RunDialog(kDialogCompassCalibration));
+            ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
             DoSetSystemTime();
@@ -421,9 +468,13 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoHelpAbout();
             break;
         case CommandId::ExitApplication:
+            ret = Variant(std::int16_t{1});
+            if (!ConfirmEndMeasurement()) {
+                result = false;
+                break;
+            }
             // As the window's close: a measurement whose save fails is not closed.
             result = window_.Close();
-            ret = Variant(std::int16_t{1});
             break;
         default:
             result = false;
@@ -505,12 +556,31 @@ bool Application::DoSaveFileAs(const std::string& given) {
     return true;
 }
 
+bool Application::ConfirmCloseForConnect() {
+    if (IsConnected() || !IsDataFileLoaded())
+        return true;
+    const std::string& file = session_->OpenedFileName();
+    return ui_.MessageBox(Format("Do you want to close %s and connect to the instrument?",
+                                 file.empty() ? std::string("the measurement") : file),
+                          "Connect", MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
+}
+
+bool Application::ConfirmEndMeasurement() {
+    // Only a measurement being recorded is lost by ending the program: a file under review
+    // is on disk, and its unsaved changes are asked about at shutdown.
+    const bool recording = session_->RecordingFileName().has_value() || communicator_.Collecting();
+    if (!IsConnected() || !recording)
+        return true;
+    return ui_.MessageBox("Are you sure you want to cancel data collection?", "Cancel Measurement",
+                          MessageButtons::YesNoDefaultNo) == MessageAnswer::Yes;
+}
+
 bool Application::DoDisconnect() {
     ILink* link = communicator_.Link();
     if (link != nullptr && link->Port() != nullptr) {
         if (Data().StationCount() >= 1 &&
             ui_.MessageBox("Are you sure you want to cancel data collection?", "Cancel Measurement",
-                           MessageButtons::YesNo) == MessageAnswer::No) {
+                           MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
             return false;
         }
     }
@@ -547,7 +617,8 @@ void Application::DoStartMeasurement() {
             "A measurement is being recorded to %s. Do you want to end it and start a new "
             "measurement?",
             *recording);
-        if (ui_.MessageBox(text, "Start Measurement?", MessageButtons::YesNo) !=
+        // No by default: a second Enter must not end the recording.
+        if (ui_.MessageBox(text, "Start Measurement?", MessageButtons::YesNoDefaultNo) !=
                 MessageAnswer::Yes ||
             !session_->SaveChangesIfWanted()) {
             return;
@@ -557,7 +628,12 @@ void Application::DoStartMeasurement() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    auto file = NewMeasurementFileName(OutputFolder(), System().DeploymentName(), local);
+    // The name changes once a minute: a second measurement within it must not be saved over
+    // the first.
+    const std::filesystem::path first = file;
+    for (int n = 2; n < 1000 && std::filesystem::exists(file); ++n)
+        file = first.parent_path() / Format("%s_%d.tds", first.stem().string(), n);
     session_->SetRecordingFileName(file.string());
 
     COrvProcessedData& data = Data();
@@ -602,7 +678,7 @@ bool Application::DoStopStation() {
 }
 
 void Application::DoExportData() {
-    if (!ui_.RunDialog(kDialogExport))
+    if (!RunCommandDialog(kDialogExport))
         return;
     WaitCursor wait(ui_);
     COrvExporter exporter(Data(), settings_->CreateNode("Export"),
@@ -616,16 +692,18 @@ void Application::DoExportData() {
 }
 
 void Application::DoSetupDialog(int dialog) {
-    if (window_.CurrentTab() != 1)
+    if (window_.CurrentTab() != 1) {
+        FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
-    if (ui_.RunDialog(dialog) && !communicator_.WriteSetup(nullptr)) {
+    }
+    if (RunCommandDialog(dialog) && !communicator_.WriteSetup(ui_.MainWindow())) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");
 }
 
 void Application::DoApplicationSettings() {
-    if (!ui_.RunDialog(kDialogProgramSettings))
+    if (!RunCommandDialog(kDialogProgramSettings))
         return;
     session_->ApplyUnitSystem(settings_);
     window_.ShowHtmlPage("");
@@ -634,15 +712,55 @@ void Application::DoApplicationSettings() {
 
 void Application::DoVelocityReference(std::uint8_t reference) {
     System().SetVelocityReference(reference);
-    Data().ReprocessAll();
-    NotifyViews(kEventDataSet);
+    CommitProcessingChange(Data(), *this);
 }
 
 void Application::DoProcessingDialog(int dialog) {
-    if (ui_.RunDialog(dialog)) {
-        Data().ReprocessAll();
-        NotifyViews(kEventDataSet);
+    // The dialog commits on Apply and on OK; nothing is left to do here.
+    RunCommandDialog(dialog);
+}
+
+NativeContext Application::Natives() {
+    return NativeContext{*session_, settings_, gps_, ui_};
+}
+
+DialogContext Application::DialogContextFor(int id) {
+    DialogContext context;
+    context.system = &System();
+    context.data = &Data();
+    context.programSettings = settings_;
+    context.unitSystem = System().UnitSystem();
+    if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
+        context.commit = [this](SettingsDraft& draft) {
+            CommitProcessingSettings(draft, Data(), *this);
+        };
     }
+    return context;
+}
+
+bool Application::RunCommandDialog(int id) {
+    const DialogResult result = ui_.RunDialog(id, DialogContextFor(id));
+    if (result == DialogResult::Unavailable)
+        FailCommand(DialogUnavailableText(id), true);
+    return result == DialogResult::Ok;
+}
+
+bool Application::RunOperatorDialog(int id, int field, int table) {
+    DialogContext context = DialogContextFor(id);
+    context.field = field;
+    context.table = table;
+    const DialogResult result = ui_.RunDialog(id, context);
+    if (result == DialogResult::Unavailable)
+        ui_.MessageBox(DialogUnavailableText(id), kProgramName, MessageButtons::Ok,
+                       MessageIcon::Information);
+    return result == DialogResult::Ok;
+}
+
+void Application::FailCommand(const std::string& reason, bool box) {
+    // Unattended (an automation call), the trail keeps the box's text and shows nothing.
+    if (box)
+        ui_.MessageBox(reason, kProgramName, MessageButtons::Ok, MessageIcon::Information);
+    ui_.NoteFailure(reason);
 }
 
 void Application::DoViewReport() {
@@ -667,8 +785,10 @@ void Application::DoQuickStartGuide() {
 }
 
 void Application::DoSetSystemTime() {
-    if (window_.CurrentTab() != 1)
+    if (window_.CurrentTab() != 1) {
+        FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
+    }
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
@@ -684,9 +804,9 @@ void Application::DoSetSystemTime() {
 }
 
 void Application::DoShowAllSettings() {
-    RunWindowAction(*this, kShowProgramSettings);
-    RunWindowAction(*this, kShowInstrumentSettings);
-    RunWindowAction(*this, kShowFieldSettings);
+    RunWindowAction(Natives(), kShowProgramSettings);
+    RunWindowAction(Natives(), kShowInstrumentSettings);
+    RunWindowAction(Natives(), kShowFieldSettings);
 }
 
 void Application::DoHelpAbout() {

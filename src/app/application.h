@@ -8,10 +8,13 @@
 #include <string_view>
 
 #include "app/command_run.h"
+#include "app/dialogs/dialog_context.h"
+#include "app/dialogs/dialog_ids.h"
 #include "app/information_panel.h"
 #include "app/main_window_model.h"
 #include "app/measurement_findings.h"
 #include "app/message_trail.h"
+#include "app/native_commands.h"
 #include "app/panel_host.h"
 #include "app/program_folders.h"
 #include "app/station_panel.h"
@@ -29,22 +32,7 @@ class CommunicatorSessionLink;
 inline constexpr const char* kVersionString = kProgramVersion;
 inline constexpr const char* kProgramName = "Tarvik";
 
-// Dialog templates the commands run through IUserInterface::RunDialog.
-enum DialogId : int {
-    kDialogSystemSettings = 110,
-    kDialogDataCollection = 111,
-    kDialogProgramSettings = 112,
-    kDialogRating = 113,
-    kDialogFieldSettings = 116,
-    kDialogAzimuth = 117,
-    kDialogSoundSpeed = 118,
-    kDialogSnrThreshold = 119,
-    kDialogExtrapolation = 120,
-    kDialogExport = 138,
-    kDialogCompassCalibration = 1037,  // the instrument tools' compass calibration
-};
-
-class Application : public ICommandHandler, public IPanelHost {
+class Application : public ICommandHandler, public IWindowHost {
   public:
     struct Options {
         std::filesystem::path base_folder;  // the program's data folder; current folder if empty
@@ -71,6 +59,10 @@ class Application : public ICommandHandler, public IPanelHost {
     // never throws. An outside component's failure (or anything else thrown) inside the handler
     // ends that command only; the Application stays usable.
     CommandRun Run(std::string_view text) noexcept;
+    // As Run, for a caller nobody answers for (an automation client): no message box or file
+    // chooser waits on the window. The messages come back in the answer; a command that would
+    // ask a question ends there, failed, with the question as its message.
+    CommandRun RunUnattended(std::string_view text) noexcept;
     // Runs a command text through the commander; a failure inside propagates (core callers).
     Variant Execute(std::string_view text) override;
     CommandOutcome ExecuteWithResult(std::string_view text);
@@ -128,8 +120,18 @@ class Application : public ICommandHandler, public IPanelHost {
     void ClosePort() override;
     // What the panels and the station workflow work on.
     PanelContext Panels();
-    // Before something drops the station panel's typed inputs: asks whether to save them.
-    void ConfirmUnappliedEdits();
+    // What the native identifiers of the window work on.
+    NativeContext Natives();
+    // What a dialog run for the measurement gets: its trees and document, the program
+    // settings, the unit system, and the commit of the dialog's kind (the processing commit for
+    // the processing dialogs).
+    DialogContext DialogContextFor(int id);
+    // A dialog the operator opens outside a command (a graph's field or scale dialog): true on
+    // OK; a dialog not built yet says so in a message box.
+    bool RunOperatorDialog(int id, int field = -1, int table = 0);
+    // Before something drops what was typed into the information or the station panel and not
+    // applied: asks whether to save it.
+    void ConfirmUnappliedEdits() override;
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:
@@ -141,6 +143,10 @@ class Application : public ICommandHandler, public IPanelHost {
     void DoSaveFile();
     bool DoSaveFileAs(const std::string& path);
     bool DoDisconnect();
+    // Connect while a file is reviewed closes it: asked first, No by default.
+    bool ConfirmCloseForConnect();
+    // Ending the program while a measurement is recorded: asked first, No by default.
+    bool ConfirmEndMeasurement();
     void DoStartMeasurement();
     bool DoStartStation();
     bool DoStopStation();
@@ -155,6 +161,11 @@ class Application : public ICommandHandler, public IPanelHost {
     void DoShowAllSettings();
     void DoHelpAbout();
     bool DoConnectGps();
+    // Runs a command's dialog; true on OK. A dialog not built yet fails the command.
+    bool RunCommandDialog(int id);
+    // Fails the running command with the reason, which its caller is told; the operator also
+    // sees it in a box when `box` (an unattended caller never does).
+    void FailCommand(const std::string& reason, bool box);
     bool GpsOpen();
 
     // The window layer's interface, through a trail of what each command tells the user.
@@ -175,6 +186,7 @@ class Application : public ICommandHandler, public IPanelHost {
     StationPanelModel station_panel_;
     MeasurementFindings findings_;
     bool initialised_ = false;
+    int depth_ = 0;  // commands running through Run, nested ones included
 };
 
 }  // namespace tarvik

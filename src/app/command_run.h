@@ -14,6 +14,7 @@ enum class CommandStatus {
     InvalidCommand,    // an empty text or a name the command table does not hold
     ComponentFailure,  // an outside component failed inside the handler
     Error,             // anything else thrown inside the handler
+    Busy,              // another command was running; this one ran nothing
 };
 
 struct CommandRun {
@@ -24,6 +25,15 @@ struct CommandRun {
     // the texts shown), one a line; Done: the texts shown, if any; otherwise the error's text.
     std::string message;
 };
+
+// The answer to a command that arrives while another runs (one waiting in a message box, say).
+inline CommandRun BusyRun() {
+    CommandRun run;
+    run.value = Variant(std::int16_t{0});
+    run.status = CommandStatus::Busy;
+    run.message = "busy: another command is running";
+    return run;
+}
 
 // The status as the automation service and the page scripts spell it.
 inline const char* CommandStatusName(CommandStatus status) {
@@ -38,6 +48,8 @@ inline const char* CommandStatusName(CommandStatus status) {
             return "ComponentFailure";
         case CommandStatus::Error:
             return "Error";
+        case CommandStatus::Busy:
+            return "Busy";
     }
     return "Error";
 }

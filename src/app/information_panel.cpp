@@ -16,6 +16,7 @@
 
 namespace tarvik {
 void InformationPanelModel::Fill() {
+    unapplied_ = false;  // the boxes show the stored values again
     COrvSystem& s = ctx_.system;
     auto text = [&](const char* key) {
         return s.SettingsAs<std::string>("SiteInformation", key, "");
@@ -105,6 +106,7 @@ void InformationPanelModel::SetButtons() {
 void InformationPanelModel::Edited() {
     if (!ctx_.host.IsConnected()) {
         view_.buttonsVisible = true;
+        unapplied_ = true;
         SetButtons();
     }
 }
@@ -142,6 +144,7 @@ bool InformationPanelModel::Apply() {
     set("SiteComments", Variant(values_.comments));
     if (!connected)
         ctx_.data.SetChanged(true);
+    unapplied_ = false;
     return true;
 }
 
@@ -161,9 +164,9 @@ void InformationPanelModel::GoBack() {
     if (!view_.buttonsVisible)
         return;
     const bool connected = ctx_.host.IsConnected();
-    if (connected &&
-        ctx_.ui.MessageBox("Are you sure you want to cancel the measurement?",
-                           "Cancel Measurement?", MessageButtons::YesNo) == MessageAnswer::No) {
+    if (connected && ctx_.ui.MessageBox("Are you sure you want to cancel the measurement?",
+                                        "Cancel Measurement?",
+                                        MessageButtons::YesNoDefaultNo) == MessageAnswer::No) {
         return;
     }
     if (connected) {

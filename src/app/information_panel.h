@@ -49,6 +49,8 @@ class InformationPanelModel {
     const InformationView& View() const { return view_; }
     // A text box or list was changed by the operator.
     void Edited();
+    // Values typed (while reviewing) since the last refresh that Apply would store.
+    bool HasUnappliedEdits() const { return unapplied_; }
     // Stores every value; false (nothing stored) when the buttons are hidden.
     bool Apply();
     // Enter: Apply, then reprocess; connected, OkNewStation.
@@ -66,6 +68,7 @@ class InformationPanelModel {
     PanelContext ctx_;
     InformationValues values_;
     InformationView view_;
+    bool unapplied_ = false;
 };
 
 }  // namespace tarvik

@@ -2,41 +2,79 @@
 
 #include <algorithm>
 
-#include "app/application.h"
 #include "app/keeping_reconnect.h"
+#include "app/panel_host.h"
+#include "app/user_interface.h"
 #include "components/text_format.h"
+#include "file/work_session.h"
+#include "instrument/orv_communicator.h"
 
 namespace tarvik {
 
 void MainWindowModel::SetTabs(int selected, int highest) {
-    tabs_ = tarvik::SetTabs(tabs_, selected, highest, app_.IsConnected());
-    app_.Ui().SetTabs(tabs_.labels, tabs_.selected);
+    tabs_ = tarvik::SetTabs(tabs_, selected, highest, ctx_.host.IsConnected());
+    ctx_.ui.SetTabs(tabs_.labels, tabs_.selected);
 }
 
 void MainWindowModel::UpdateTitle() {
-    const WorkSession& s = app_.WorkSession();
+    const WorkSession& s = ctx_.session;
     const bool start =
         page_ == VisiblePage::Html && html_page_.find("Start.htm") != std::string::npos;
-    title_ = MainWindowTitle(app_.IsConnected(), s.RecordingFileName().value_or(""),
+    title_ = MainWindowTitle(ctx_.host.IsConnected(), s.RecordingFileName().value_or(""),
                              s.OpenedFileName(), start);
-    app_.Ui().SetTitle(title_);
+    ctx_.ui.SetTitle(title_);
 }
 
 void MainWindowModel::ShowHtmlPage(const std::string& fileName) {
     if (!fileName.empty())
         html_page_ = fileName;
     page_ = VisiblePage::Html;
-    app_.Ui().ShowHtmlPage(fileName);
+    ctx_.ui.ShowHtmlPage(fileName);
     UpdateTitle();
     // Selecting does not rebuild the tabs.
     tabs_.selected = html_page_.find("Start.htm") != std::string::npos ? 0 : 1;
-    app_.Ui().SetTabs(tabs_.labels, tabs_.selected);
+    ctx_.ui.SetTabs(tabs_.labels, tabs_.selected);
 }
 
 void MainWindowModel::ShowDataPage() {
     page_ = VisiblePage::Data;
-    app_.Ui().ShowDataPage();
+    ctx_.ui.ShowDataPage();
     UpdateTitle();
+    SelectTabOfPage();
+}
+
+bool MainWindowModel::TabShowsPage(int index) const {
+    const bool information = stage_ == 0 || stage_ == 6;
+    const bool start = html_page_.find("Start.htm") != std::string::npos;
+    switch (TabClickTarget(index, ctx_.host.IsConnected())) {
+        case 0:
+            return page_ == VisiblePage::Html && start;
+        case 1:
+            return page_ == VisiblePage::Html && !start;
+        case 2:
+            return page_ == VisiblePage::Results && information;
+        case 3:
+            return page_ == VisiblePage::Results && !information;
+        case 4:
+            return page_ == VisiblePage::Results && (stage_ == 4 || stage_ == 6);
+        case 5:
+            return page_ == VisiblePage::Data;
+        default:
+            return false;
+    }
+}
+
+void MainWindowModel::SelectTabOfPage() {
+    const int count = static_cast<int>(tabs_.labels.size());
+    if (tabs_.selected >= 0 && tabs_.selected < count && TabShowsPage(tabs_.selected))
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (TabShowsPage(i)) {
+            tabs_.selected = i;
+            ctx_.ui.SetTabs(tabs_.labels, tabs_.selected);
+            return;
+        }
+    }
 }
 
 void MainWindowModel::ShowStationStage(int stage) {
@@ -48,7 +86,7 @@ void MainWindowModel::ShowStationStage(int stage) {
             last_station_stage_ = stage;
         }
     }
-    COrvProcessedData& data = app_.Data();
+    COrvProcessedData& data = ctx_.session.Data();
     switch (stage_) {
         case 2:
         case 5:
@@ -57,8 +95,8 @@ void MainWindowModel::ShowStationStage(int stage) {
         case 4:
             // The end edge to come while measuring; in review the end edge that was measured,
             // not an empty one.
-            data.SetSelectedStation(app_.IsConnected() ? data.StationCount()
-                                                       : std::max(data.StationCount() - 1, 0));
+            data.SetSelectedStation(ctx_.host.IsConnected() ? data.StationCount()
+                                                            : std::max(data.StationCount() - 1, 0));
             break;
         case 0:
         case 1:
@@ -71,12 +109,16 @@ void MainWindowModel::ShowStationStage(int stage) {
             break;
     }
     page_ = VisiblePage::Results;
-    app_.Ui().ShowResultsPage(stage_);
+    ctx_.ui.ShowResultsPage(stage_);
     UpdateTitle();
+    SelectTabOfPage();
 }
 
 void MainWindowModel::TabClicked(int index) {
-    const int target = TabClickTarget(index, app_.IsConnected());
+    const int target = TabClickTarget(index, ctx_.host.IsConnected());
+    // The tab chosen is the one selected, also where another tab shows the same page.
+    if (target >= 2)
+        tabs_.selected = index;
     switch (target) {
         case 0:
             ShowHtmlPage("Start.htm");
@@ -99,49 +141,47 @@ void MainWindowModel::TabClicked(int index) {
         default:
             return;
     }
-    if (target >= 2)
-        tabs_.selected = index;
 }
 
 void MainWindowModel::StartCollectionTimer() {
     timer_running_ = true;
     progress_ = 0.0;
-    app_.Ui().StartCollectionTimer();
+    ctx_.ui.StartCollectionTimer();
 }
 
 void MainWindowModel::StopCollectionTimer() {
     timer_running_ = false;
-    app_.Ui().StopCollectionTimer();
+    ctx_.ui.StopCollectionTimer();
 }
 
 void MainWindowModel::TimerTick() {
     if (!timer_running_)
         return;
-    COrvSystem& system = app_.System();
-    COrvProcessedData& data = app_.Data();
+    COrvSystem& system = ctx_.session.System();
+    COrvProcessedData& data = ctx_.session.Data();
     const double averaging = static_cast<double>(system.ProfilesPerBurst()) *
                              static_cast<double>(system.AveragingInterval()) * 1e6;
-    const double elapsed = static_cast<double>(app_.Communicator().ElapsedMicroseconds());
+    const double elapsed = static_cast<double>(ctx_.communicator.ElapsedMicroseconds());
     progress_ = averaging > 0 ? std::min(elapsed / averaging, 1.0) : 1.0;
 
     // Two records can arrive within one tick: a station takes no more than it is configured
     // for, and what came beyond belongs to no station.
     int count = 0;
-    app_.WorkSession().ReadRealtimeData(count, data.SamplesLeft());
+    ctx_.session.ReadRealtimeData(count, data.SamplesLeft());
 
     // A pulled cable or a silent instrument would otherwise leave the station collecting for
     // ever: end it as if complete, so the operator can accept or repeat what arrived.
-    if (app_.Communicator().LinkLost() && data.SamplesLeft() > 0) {
+    if (ctx_.communicator.LinkLost() && data.SamplesLeft() > 0) {
         StopCollectionTimer();
         data.SetSelectedStation(data.LatestStation());
         data.ProcessProfileRange(0, data.ProfileCount());
-        app_.Execute("ShowResultsPage 3");
-        app_.Execute("StopStation");
+        ctx_.host.Execute("ShowResultsPage 3");
+        ctx_.host.Execute("StopStation");
         // Told once, after the page shows what arrived; the measurement file so far is safe.
-        app_.Ui().MessageBox(
+        ctx_.ui.MessageBox(
             Format("The link to the instrument was lost (%s). The samples that arrived are kept: "
                    "accept the station, or repeat it once the instrument is connected again.",
-                   app_.Communicator().LastError().c_str()),
+                   ctx_.communicator.LastError().c_str()),
             "Link lost", MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
@@ -150,23 +190,23 @@ void MainWindowModel::TimerTick() {
         StopCollectionTimer();
         data.SetSelectedStation(data.LatestStation());
         data.ProcessProfileRange(0, data.ProfileCount());
-        app_.Execute("ShowResultsPage 3");
-        app_.Execute("StopStation");
+        ctx_.host.Execute("ShowResultsPage 3");
+        ctx_.host.Execute("StopStation");
     }
 }
 
 bool MainWindowModel::ApplyConnection() {
-    app_.WorkSession().ApplyUnitSystem(app_.Settings());
-    NormaliseTiming(app_.System());
+    ctx_.session.ApplyUnitSystem(ctx_.settings);
+    NormaliseTiming(ctx_.session.System());
     return true;
 }
 
 bool MainWindowModel::ConnectFlow() {
-    auto node = app_.Settings()->CreateNode("Communications")->CreateNode("ORV");
+    auto node = ctx_.settings->CreateNode("Communications")->CreateNode("ORV");
     // With the window as owner the operator chooses the port in the connection dialog.
-    if (app_.Communicator().Connect(app_.Ui().MainWindow(), node)) {
-        app_.Ui().RefreshMenu();
-        app_.WorkSession().SetRecordingFileName("");
+    if (ctx_.communicator.Connect(ctx_.ui.MainWindow(), node)) {
+        ctx_.ui.RefreshMenu();
+        ctx_.session.SetRecordingFileName("");
         ApplyConnection();
         SetTabs(1, 1);
         ShowHtmlPage("Connection.htm");
@@ -179,51 +219,50 @@ bool MainWindowModel::ConnectFlow() {
 void MainWindowModel::ConnectFailed() {
     // The port may be open with a configuration read in part: leaving it open would count as
     // connected and let a measurement start on that configuration.
-    app_.ClosePort();
-    const std::string error = app_.Communicator().LastError();
+    ctx_.host.ClosePort();
+    const std::string error = ctx_.communicator.LastError();
     if (!error.empty())
-        app_.Ui().MessageBox(error, "Error finding system");
+        ctx_.ui.MessageBox(error, "Error finding system");
 }
 
 void MainWindowModel::UpdateConnectionFlow() {
-    auto node = app_.Settings()->CreateNode("Communications")->CreateNode("ORV");
+    auto node = ctx_.settings->CreateNode("Communications")->CreateNode("ORV");
     // A measurement being recorded is kept whole, its settings included: the instrument is
     // only found again.
-    const bool keep = app_.WorkSession().RecordingFileName().has_value();
+    const bool keep = ctx_.session.RecordingFileName().has_value();
     const bool connected =
-        keep ? ReconnectKeepingMeasurement(app_.Communicator(), app_.WorkSession(),
-                                           app_.Converter(), node)
-             : app_.Communicator().Connect(nullptr, node);
+        keep ? ReconnectKeepingMeasurement(ctx_.communicator, ctx_.session, ctx_.converter, node)
+             : ctx_.communicator.Connect(nullptr, node);
     if (connected) {
-        app_.Ui().RefreshMenu();
+        ctx_.ui.RefreshMenu();
         if (!keep)
             ApplyConnection();
         ShowHtmlPage("Connection.htm");
         return;
     }
-    const std::string error = app_.Communicator().LastError();
+    const std::string error = ctx_.communicator.LastError();
     if (!error.empty())
-        app_.Ui().MessageBox(error, "Error finding system");
+        ctx_.ui.MessageBox(error, "Error finding system");
 }
 
 bool MainWindowModel::Close() {
-    app_.ConfirmUnappliedEdits();
+    ctx_.host.ConfirmUnappliedEdits();
     // Named by the file the save writes: the recording while one is made.
-    if (!app_.WorkSession().SaveChangesIfWanted())
+    if (!ctx_.session.SaveChangesIfWanted())
         return false;
-    app_.Ui().Quit();
+    ctx_.ui.Quit();
     return true;
 }
 
 std::string MainWindowModel::UnsavedNotice() const {
-    const auto& problem = app_.WorkSession().UnsavedProblem();
+    const auto& problem = ctx_.session.UnsavedProblem();
     if (!problem)
         return {};
     // The reason is the file layer's last line ("No space left on device").
     const std::string& message = problem->message;
     const std::size_t cut = message.find_last_of('\n');
     const std::string reason = cut == std::string::npos ? message : message.substr(cut + 1);
-    const bool recording = app_.WorkSession().RecordingFileName().has_value();
+    const bool recording = ctx_.session.RecordingFileName().has_value();
     return Format(
         "Not saved: %s could not be written%s. The measurement is kept in the program "
         "until a save succeeds: use Save As to save it elsewhere%s.",

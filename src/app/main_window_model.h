@@ -5,16 +5,31 @@
 #include <string>
 
 #include "app/window_rules.h"
+#include "components/collection.h"
 
 namespace tarvik {
 
-class Application;
+class COrvCommunicator;
+class COrvSystemConverter;
+class IUserInterface;
+class IWindowHost;
+class WorkSession;
+
+// The parts the main window model works on; all outlive it.
+struct WindowContext {
+    IUserInterface& ui;
+    WorkSession& session;  // the measurement: its data document and instrument system
+    COrvCommunicator& communicator;
+    COrvSystemConverter& converter;
+    const CollectionPtr& settings;  // the program settings (the owner's pointer, when replaced)
+    IWindowHost& host;
+};
 
 enum class VisiblePage { Html, Data, Results };
 
 class MainWindowModel {
   public:
-    explicit MainWindowModel(Application& app) : app_(app) {}
+    explicit MainWindowModel(WindowContext context) : ctx_(context) {}
 
     int Stage() const { return stage_; }
     int LastStationStage() const { return last_station_stage_; }
@@ -36,6 +51,8 @@ class MainWindowModel {
     void ShowStationStage(int stage);
     void UpdateTitle();
     void TabClicked(int index);
+    // Whether the tab at `index` is the one whose click shows the page now visible.
+    bool TabShowsPage(int index) const;
 
     void StartCollectionTimer();
     void StopCollectionTimer();
@@ -56,10 +73,13 @@ class MainWindowModel {
     std::string UnsavedNotice() const;
 
   private:
+    // After a command shows a page: the tab standing for it is selected, when the bar has one
+    // and the selected tab stands for another page.
+    void SelectTabOfPage();
     bool ApplyConnection();
     void ConnectFailed();
 
-    Application& app_;
+    WindowContext ctx_;
     int stage_ = 0;
     int last_station_stage_ = 1;
     int last_information_stage_ = 0;

@@ -9,9 +9,20 @@
 
 namespace tarvik {
 
+// Thrown, in unattended mode, where a command would wait for an answer from the window. Not a
+// std::exception, so that no handler takes it for a failure of its own and goes on.
+struct UnansweredQuestion {
+    std::string text;
+};
+
 class MessageTrail : public IUserInterface {
   public:
     explicit MessageTrail(IUserInterface& ui) : ui_(ui) {}
+
+    // Unattended (an automation call): nothing waits on the window. Messages are only kept for
+    // the caller, and a question or a file choice ends the command with UnansweredQuestion.
+    void SetUnattended(bool on) { unattended_ = on; }
+    bool Unattended() const { return unattended_; }
 
     // Forgets what earlier commands showed.
     void Clear();
@@ -20,6 +31,8 @@ class MessageTrail : public IUserInterface {
     std::string Text() const;
     // True when one of those boxes reported an error: an error icon or an "Error..." caption.
     bool ErrorShown() const { return error_shown_; }
+    // A reason the command failed, kept as if an error box had shown it (none is shown).
+    void NoteFailure(const std::string& text);
 
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons = MessageButtons::Ok,
@@ -32,18 +45,23 @@ class MessageTrail : public IUserInterface {
     }
     void SetTitle(const std::string& title) override { ui_.SetTitle(title); }
     void RefreshMenu() override { ui_.RefreshMenu(); }
-    bool RunDialog(int id) override { return ui_.RunDialog(id); }
+    DialogResult RunDialog(int id, const DialogContext& context) override {
+        return ui_.RunDialog(id, context);
+    }
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override {
+        RefuseUnattended(title);
         return ui_.ChooseFile(title, filter, start);
     }
     std::optional<std::filesystem::path> ChooseFolder(const std::string& title) override {
+        RefuseUnattended(title);
         return ui_.ChooseFolder(title);
     }
     std::optional<std::filesystem::path> ChooseSaveFile(
         const std::string& title, const std::string& filter,
         const std::filesystem::path& start) override {
+        RefuseUnattended(title);
         return ui_.ChooseSaveFile(title, filter, start);
     }
     void SetWaitCursor(bool on) override { ui_.SetWaitCursor(on); }
@@ -60,9 +78,15 @@ class MessageTrail : public IUserInterface {
     OwnerWindow* MainWindow() override { return ui_.MainWindow(); }
 
   private:
+    void RefuseUnattended(const std::string& text) const {
+        if (unattended_)
+            throw UnansweredQuestion{text};
+    }
+
     IUserInterface& ui_;
     std::vector<std::string> shown_;
     bool error_shown_ = false;
+    bool unattended_ = false;
 };
 
 }  // namespace tarvik

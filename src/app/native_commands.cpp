@@ -2,8 +2,10 @@
 
 #include <utility>
 
-#include "app/application.h"
 #include "app/gps_diagnostics.h"
+#include "app/user_interface.h"
+#include "file/work_session.h"
+#include "instrument/gps_communicator.h"
 
 namespace tarvik {
 namespace {
@@ -59,37 +61,37 @@ std::string NativeCommandText(int id) {
     return {};
 }
 
-Collection InstrumentSettingsTree(Application& app) {
+Collection InstrumentSettingsTree(const NativeContext& context) {
     Collection instrument;
-    instrument.SetAt("Settings", app.System().Settings());
-    instrument.SetAt("System", app.System().System());
+    instrument.SetAt("Settings", context.session.System().Settings());
+    instrument.SetAt("System", context.session.System().System());
     return instrument;
 }
 
-Collection FieldSettingsTree(Application& app) {
+Collection FieldSettingsTree(const NativeContext& context) {
     Collection fields;
-    app.Data().ProfileFields().SaveFieldSettings(*fields.CreateNode("Samples"));
-    app.Data().CellFields().SaveFieldSettings(*fields.CreateNode("Profiles"));
+    context.session.Data().ProfileFields().SaveFieldSettings(*fields.CreateNode("Samples"));
+    context.session.Data().CellFields().SaveFieldSettings(*fields.CreateNode("Profiles"));
     return fields;
 }
 
-bool RunWindowAction(Application& app, int id) {
+bool RunWindowAction(const NativeContext& context, int id) {
     switch (id) {
         case kShowProgramSettings:
-            app.Ui().ShowSettingsTree("Application Settings", *app.Settings());
+            context.ui.ShowSettingsTree("Application Settings", *context.settings);
             return true;
         case kShowInstrumentSettings:
-            app.Ui().ShowSettingsTree("System Settings", InstrumentSettingsTree(app));
+            context.ui.ShowSettingsTree("System Settings", InstrumentSettingsTree(context));
             return true;
         case kShowFieldSettings:
-            app.Ui().ShowSettingsTree("AllSettings", FieldSettingsTree(app));
+            context.ui.ShowSettingsTree("AllSettings", FieldSettingsTree(context));
             return true;
         case kDiagnostics: {
             // The GPS link's trees pass through the diagnostics file, where they stay for
             // whoever looks into a link problem; the viewer then shows the journal.
-            CollectGpsDiagnostics(app.Gps());
-            const CollectionPtr journal = app.Data().Journal();
-            app.Ui().ShowSettingsTree("Full Journal", journal ? *journal : Collection());
+            CollectGpsDiagnostics(context.gps);
+            const CollectionPtr journal = context.session.Data().Journal();
+            context.ui.ShowSettingsTree("Full Journal", journal ? *journal : Collection());
             return true;
         }
         default:
@@ -97,13 +99,13 @@ bool RunWindowAction(Application& app, int id) {
     }
 }
 
-std::vector<PopupItem> NativePopup(int control, const Application& app) {
+std::vector<PopupItem> NativePopup(int control, const NativeContext& context) {
     switch (control) {
         case kPopupTools:
             return {Item(1002, "Show Discharge Rating"), Separator(),
                     Item(1003, "Program Settings")};
         case kPopupProcessing: {
-            const std::int32_t reference = app.VelocityReference();
+            const std::int32_t reference = context.session.System().VelocityReference();
             PopupItem velocity;
             velocity.text = "Velocity Reference";
             velocity.submenu = {Item(2501, "System", reference == 0),
@@ -116,6 +118,31 @@ std::vector<PopupItem> NativePopup(int control, const Application& app) {
         default:
             return {};
     }
+}
+
+NativeAnswer AnswerNative(int id, const NativeContext& context) {
+    NativeAnswer answer;
+    answer.popup = NativePopup(id, context);
+    if (!answer.popup.empty()) {
+        answer.kind = NativeAnswer::Kind::Popup;
+        return answer;
+    }
+    answer.command = NativeCommandText(id);
+    if (!answer.command.empty()) {
+        answer.kind = NativeAnswer::Kind::Command;
+        return answer;
+    }
+    switch (id) {
+        case kShowProgramSettings:
+        case kShowInstrumentSettings:
+        case kShowFieldSettings:
+        case kDiagnostics:
+            answer.kind = NativeAnswer::Kind::WindowAction;
+            break;
+        default:
+            break;
+    }
+    return answer;
 }
 
 }  // namespace tarvik

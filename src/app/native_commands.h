@@ -5,10 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "components/collection.h"
+
 namespace tarvik {
 
-class Application;
-class Collection;
+class CGpsCommunicator;
+class IUserInterface;
+class WorkSession;
+
+// What the native identifiers work on; all outlive the call.
+struct NativeContext {
+    WorkSession& session;           // the measurement's trees and data document
+    const CollectionPtr& settings;  // the program settings
+    CGpsCommunicator& gps;
+    IUserInterface& ui;
+};
 
 struct PopupItem {
     int id = 0;            // 0 for a separator
@@ -31,18 +42,27 @@ inline constexpr int kDiagnostics = 203;
 
 // The popup of a control (277, 278 or 279), its check marks from the application's state;
 // empty for any other identifier.
-std::vector<PopupItem> NativePopup(int control, const Application& app);
+std::vector<PopupItem> NativePopup(int control, const NativeContext& context);
 
 // The settings trees the viewer shows for 1116, 1117 and 1118 (and ShowAllSettings, all three).
-Collection InstrumentSettingsTree(Application& app);
-Collection FieldSettingsTree(Application& app);
+Collection InstrumentSettingsTree(const NativeContext& context);
+Collection FieldSettingsTree(const NativeContext& context);
 
 // Runs one of the window's own actions (1116, 1117, 1118, 203) through the user-interface
 // services; false when `id` is not one of them.
-bool RunWindowAction(Application& app, int id);
+bool RunWindowAction(const NativeContext& context, int id);
 
 // The command text a plain native identifier (a button or a popup item) runs; empty when the
 // identifier is not one.
 std::string NativeCommandText(int id);
+
+// What a native identifier is, in one answer: a popup to show, a command text to run, one of
+// the window's own actions (for RunWindowAction), or none of these.
+struct NativeAnswer {
+    enum class Kind { None, Popup, Command, WindowAction } kind = Kind::None;
+    std::vector<PopupItem> popup;
+    std::string command;
+};
+NativeAnswer AnswerNative(int id, const NativeContext& context);
 
 }  // namespace tarvik

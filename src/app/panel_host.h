@@ -33,6 +33,14 @@ class IPanelHost {
     virtual const std::vector<QualityFinding>& Findings() = 0;
 };
 
+// What the main window model asks of the program beyond the panels' host.
+class IWindowHost : public IPanelHost {
+  public:
+    // Before something drops what was typed into the information or the station panel and not
+    // applied: asks whether to save it.
+    virtual void ConfirmUnappliedEdits() = 0;
+};
+
 // The parts a panel works on; all outlive the panel.
 struct PanelContext {
     COrvProcessedData& data;

@@ -50,14 +50,19 @@ void ScriptedUserInterface::SetTitle(const std::string& t) {
     title = t;
 }
 
-bool ScriptedUserInterface::RunDialog(int id) {
-    bool ok = false;
-    if (!dialogs_.empty()) {
-        ok = dialogs_.front();
+DialogResult ScriptedUserInterface::RunDialog(int id, const DialogContext& context) {
+    DialogResult result = DialogResult::Cancel;
+    if (unavailable_.count(id) != 0) {
+        result = DialogResult::Unavailable;
+    } else if (const auto it = scripts_.find(id); it != scripts_.end()) {
+        result = it->second(context);
+    } else if (!dialogs_.empty()) {
+        result = dialogs_.front() ? DialogResult::Ok : DialogResult::Cancel;
         dialogs_.pop_front();
     }
-    calls.push_back("RunDialog " + std::to_string(id) + (ok ? " OK" : " Cancel"));
-    return ok;
+    const char* names[] = {" OK", " Cancel", " Unavailable"};
+    calls.push_back("RunDialog " + std::to_string(id) + names[static_cast<int>(result)]);
+    return result;
 }
 
 std::optional<std::filesystem::path> ScriptedUserInterface::ChooseFile(

@@ -3,6 +3,8 @@
 // script (or with a default answer). Used by the tests and by the command-line tool.
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "app/user_interface.h"
 
@@ -24,6 +26,12 @@ class ScriptedUserInterface : public IUserInterface {
     void SetDefaultAnswer(MessageAnswer a) { default_answer_ = a; }
     // Answers for the next RunDialog calls (default: cancel) and file choices (default: none).
     void QueueDialogResult(bool ok) { dialogs_.push_back(ok); }
+    // The operator's work in dialog `id`, run on each of its RunDialog calls before any queued
+    // answer: a script builds the dialog's model on the context, loads, changes, saves.
+    using DialogScript = std::function<DialogResult(const DialogContext& context)>;
+    void OnDialog(int id, DialogScript script) { scripts_[id] = std::move(script); }
+    // Dialog `id` answers as one this version has not built.
+    void MarkDialogUnavailable(int id) { unavailable_.insert(id); }
     void QueueFileChoice(std::optional<std::filesystem::path> p) { files_.push_back(std::move(p)); }
     // Called with each Yes/No question's text before it is answered: what happens while the
     // operator reads it (the collection timer runs on behind a question in the window).
@@ -39,7 +47,7 @@ class ScriptedUserInterface : public IUserInterface {
     void SetTabs(const std::vector<std::string>& labels, int selected) override;
     void SetTitle(const std::string& title) override;
     void RefreshMenu() override { ++menu_refreshes; }
-    bool RunDialog(int id) override;
+    DialogResult RunDialog(int id, const DialogContext& context) override;
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override;
@@ -82,6 +90,8 @@ class ScriptedUserInterface : public IUserInterface {
     std::string html_page_ = "Start.htm";
     std::deque<MessageAnswer> answers_;
     std::deque<bool> dialogs_;
+    std::map<int, DialogScript> scripts_;
+    std::set<int> unavailable_;
     std::deque<std::optional<std::filesystem::path>> files_;
     MessageAnswer default_answer_ = MessageAnswer::Yes;
 };

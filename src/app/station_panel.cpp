@@ -221,8 +221,10 @@ void StationPanelModel::BuildView() {
         const int refused = data.Stations()[static_cast<std::size_t>(sel)].refusedRecords;
         if (refused > 0)
             v.refused = Format("Records refused: %d", refused);
+        // A vertical still being collected is judged once its samples are in.
         for (const QualityFinding& q :
-             StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
+             collecting_ ? std::vector<QualityFinding>{}
+                         : StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
             v.findings.push_back(PanelFinding{FindingLine(q), q.level == QualityLevel::Alert});
             if (v.resultsVisible && (q.code == "NoVelocity" || q.code == "IceToBed"))
                 v.meanSpeed = "\u2013";
@@ -461,7 +463,7 @@ void StationPanelModel::Escape() {
         const std::string text =
             Format("Are you sure you want to repeat the measurement for this %s?",
                    LowerCase(ctx_.host.StationNoun()));
-        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNo) !=
+        if (ctx_.ui.MessageBox(text, "Repeat Measurement?", MessageButtons::YesNoDefaultNo) !=
             MessageAnswer::No) {
             ctx_.host.Execute("RepeatStation");
         }
@@ -499,7 +501,8 @@ void StationPanelModel::SaveChanges() {
 void StationPanelModel::Delete() {
     const std::string text =
         Format("Are you sure you want to delete this %s?", LowerCase(ctx_.host.StationNoun()));
-    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNo) == MessageAnswer::No) {
+    if (ctx_.ui.MessageBox(text, "Confirm Delete?", MessageButtons::YesNoDefaultNo) ==
+        MessageAnswer::No) {
         return;
     }
     COrvProcessedData& data = ctx_.data;
@@ -510,11 +513,16 @@ void StationPanelModel::Delete() {
     ctx_.host.NotifyViews(kEventDataSet);
 }
 
-void StationPanelModel::EndSection() {
+bool StationPanelModel::ReadyToEndSection() {
     if (Connected() && ctx_.window.Stage() == 3 && !AcceptDespiteAlerts())
-        return;
-    if (StoreInputs())
-        ctx_.host.Execute("EndSection");
+        return false;
+    return StoreInputs();
+}
+
+void StationPanelModel::EndSection() {
+    // The command checks and stores the station first, whether the button or the End key
+    // runs it.
+    ctx_.host.Execute("EndSection");
 }
 
 }  // namespace tarvik

@@ -75,6 +75,9 @@ class StationPanelModel {
     void DiscardChanges() { Fill(); }
     void Delete();
     void EndSection();
+    // Before the section ends from the results of the latest station: its alerts asked
+    // about, its inputs as shown stored; false when refused.
+    bool ReadyToEndSection();
 
     // Writes the inputs to the measurement; false when refused.
     bool StoreInputs();

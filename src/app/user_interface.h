@@ -12,11 +12,15 @@
 namespace tarvik {
 
 class Collection;
+struct DialogContext;
 
 // YesNoDefaultNo: a question whose careless Enter must not go ahead.
 enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
 enum class MessageIcon { None, Information, Warning, Error };
 enum class MessageAnswer { Ok, Yes, No };
+// How a dialog ended; Unavailable for a dialog this version has not built, which the caller
+// reports (over automation without a message box).
+enum class DialogResult { Ok, Cancel, Unavailable };
 
 class IUserInterface {
   public:
@@ -36,8 +40,8 @@ class IUserInterface {
     // Reloads the menu panel and refreshes the visible panels from the model.
     virtual void RefreshMenu() = 0;
 
-    // Runs dialog template `id` modally; true when it ended with OK.
-    virtual bool RunDialog(int id) = 0;
+    // Runs dialog template `id` modally on what the context gives it (app/dialogs/).
+    virtual DialogResult RunDialog(int id, const DialogContext& context) = 0;
     // The file chooser; nullopt when nothing was chosen.
     virtual std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                             const std::string& filter,

@@ -197,6 +197,28 @@ CollectionPtr Collection::Clone() const {
     return copy;
 }
 
+void Collection::AssignFrom(const Collection& source) {
+    if (this == &source)
+        return;
+    std::vector<Entry> items;
+    items.reserve(source.items_.size());
+    for (const Entry& item : source.items_) {
+        if (!item.node) {
+            items.push_back(Entry{item.name, item.value, nullptr});
+            continue;
+        }
+        const int at = Find(item.name);
+        CollectionPtr node = at >= 0 ? items_[static_cast<std::size_t>(at)].node : nullptr;
+        if (!node)
+            node = item.node->Clone();
+        else if (node != item.node)
+            node->AssignFrom(*item.node);
+        items.push_back(Entry{item.name, Variant(), std::move(node)});
+    }
+    items_ = std::move(items);
+    Rewritten();
+}
+
 Variant Collection::Value(std::string_view name, const Variant& def) {
     const int i = Find(name);
     if (i < 0) {

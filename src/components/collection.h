@@ -81,6 +81,9 @@ class Collection {
     void AddNode(CollectionPtr node, std::string_view name = {});
 
     CollectionPtr Clone() const;
+    // Makes this tree a deep copy of `source` in place: whoever holds this node (or a child
+    // node that `source` also has) keeps seeing the tree, now with the source's content.
+    void AssignFrom(const Collection& source);
     void Reset() {
         items_.clear();
         Rewritten();

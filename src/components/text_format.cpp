@@ -109,7 +109,10 @@ std::optional<double> ParseNumber(std::string_view text) {
     const std::size_t n = NumberPrefix(s);
     if (n == 0 || n != s.size())
         return std::nullopt;
-    return FromChars(s);
+    const double v = FromChars(s);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 double NumberOrZero(std::string_view text) {
@@ -139,6 +142,13 @@ double LeadingNumber(std::string_view text) {
         s.remove_prefix(1);
     const std::size_t n = NumberPrefix(s);
     return n == 0 ? 0.0 : FromChars(s.substr(0, n));
+}
+
+std::optional<double> LeadingFiniteNumber(std::string_view text) {
+    const double v = LeadingNumber(text);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 std::string FormatDoubleExact(double value) {

@@ -12,7 +12,8 @@
 namespace tarvik {
 
 // Reads a number with "." as decimal separator: optional blanks, sign, digits, fraction,
-// exponent. The whole text (less surrounding blanks) must be the number.
+// exponent. The whole text (less surrounding blanks) must be the number, and a finite one
+// ("1e999" is refused rather than read as infinity).
 std::optional<double> ParseNumber(std::string_view text);
 
 // As ParseNumber, but text that is not a number reads as 0.
@@ -20,6 +21,9 @@ double NumberOrZero(std::string_view text);
 
 // Reads a leading number and ignores what follows ("12.5 m" gives 12.5); 0 when none.
 double LeadingNumber(std::string_view text);
+// As LeadingNumber, but nothing when the number does not fit a finite double ("1e999"), so that
+// no range rule is passed by an infinity.
+std::optional<double> LeadingFiniteNumber(std::string_view text);
 
 // The pieces of a line between separators (any of the given characters); runs of separators
 // count as one, and none makes an empty piece.

@@ -40,11 +40,6 @@ std::string FieldLabel(const CField& field) {
 
 }  // namespace
 
-std::string FormatPackedDateMonthFirst(double packed) {
-    const PackedParts p = UnpackDigits(packed);
-    return Format("%02d/%02d/%d", p.middle, p.low, p.high);
-}
-
 std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
                                             std::string_view stationNoun) {
     const Collection& settings = *data.SettingsTree();
@@ -88,7 +83,8 @@ std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
     SummarySection transect{"Transect Results", {}};
     transect.rows.push_back({"NumberOfStations", "Number of " + std::string(stationNoun) + "s",
                              Format("%d", data.StationCount())});
-    transect.rows.push_back({"Date", "Date", FormatPackedDateMonthFirst(PackedDateOfRow(data, 1))});
+    // The date as the exports and the command-line tool write it: one format everywhere.
+    transect.rows.push_back({"Date", "Date", FormatPackedDate(PackedDateOfRow(data, 1))});
     transect.rows.push_back(
         {"StartTime", "Start Time", FormatPackedTime(EarliestPackedTime(data))});
     transect.rows.push_back({"EndTime", "End Time", FormatPackedTime(LatestPackedTime(data))});

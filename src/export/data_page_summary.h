@@ -24,7 +24,4 @@ struct SummarySection {
 std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
                                             std::string_view stationNoun);
 
-// Month/day/year of a packed date: two-digit month and day, the year as packed.
-std::string FormatPackedDateMonthFirst(double packed);
-
 }  // namespace tarvik

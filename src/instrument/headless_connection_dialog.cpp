@@ -1,5 +1,6 @@
 #include "instrument/headless_connection_dialog.h"
 
+#include "instrument/connection_model.h"
 #include "instrument/serial_port.h"
 
 namespace tarvik {
@@ -25,15 +26,12 @@ bool HeadlessConnectionDialog::Run(int default_baud_rate) {
         last_error_ = "No link or settings.";
         return false;
     }
-    const CollectionPtr node = settings_->Node("ConnectSerialDialog");
-    const std::string port = node->Get<std::string>("Port", "");
-    const int baud = node->Get<std::int32_t>("BaudRate", default_baud_rate);
-    if (port.empty()) {
-        last_error_ = "No port chosen.";
+    // The window's dialog with nobody to change what it loaded.
+    ConnectionModel model(*link_, settings_, default_baud_rate, open_);
+    if (const SaveResult problem = model.Save(model.Load())) {
+        last_error_ = problem->message;
         return false;
     }
-    if (!OpenLinkOnPort(*link_, port, baud, default_baud_rate, last_error_, open_))
-        return false;
     connected_ = true;
     return true;
 }

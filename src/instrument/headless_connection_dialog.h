@@ -1,6 +1,6 @@
 #pragma once
-// The connection dialog without a window: takes "Port" and "BaudRate" from the
-// "ConnectSerialDialog" node of the communications settings and opens a SerialPort there.
+// The connection dialog without a window: the connection model saved on what it loads, so
+// the port and rate stored in the "ConnectSerialDialog" node of the communications settings.
 // The user interface brings the dialog in which the operator chooses them.
 #include <string>
 
@@ -22,7 +22,7 @@ class HeadlessConnectionDialog : public IConnectionDialog {
     void SetSettings(CollectionPtr node) override { settings_ = std::move(node); }
     void SetOwner(OwnerWindow* owner) override { owner_ = owner; }
     // False when there is no link, no port named, or the port cannot be opened (the reason
-    // is kept in LastError).
+    // is kept in LastError). Nothing is written into the settings but the choice it opened.
     bool Run(int default_baud_rate) override;
     bool Connected() const override { return connected_; }
     const std::string& LastError() const { return last_error_; }

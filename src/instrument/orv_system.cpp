@@ -30,11 +30,12 @@ Variant ReadValue(const Collection& tree, std::string_view path, std::string_vie
 
 COrvSystem::COrvSystem() : settings_(Collection::Create()), system_(Collection::Create()) {}
 
+// In place: the data document and the communicator stay bound to these roots.
 void COrvSystem::CopySettingsFrom(const HelLib::CollectionData& tree) {
-    settings_ = tree.Clone();
+    settings_->AssignFrom(tree);
 }
 void COrvSystem::CopySystemFrom(const HelLib::CollectionData& tree) {
-    system_ = tree.Clone();
+    system_->AssignFrom(tree);
 }
 
 void COrvSystem::CopyFrom(const COrvSystem& other) {

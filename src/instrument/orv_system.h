@@ -50,7 +50,7 @@ class COrvSystem {
     // --- the trees ---
     const HelLib::CollectionDataPtr& Settings() const { return settings_; }
     const HelLib::CollectionDataPtr& System() const { return system_; }
-    // Replace a tree by a deep copy of another (dialogs' private copies and their copy-back).
+    // Make a tree a deep copy of another, in place: what is bound to the roots stays bound.
     void CopySettingsFrom(const HelLib::CollectionData& tree);
     void CopySystemFrom(const HelLib::CollectionData& tree);
     void CopyFrom(const COrvSystem& other);

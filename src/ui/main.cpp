@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -15,7 +16,7 @@
 #include "automation/registration.h"
 #include "automation/service.h"
 #include "automation/single_instance.h"
-#include "ui/dialogs/connection_dialog.h"
+#include "ui/frame/dialog_factory.h"
 #include "ui/frame/main_window.h"
 #include "ui/frame/qt_user_interface.h"
 #include "ui/pages/results_page.h"
@@ -38,40 +39,11 @@ long PeakMemoryKiB() {
     return usage.ru_maxrss;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QElapsedTimer started;
-    started.start();
+// The window, the automation service and the event loop; returns the exit code.
+int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
+              const std::filesystem::path& executable, const QElapsedTimer& started) {
     using namespace tarvik;
     using namespace tarvik::ui;
-
-    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!line.error.empty()) {
-        std::cerr << line.error << "\n\n" << UsageText();
-        return 2;
-    }
-    if (line.help) {
-        std::cout << UsageText();
-        return 0;
-    }
-    if (line.version) {
-        std::cout << "tarvik " << kVersionString << "\n";
-        return 0;
-    }
-    const std::filesystem::path executable = ExecutablePath(argv[0]);
-    if (line.registration == Registration::Register)
-        return automation::Register(executable);
-    if (line.registration == Registration::Unregister)
-        return automation::Unregister();
-    for (const std::string& ignored : line.ignored)
-        std::cerr << "tarvik: ignoring the unknown switch " << ignored << "\n";
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tarvik"));
-    QApplication::setDesktopFileName(QStringLiteral("io.tarvik.Tarvik"));
-
     std::optional<std::filesystem::path> file;
     if (line.file) {
         std::error_code ec;
@@ -101,7 +73,7 @@ int main(int argc, char** argv) {
         window.Results().SetInstrumentMover([&demo](double x) { demo.MoveTo(x); });
 
     automation::Service service(
-        app, [&runner](std::string_view text) { return runner.Run(text); },
+        app, [&runner](std::string_view text) { return runner.RunUnattended(text); },
         [&window] {
             window.showNormal();
             window.showMaximized();
@@ -138,4 +110,56 @@ int main(int argc, char** argv) {
     demo.RestoreSettings(app);
     app.Shutdown();
     return rc;
+}
+
+// A start that fails says why, in a box where a desktop start has no terminal to read.
+void ReportStartFailure(const std::string& reason) {
+    std::cerr << "tarvik: the program could not start: " << reason << "\n";
+    QMessageBox::critical(
+        nullptr, QStringLiteral("Tarvik"),
+        QStringLiteral("Tarvik could not start:\n%1").arg(QString::fromStdString(reason)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer started;
+    started.start();
+    using namespace tarvik;
+    using namespace tarvik::ui;
+
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::cerr << line.error << "\n\n" << UsageText();
+        return 2;
+    }
+    if (line.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (line.version) {
+        std::cout << "tarvik " << kVersionString << "\n";
+        return 0;
+    }
+    const std::filesystem::path executable = ExecutablePath(argv[0]);
+    if (line.registration == Registration::Register)
+        return automation::Register(executable);
+    if (line.registration == Registration::Unregister)
+        return automation::Unregister();
+    for (const std::string& ignored : line.ignored)
+        std::cerr << "tarvik: ignoring the unknown switch " << ignored << "\n";
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvik"));
+    QApplication::setDesktopFileName(QStringLiteral("io.tarvik.Tarvik"));
+
+    try {
+        return RunWindow(qapp, line, executable, started);
+    } catch (const std::exception& e) {
+        ReportStartFailure(e.what());
+    } catch (...) {
+        ReportStartFailure("unknown error");
+    }
+    return 1;
 }

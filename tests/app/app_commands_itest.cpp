@@ -93,7 +93,7 @@ TEST_F(AppCommands, DisconnectWithStationsAsks) {
     EXPECT_FALSE(app_.ExecuteWithResult("Disconnect").result);
     EXPECT_EQ(LastMessage(), "Are you sure you want to cancel data collection?");
     EXPECT_EQ(LastCaption(), "Cancel Measurement");
-    EXPECT_EQ(ui_.messages.back().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ui_.messages.back().buttons, MessageButtons::YesNoDefaultNo);
     EXPECT_TRUE(app_.IsConnected());
     EXPECT_EQ(Stations(), 2);
     EXPECT_EQ(Stage(), 2);

@@ -119,7 +119,7 @@ TEST(GpsDiagnostics, TheWindowActionWritesTheFileThenShowsTheJournal) {
     app.Initialise();
     std::filesystem::remove(UserFilePath(kDiagnosticsApplication, kDiagnosticsFile));
     ui.calls.clear();
-    ASSERT_TRUE(RunWindowAction(app, kDiagnostics));
+    ASSERT_TRUE(RunWindowAction(app.Natives(), kDiagnostics));
     EXPECT_EQ(DiagnosticsFileBytes(), app.Gps().DataTree().Serialize());
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].rfind("ShowSettingsTree Full Journal", 0), 0u) << ui.calls[0];

@@ -5,6 +5,7 @@
 
 #include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <chrono>
@@ -151,6 +152,14 @@ TEST_F(ServiceTest, AFailedOrRefusedCommandAnswersFalseAndTheProgramLivesOn) {
     ASSERT_EQ(2, ok.arguments().size()) << ok.errorMessage().toStdString();
     EXPECT_EQ("Done", ok.arguments().at(0).toString().toStdString());
 
+    // A dialog this version has not built fails, told in the reply: no box holds the call.
+    const QDBusMessage unbuilt =
+        app.call(QStringLiteral("ExecuteWithStatus"), "ShowDischargeRatingDialog");
+    ASSERT_EQ(2, unbuilt.arguments().size()) << unbuilt.errorMessage().toStdString();
+    EXPECT_EQ("Failed", unbuilt.arguments().at(0).toString().toStdString());
+    EXPECT_EQ("This dialog (113) is not available yet in this version.",
+              unbuilt.arguments().at(1).toString().toStdString());
+
     app.setProperty("ShowHelp", false);
     EXPECT_FALSE(app.property("ShowHelp").toBool());
     app.call(QStringLiteral("SetShowHelp"), true);
@@ -162,6 +171,55 @@ TEST_F(ServiceTest, AFailedOrRefusedCommandAnswersFalseAndTheProgramLivesOn) {
     EXPECT_FALSE(gps.property("IsOpen").toBool());
     EXPECT_TRUE(program_->Running());
     ExitProgram();
+}
+
+// A call never waits on a message box: a failed open answers at once with its reasons. A call
+// that arrives while another waits on a dialog is answered busy and runs nothing.
+TEST_F(ServiceTest, AFailedOpenAnswersAtOnceAndACallDuringADialogIsBusy) {
+    const std::filesystem::path file = WriteMeasurement("m.tds");
+    const std::string missing = TestPath("missing.tds").string();
+    StartProgram();
+    QDBusInterface app = Application();
+    QDBusInterface session = WorkSession();
+
+    const QDBusMessage failed = app.call(QStringLiteral("ExecuteWithStatus"),
+                                         QString::fromStdString("OpenFile \"" + missing + "\""));
+    ASSERT_EQ(2, failed.arguments().size()) << failed.errorMessage().toStdString();
+    EXPECT_EQ("Failed", failed.arguments().at(0).toString().toStdString());
+    const std::string why = failed.arguments().at(1).toString().toStdString();
+    EXPECT_NE(std::string::npos, why.find("No such file or directory")) << why;
+    EXPECT_NE(std::string::npos, why.find("Unable to open file: " + missing)) << why;
+    const QDBusReply<bool> refused =
+        session.call(QStringLiteral("OpenFile"), QString::fromStdString(missing));
+    ASSERT_TRUE(refused.isValid()) << refused.error().message().toStdString();
+    EXPECT_FALSE(refused.value());
+
+    // The dialog's call stays unanswered while the dialog is open.
+    const QDBusPendingCall dialog =
+        app.asyncCall(QStringLiteral("Execute"), QStringLiteral("ShowSNRCutoff"));
+    std::string status;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (status != "Busy" && std::chrono::steady_clock::now() < deadline) {
+        const QDBusMessage probe =
+            app.call(QStringLiteral("ExecuteWithStatus"), QStringLiteral("ShowStartPage"));
+        ASSERT_EQ(2, probe.arguments().size()) << probe.errorMessage().toStdString();
+        status = probe.arguments().at(0).toString().toStdString();
+        if (status != "Busy")
+            QTest::qWait(50);
+    }
+    ASSERT_EQ("Busy", status);
+    const QDBusMessage busy =
+        app.call(QStringLiteral("ExecuteWithStatus"),
+                 QString::fromStdString("OpenFile \"" + file.string() + "\""));
+    ASSERT_EQ(2, busy.arguments().size()) << busy.errorMessage().toStdString();
+    EXPECT_EQ("Busy", busy.arguments().at(0).toString().toStdString());
+    const QDBusReply<bool> opened =
+        session.call(QStringLiteral("OpenFile"), QString::fromStdString(file.string()));
+    ASSERT_TRUE(opened.isValid()) << opened.error().message().toStdString();
+    EXPECT_FALSE(opened.value());
+    EXPECT_EQ("", session.property("OpenedFileName").toString().toStdString());
+    EXPECT_FALSE(dialog.isFinished());
+    EXPECT_TRUE(program_->Running());
 }
 
 TEST_F(ServiceTest, ASecondStartHandsItsFileToTheRunningProgram) {

@@ -85,6 +85,33 @@ TEST(Collection, CloneIsDeep) {
     EXPECT_EQ(c->Count(), 0);
 }
 
+// Whoever holds the root or a child node that both trees have keeps seeing the tree after the
+// assignment, which is then a deep copy: a later edit of the source does not show through.
+TEST(Collection, AssignFromKeepsTheNodesAndCopiesDeep) {
+    auto live = Collection::Create();
+    live->SetItem("Gone", Variant(1.0));
+    const auto setup = live->CreateNode("Setup");
+    setup->SetItem("NumberOfCells", Variant(std::int32_t{10}));
+    live->CreateNode("Dropped");
+    auto edited = live->Clone();
+    edited->Delete("Gone");
+    edited->Delete("Dropped");
+    edited->At("Setup")->SetItem("NumberOfCells", Variant(std::int32_t{15}));
+    edited->CreateNode("New")->SetItem("v", Variant(2.0));
+
+    const auto revision = live->Revision();
+    live->AssignFrom(*edited);
+    EXPECT_TRUE(live->DeepEquals(*edited));
+    EXPECT_EQ(live->At("Setup"), setup);
+    EXPECT_EQ(setup->Item("NumberOfCells"), Variant(std::int32_t{15}));
+    EXPECT_NE(live->At("New"), edited->At("New"));
+    edited->At("New")->SetItem("v", Variant(3.0));
+    EXPECT_EQ(live->At("New")->Item("v"), Variant(2.0));
+    EXPECT_NE(live->Revision(), revision);
+    live->AssignFrom(*live);
+    EXPECT_EQ(live->Count(), 2);  // assigned from itself: unchanged
+}
+
 CollectionPtr EveryType() {
     auto c = Collection::Create();
     c->SetItem("Text", Variant("Demo Creek, \"north\" bank"));

@@ -21,6 +21,12 @@ TEST(NumberReader, ReadsDotDecimalsOnly) {
     EXPECT_FALSE(ParseNumber(""));
     EXPECT_FALSE(ParseNumber("1e"));
     EXPECT_FALSE(ParseNumber("-"));
+    EXPECT_FALSE(ParseNumber("1e999"));  // no infinity slips past a range rule
+    EXPECT_FALSE(ParseNumber("-1e999"));
+    EXPECT_EQ(ParseNumber("1e-999"), 0.0);
+    EXPECT_FALSE(LeadingFiniteNumber("1e999 m"));
+    EXPECT_EQ(LeadingFiniteNumber("2.5 m"), 2.5);
+    EXPECT_EQ(LeadingFiniteNumber("abc"), 0.0);
     EXPECT_EQ(NumberOrZero("Site 1"), 0.0);
     EXPECT_EQ(LeadingNumber("12.5 m"), 12.5);
     EXPECT_EQ(LeadingNumber("1e400"), HUGE_VAL);

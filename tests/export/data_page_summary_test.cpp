@@ -68,7 +68,7 @@ TEST(DataPageSummary, SectionsRowsLabelsAndValuesInMetricUnits) {
         {"WaterLevelStart", {"Start Water Level (m)", "1.25"}},
         {"WaterLevelEnd", {"End Water Level (m)", "1.30"}},
         {"NumberOfStations", {"Number of Verticals", "4"}},
-        {"Date", {"Date", "06/13/2024"}},
+        {"Date", {"Date", "13/06/2024"}},  // day first, as the exports write it
         {"StartTime", {"Start Time", "10:15:00"}},
         {"EndTime", {"End Time", "10:20:10"}},
         {"CorrMeanSpeed", {"Normalized Velocity (m/s)", "0.4"}},  // 0.97 / 2.5

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarvik::graphs {
 namespace {
 
@@ -149,6 +151,51 @@ TEST(PlotLegend, PositionsAndSplitLists) {
     EXPECT_EQ(PlaceLegends(3, false, true).right, 3);
     EXPECT_EQ(PlaceLegends(3, false, true).left, 0);
     EXPECT_EQ(PlaceLegends(0, true, true).left, 0);
+}
+
+// The fixture's line runs from (10, 90) to (50, 50) on a 100 x 100 plot.
+TEST(PlotLegend, ALegendOverTheDataMovesToAFreeCorner) {
+    SeriesFixture f;
+    const RectI bottomRight{60, 60, 35, 35};
+    const RectI overLine{35, 50, 20, 20};  // between the points (40, 60) and (50, 50)
+    EXPECT_FALSE(SeriesMeetsRect(f.s, f.scales, true, bottomRight));
+    EXPECT_TRUE(SeriesMeetsRect(f.s, f.scales, true, overLine));
+    // A segment that crosses a box with neither end in it.
+    EXPECT_TRUE(SegmentMeetsRect({0, 50}, {100, 50}, RectI{40, 40, 20, 20}));
+    EXPECT_FALSE(SegmentMeetsRect({0, 0}, {100, 10}, RectI{40, 40, 20, 20}));
+    EXPECT_TRUE(SegmentMeetsRect({50, 0}, {50, 100}, RectI{40, 40, 20, 20}));
+
+    // A lone point hidden by the box counts.
+    f.s.drawLine = false;
+    EXPECT_TRUE(SeriesMeetsRect(f.s, f.scales, true, RectI{38, 58, 4, 4}));
+    EXPECT_FALSE(SeriesMeetsRect(f.s, f.scales, true, RectI{60, 0, 40, 30}));
+
+    // Bottom right (4) covers data: top right is tried first, then bottom left.
+    const auto covered = [](std::initializer_list<int> hidden) {
+        return [hidden](int position) {
+            return std::find(hidden.begin(), hidden.end(), position) != hidden.end();
+        };
+    };
+    EXPECT_EQ(ClearLegendPosition(4, covered({4})), 2);
+    EXPECT_EQ(ClearLegendPosition(4, covered({4, 2})), 3);
+    EXPECT_EQ(ClearLegendPosition(4, covered({4, 2, 3})), 1);
+    EXPECT_EQ(ClearLegendPosition(1, covered({1})), 3);
+    EXPECT_EQ(ClearLegendPosition(4, covered({})), 4);
+    EXPECT_EQ(ClearLegendPosition(4, covered({1, 2, 3, 4})), 4);  // nowhere better: as chosen
+    EXPECT_EQ(ClearLegendPosition(0, covered({0})), 0);
+}
+
+TEST(PlotLayout, VerticalAxesWidenTheirMarginForTheLabelsAndTheTitle) {
+    // "100.00" 36 pixels wide, lines 14 high, ticks 3: the left title at the outer edge.
+    const int left = VerticalAxisWidth(true, 3, 36, 14);
+    EXPECT_EQ(left, 1 + 14 + 4 + 3 + 1 + 36 + 2);
+    const int right = VerticalAxisWidth(false, 3, 36, 14);
+    EXPECT_EQ(right, 3 + 1 + 36 + 2 + 4 + 28);
+    EXPECT_EQ(VerticalAxisWidth(true, 3, 0, 14), 0);  // an axis without labels
+    const Margins m = FitAxes(Margins{50, 10, 50, 30}, left, 0);
+    EXPECT_EQ(m.left, left);
+    EXPECT_EQ(m.right, 50);
+    EXPECT_EQ(FitAxes(Margins{80, 10, 50, 30}, left, right).left, 80);
 }
 
 TEST(PlotLayout, AreasAndHitTesting) {

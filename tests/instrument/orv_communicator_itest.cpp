@@ -226,6 +226,28 @@ TEST(OrvCommunicator, CollectsExactlyTheRecordsSentAndStops) {
     EXPECT_EQ(s.comm.WaitingRecords(), 0u);
 }
 
+// A setup edited in a copy of the trees and copied back is the layout the records are read
+// with: the instrument sends 15 cells and every record is taken as a 15-cell sample.
+TEST(OrvCommunicator, ACopiedBackSetupIsTheLayoutCollectionReads) {
+    SimProcess sim({"--speed=50", "--cells=10"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    ASSERT_EQ(s.system.NumberOfCells(), 10);
+    COrvSystem copy;
+    copy.CopyFrom(s.system);
+    copy.SetNumberOfCells(15);
+    s.system.CopyFrom(copy);
+    ASSERT_TRUE(s.comm.WriteSetup(nullptr)) << s.comm.LastError();
+    ASSERT_TRUE(s.comm.StartCollection(nullptr)) << s.comm.LastError();
+    EXPECT_EQ(s.data.Configuration().cells, 15);
+    CollectAtLeast(sim, s.comm, 3);
+    ASSERT_TRUE(s.comm.StopCollection()) << s.comm.LastError();
+    const auto waiting = static_cast<int>(s.comm.WaitingRecords());
+    EXPECT_EQ(s.comm.TakeRecords(999999), waiting);
+    EXPECT_EQ(s.data.ProfileCount(), waiting);
+}
+
 TEST(OrvCommunicator, ARecordDamagedBehindAGoodChecksumIsRefusedAndCounted) {
     SimProcess sim({"--speed=50"});
     ASSERT_TRUE(sim.Started());

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "export/orv_exporter_values.h"
+#include "file/work_session.h"
 #include "support/run_process.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
@@ -67,6 +69,41 @@ TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
                                             test::TestDir().string(), "--overwrite", "always"});
     ASSERT_EQ(exported.exit_code, 0) << exported.err;
     EXPECT_TRUE(std::filesystem::exists(test::TestPath("demo.rpt")));
+}
+
+double TotalDischarge(const COrvProcessedData& data) {
+    return ExportStations(data).Column("DischargeTotal", ExportUnit::Storage).Sum();
+}
+
+// A measured file whose trees are edited in a copy (as a dialog edits its own) and copied back
+// computes what the command-line reprocess computes: the copy reaches the data document.
+TEST(Simulate, ACopiedBackExponentGivesTheDischargeOfReprocess) {
+    const auto file = test::TestPath("creek.tds");
+    const auto run = test::RunProcess({kCli, "simulate", "--stations", "6", "--profiles", "3",
+                                       "--speed", "1000", "--seed", "3", "-o", file.string()},
+                                      std::chrono::minutes(5));
+    ASSERT_EQ(run.exit_code, 0) << run.err << run.out;
+    const auto other = test::TestPath("reprocessed.tds");
+    const auto reprocess = test::RunProcess({kCli, "reprocess", "--set",
+                                             "Processing/ProfileExtrapolation/TopExponent=0.3",
+                                             "-o", other.string(), file.string()});
+    ASSERT_EQ(reprocess.exit_code, 0) << reprocess.err;
+    const auto info = test::RunProcess({kCli, "info", other.string(), "--json"});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    const double expected = nlohmann::json::parse(info.out)["totals"]["discharge"].get<double>();
+
+    WorkSession session;
+    ASSERT_TRUE(session.OpenFile(file.string()));
+    const double before = TotalDischarge(session.Data());
+    ASSERT_GT(std::fabs(before - expected), 1e-3);
+    COrvSystem copy;
+    copy.CopyFrom(session.System());
+    ExtrapolationSettings e = copy.ExtrapolationSettings();
+    e.topExponent = 0.3;
+    copy.SetExtrapolationSettings(e);
+    session.System().CopyFrom(copy);
+    session.Data().ReprocessAll();
+    EXPECT_NEAR(TotalDischarge(session.Data()), expected, 1e-9 * std::fabs(expected));
 }
 
 // Under 0.4 m of ice and slush down to 0.6 m, with the flow 15 degrees off the normal and the

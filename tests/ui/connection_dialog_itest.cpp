@@ -1,4 +1,6 @@
 // The window's connection dialog on the real program, against orv-sim on a pseudo-terminal.
+// Its rules are the connection model's (tests/instrument/connection_model_itest.cpp); here the
+// keys, the tip at the port and the stored choice as the window shows them.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -11,6 +13,7 @@
 
 #include "support/sim_process.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/panels/tip_window.h"
 #include "ui/support/window_fixture.h"
 
 namespace tarvik::ui {
@@ -75,7 +78,7 @@ CollectionPtr DialogNode(Application& app, const char* link) {
         ->CreateNode("ConnectSerialDialog");
 }
 
-TEST(ConnectionDialog, TypingTheDeviceAndPressingEnterConnects) {
+TEST(ConnectionDialog, APortThatCannotOpenShowsWhyThenTheTypedDeviceConnectsOnEnter) {
     test::SimProcess sim;
     ASSERT_TRUE(sim.Started());
     test::WindowFixture desk;
@@ -83,14 +86,23 @@ TEST(ConnectionDialog, TypingTheDeviceAndPressingEnterConnects) {
         node->Delete("Port");
 
     QString rate_shown;
+    bool stayed = false;
+    QString reason;
     MessageCloser messages;
     DialogScript script([&](ConnectionDialog& dialog) {
         rate_shown = dialog.RateBox().currentText();
+        EXPECT_EQ(dialog.Control(kConnectionPort), &dialog.PortBox());
+        Type(dialog, "/nonexistent/ttyQ9");
+        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Return);
+        stayed = dialog.isVisible();
+        reason = dialog.Tip().isVisible() ? dialog.Tip().Text() : QString();
         Type(dialog, sim.Device());
         QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Return);
     });
     const CommandRun run = desk.runner->Run("Connect");
     ASSERT_TRUE(script.Shown());
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(reason.contains("/nonexistent/ttyQ9")) << reason.toStdString();
     EXPECT_EQ(rate_shown, "9600");  // the rate the communicator asks for by default
     EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().toStdString();
@@ -105,66 +117,23 @@ TEST(ConnectionDialog, TypingTheDeviceAndPressingEnterConnects) {
 
 TEST(ConnectionDialog, EnterOnTheStoredDeviceConnectsToIt) {
     // A pseudo-terminal the machine does not list, stored from the last connection: Enter
-    // takes it as it stands, nothing completes it to a listed port.
-    test::SimProcess sim;
-    ASSERT_TRUE(sim.Started());
-    test::WindowFixture desk;
-    DialogNode(*desk.app, "ORV")->SetItem("Port", Variant(sim.Device()));
-    MessageCloser messages;
-    DialogScript script([&](ConnectionDialog& dialog) {
-        // The box really focused, as on a desktop: a completer would now see the keys first.
-        QApplication::setActiveWindow(&dialog);
-        dialog.PortBox().lineEdit()->setFocus();
-        QApplication::processEvents();
-        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Return);
-    });
-    const CommandRun run = desk.runner->Run("Connect");
-    ASSERT_TRUE(script.Shown());
-    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
-    EXPECT_EQ(DialogNode(*desk.app, "ORV")->Item("Port"), Variant(sim.Device()));
-    EXPECT_EQ(desk.app->Window().HtmlPage(), "Connection.htm");
-}
-
-TEST(ConnectionDialog, APortThatCannotOpenShowsWhyAndTheDialogStaysUntilCancelled) {
-    test::SimProcess sim;
-    ASSERT_TRUE(sim.Started());
-    test::WindowFixture desk;
-    DialogNode(*desk.app, "ORV")->SetItem("Port", Variant(sim.Device()));
-
-    MessageCloser messages;
-    bool stayed = false;
-    QString reason;
-    DialogScript script([&](ConnectionDialog& dialog) {
-        Type(dialog, "/nonexistent/ttyQ9");
-        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Return);
-        stayed = dialog.isVisible();
-        reason = dialog.Reason().isVisible() ? dialog.Reason().text() : QString();
-        QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Escape);
-    });
-    const CommandRun run = desk.runner->Run("Connect");
-    ASSERT_TRUE(script.Shown());
-    EXPECT_TRUE(stayed);
-    EXPECT_TRUE(reason.contains("/nonexistent/ttyQ9")) << reason.toStdString();
-    EXPECT_NE(run.status, CommandStatus::Done);
-    EXPECT_EQ(desk.app->Communicator().Link()->Port(), nullptr);
-    EXPECT_NE(desk.app->Window().HtmlPage(), "Connection.htm");
-    // Nothing chosen: the stored port stays as it was.
-    EXPECT_EQ(DialogNode(*desk.app, "ORV")->Item("Port"), Variant(sim.Device()));
-}
-
-TEST(ConnectionDialog, TheGpsLinkGetsTheDialogWithItsStoredChoicePreselected) {
+    // takes it as it stands, nothing completes it to a listed port. The GPS link gets the same
+    // dialog with its own stored choice.
     test::SimProcess sim;
     ASSERT_TRUE(sim.Started());
     test::WindowFixture desk;
     const CollectionPtr node = DialogNode(*desk.app, "GPS");
     node->SetItem("Port", Variant(sim.Device()));
     node->SetItem("BaudRate", Variant(std::int32_t{4800}));
-
     MessageCloser messages;
     QString port_shown, rate_shown;
     DialogScript script([&](ConnectionDialog& dialog) {
         port_shown = dialog.PortBox().currentText();
         rate_shown = dialog.RateBox().currentText();
+        // The box really focused, as on a desktop: a completer would now see the keys first.
+        QApplication::setActiveWindow(&dialog);
+        dialog.PortBox().lineEdit()->setFocus();
+        QApplication::processEvents();
         QTest::keyClick(dialog.PortBox().lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
     });
     const CommandRun run = desk.runner->Run("ConnectGps");
@@ -173,6 +142,7 @@ TEST(ConnectionDialog, TheGpsLinkGetsTheDialogWithItsStoredChoicePreselected) {
     EXPECT_EQ(rate_shown, "4800");
     EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().toStdString();
+    EXPECT_EQ(node->Item("Port"), Variant(sim.Device()));
     IPort* port = desk.app->Gps().Link()->Port();
     ASSERT_NE(port, nullptr);
     EXPECT_TRUE(port->IsOpen());

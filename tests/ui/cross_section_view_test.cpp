@@ -53,6 +53,15 @@ struct Section {
     int cookie = 0;
 };
 
+// A station accepted with an edited location changes the document but raises only a stage
+// change; the cross-section draws what the document now holds.
+TEST(CrossSectionView, ToldOnlyOfAStageChangeItStillFollowsAChangedDocument) {
+    Section s;
+    s.data.StationColumn("ProfileLocation")->Set(3, 33.0);
+    s.data.Events().OnSampleDataEvent(kEventStationOrStage, 0, 0);
+    EXPECT_EQ(s.view.Model().Stations()[3].location, 33.0);
+}
+
 TEST(CrossSectionView, StripsAreFilledWithTheirClassColours) {
     Section s;
     const QImage& img = s.view.Picture();

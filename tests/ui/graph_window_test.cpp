@@ -43,7 +43,7 @@ struct GraphFixture {
         f->SetItem("PenWidth", Variant(std::uint8_t{3}));
         f->SetItem("PenColor", Variant(kLine));
         data.FindField("WaterDepth")->ColumnSettings().clear();
-        window = std::make_unique<GraphWindow>(data, [this](int id) {
+        window = std::make_unique<GraphWindow>(data, [this](int id, int, int) {
             dialogs.push_back(id);
             return true;
         });
@@ -80,6 +80,44 @@ TEST(GraphPainting, BackgroundsAndALinePixelWhereTheModelPutsIt) {
     EXPECT_EQ(f.At(col, sc.Left(1.0)), kPlot);
     // Before station 1 there is no line.
     EXPECT_EQ(f.At(sc.X(0.7), row), kPlot);
+}
+
+// A station with an alert is a hatched band in the alert colour, even where its value is
+// missing, and its tip tells the findings; a station with a warning only is not marked.
+TEST(GraphPainting, AStationWithAnAlertIsABandWhoseTipTellsTheFinding) {
+    GraphFixture f;
+    f.data.StationColumn("WaterDepth")->SetMissing(1);
+    QualityFinding alert;
+    alert.station = 1;
+    alert.level = QualityLevel::Alert;
+    alert.message = "Vertical at 2.00 m has no mean velocity.";
+    QualityFinding note = alert;
+    note.level = QualityLevel::Warning;
+    note.message = "Vertical at 2.00 m has 0 valid cell(s).";
+    QualityFinding other = note;
+    other.station = 2;
+    f.window->SetFindingsSource([&] { return std::vector<QualityFinding>{note, alert, other}; });
+    f.window->Redraw(true);
+    ASSERT_EQ(f.window->Model().Plot().marks.size(), 1u);
+    const GraphLayout g = f.window->Layout();
+    const PlotScales sc = MakeScales(f.window->Model().Plot(), g.plot);
+    const auto reds = [&](double station) {
+        int n = 0;
+        for (int y = g.plot.y + 2; y < g.plot.y + g.plot.h - 2; ++y)
+            n += f.At(sc.X(station) + 1, y) == 0xFFFF0000u;
+        return n;
+    };
+    EXPECT_GT(reds(2.0), 0);
+    EXPECT_EQ(reds(3.0), 0);
+    const QPoint on(sc.X(2.0), g.plot.y + g.plot.h / 2);
+    EXPECT_EQ(f.window->MarkTipAt(on).toStdString(),
+              "Alert: Vertical at 2.00 m has no mean velocity.\n"
+              "Warning: Vertical at 2.00 m has 0 valid cell(s).");
+    EXPECT_TRUE(f.window->MarkTipAt(QPoint(sc.X(3.0), on.y())).isEmpty());
+    // A graph of sample cells marks nothing.
+    f.window->SetDrawType(kGraphStationCells);
+    f.window->Redraw(true);
+    EXPECT_TRUE(f.window->Model().Plot().marks.empty());
 }
 
 TEST(GraphPainting, NoneOnTheLeftDrawsNoSeriesAndNoTicks) {
@@ -125,6 +163,33 @@ TEST(GraphPainting, LegendBoxIsDrawnAndHitTested) {
     f.window->DoubleClickAt(QPoint(g.plot.x + 5, g.plot.y + 5));
     f.window->DoubleClickAt(QPoint(5, g.plot.y + 5));
     EXPECT_EQ(f.dialogs, (std::vector<int>{kFieldsDialog, kGraphDialog, kScaleDialog}));
+}
+
+TEST(GraphPainting, ALegendThatWouldHideTheLastStationsMovesToAFreeCorner) {
+    GraphFixture f;
+    // Depths rising toward the last station: the line ends in the top right corner.
+    f.data.StationColumn("WaterDepth")->Set(0, 0.2);
+    f.data.StationColumn("WaterDepth")->Set(1, 0.4);
+    f.data.StationColumn("WaterDepth")->Set(2, 2.0);
+    f.window->SetLegendPosition(2);
+    f.window->Redraw(true);
+    const GraphLayout g = f.window->Layout();
+    const RectI box = f.window->Model().Plot().leftLegendBox;
+    ASSERT_FALSE(box.Empty());
+    EXPECT_EQ(box.x + box.w, g.plot.x + g.plot.w - 3);  // still on the right
+    EXPECT_EQ(box.y + box.h, g.plot.y + g.plot.h - 3);  // but at the bottom, clear of the line
+    EXPECT_EQ(f.window->Model().Settings().legendPosition, 2);  // the choice is kept
+}
+
+TEST(GraphPainting, AxisTitlesStayClearOfWideTickLabels) {
+    GraphFixture f;
+    f.data.StationColumn("WaterDepth")->Set(2, 12345.0);
+    f.data.FindField("WaterDepth")->Settings()->SetItem("Precision", Variant(std::uint8_t{2}));
+    f.window->SetMargins(Margins{20, 10, 20, 30});
+    f.window->Redraw(true);
+    // "12000.00" and the title side by side need more than the 20 pixels the host gave.
+    EXPECT_GT(f.window->Layout().plot.x, 40);
+    EXPECT_EQ(f.window->Layout().rightAxis.w, 20);  // nothing on the right: as given
 }
 
 TEST(GraphEventsInWindow, FieldEventsReloadOnlyTheGraphsThatShowTheField) {

@@ -1,8 +1,10 @@
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <filesystem>
 
+#include "support/small_volume.h"
 #include "support/test_dir.h"
 #include "ui/support/window_fixture.h"
 #include "ui/web/html_page.h"
@@ -69,6 +71,41 @@ TEST(MainWindow, ClosingWithUnsavedChangesAndAnsweringYesSavesThem) {
     EXPECT_TRUE(yes.seen);
     EXPECT_NE(std::filesystem::last_write_time(path), written);
     EXPECT_FALSE(f.app->Data().Changed());
+}
+
+// A file on a card that has gone read-only: the close asks, the save fails and says why, and the
+// window stays open with the line that says the measurement is not saved.
+TEST(MainWindow, ASaveThatFailsAtCloseKeepsTheWindowAndSaysItIsNotSaved) {
+    SmallVolume card(TestPath("card"), 1 << 20);
+    if (!card.Mounted())
+        GTEST_SKIP() << "no file system of its own can be mounted here (needs root)";
+    const auto path = card.Folder() / "river.tds";
+    std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
+    WindowFixture f;
+    ASSERT_EQ(f.runner->Run("OpenFile \"" + path.string() + "\"").status, CommandStatus::Done);
+    ASSERT_TRUE(card.SetReadOnly(true));
+    f.app->Data().SetChanged(true);
+    EXPECT_FALSE(f.window->UnsavedNotice().isVisible());
+
+    Operator crew;
+    f.window->close();
+    ASSERT_GE(crew.questions.size(), 2u);
+    EXPECT_EQ(crew.questions[0],
+              "Do you want to save the changes you made to " + path.string() + "?");
+    EXPECT_NE(crew.questions[1].find("\nRead-only file system"), std::string::npos)
+        << crew.questions[1];
+    EXPECT_TRUE(f.window->isVisible());
+    EXPECT_TRUE(f.app->Data().Changed());
+    EXPECT_TRUE(f.window->UnsavedNotice().isVisible());
+    EXPECT_TRUE(f.window->UnsavedNotice().text().contains(QStringLiteral("Read-only file system")));
+
+    // Saved elsewhere, the line goes and the close goes ahead.
+    const auto elsewhere = TestPath("elsewhere.tds");
+    ASSERT_EQ(f.runner->Run("SaveFileAs \"" + elsewhere.string() + "\"").status,
+              CommandStatus::Done);
+    EXPECT_FALSE(f.window->UnsavedNotice().isVisible());
+    f.window->close();
+    EXPECT_FALSE(f.window->isVisible());
 }
 
 TEST(MainWindow, AnUnknownCommandIsToldAndTheWindowGoesOn) {

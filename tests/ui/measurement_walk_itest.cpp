@@ -9,12 +9,16 @@
 #include <thread>
 
 #include "file/work_session.h"
+#include "graphs/model/cross_section_model.h"
 #include "graphs/view/cross_section_view.h"
 #include "graphs/view/graph_window.h"
 #include "support/run_process.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
+#include "ui/pages/data_page.h"
 #include "ui/pages/results_page.h"
+#include "ui/panels/help_panel_widget.h"
+#include "ui/panels/information_panel_widget.h"
 #include "ui/panels/profile_graphs.h"
 #include "ui/panels/station_panel_widget.h"
 #include "ui/support/window_fixture.h"
@@ -125,9 +129,9 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
             w.Key(Qt::Key_Return);  // accept
         ASSERT_TRUE(w.WaitStage(std::string(location) != "16" ? 2 : 3, 5000));
     }
-    QPushButton* end_section = w.Button(QStringLiteral("End Section (End)"));
-    ASSERT_NE(end_section, nullptr);
-    QTest::mouseClick(end_section, Qt::LeftButton);
+    // The key the button names, typed with the focus in the location.
+    ASSERT_NE(w.Button(QStringLiteral("End Section (End)")), nullptr);
+    w.Key(Qt::Key_End);
     ASSERT_TRUE(w.WaitStage(4, 5000));
     w.Type("20");
     w.Key(Qt::Key_Return);  // end edge; the crew answers Yes to ending the measurement
@@ -173,6 +177,122 @@ TEST(WindowWalk, AWholeMeasurementByKeyboardWritesWhatTheWindowShows) {
     EXPECT_NE(w.app->StationPanel().View().titleLine.find("#2 of 4"), std::string::npos)
         << w.app->StationPanel().View().titleLine;
     EXPECT_FALSE(shown_total.empty());
+}
+
+// Ends of an axis title: "Depth (ft)" ends in "(ft)".
+bool TitledIn(const std::string& title, const std::string& unit) {
+    const std::string end = "(" + unit + ")";
+    return title.size() >= end.size() &&
+           title.compare(title.size() - end.size(), end.size(), end) == 0;
+}
+
+// A crew in English units from the first station: the graphs, the cross-section and the data
+// page speak feet and cfs as the panels do, and their numbers are the file's converted.
+TEST(WindowWalk, AMeasurementStartedInEnglishUnitsShowsThemEverywhere) {
+    SimProcess sim({"--speed", "1000", "--profiles", "4"});
+    ASSERT_TRUE(sim.Started());
+    Walk w;
+    Operator crew;
+    w.app->Settings()->CreateNode("Display")->SetItem("UnitSystem", Variant(std::uint8_t{0}));
+    w.UsePort(sim.Device());
+    w.window->Results().SetInstrumentMover(
+        [&sim](double x) { sim.Control("move " + std::to_string(x)); });
+    w.window->activateWindow();
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.app->IsConnected(); }, 20000));
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(0, 5000));
+    // The help beside Site Information speaks the units in use.
+    auto* rated = w.window->findChild<QLineEdit*>(QStringLiteral("RatedDischarge"));
+    ASSERT_NE(rated, nullptr);
+    rated->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rated->hasFocus(); }, 5000));
+    const QString help = w.window->Results().Information().Help().toPlainText();
+    EXPECT_TRUE(help.contains(QStringLiteral("in cfs."))) << help.toStdString();
+    ASSERT_NO_FATAL_FAILURE(w.EnterAzimuthAndStart("90"));
+    w.Type("0");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(2, 5000));
+    for (const std::string feet : {"16.4", "32.8", "49.2"}) {
+        w.Type(QString::fromStdString(feet));
+        w.Key(Qt::Key_Return);
+        ASSERT_TRUE(w.WaitStage(3)) << "station at " << feet << " ft";
+        if (feet == "32.8") {
+            EXPECT_TRUE(TitledIn(w.app->StationPanel().View().dischargeLabel, "cfs"))
+                << w.app->StationPanel().View().dischargeLabel;
+            ui::ProfileGraphs& profiles = w.window->Results().Station().Profiles();
+            for (int g = 0; g < 2; ++g) {
+                const graphs::GraphModel& m = profiles.Graph(g).Model();
+                EXPECT_TRUE(TitledIn(m.LeftAxis().title, "ft")) << m.LeftAxis().title;
+            }
+            const graphs::GraphModel& speed = profiles.Graph(1).Model();
+            EXPECT_TRUE(TitledIn(speed.BottomAxis().title, "ft/s")) << speed.BottomAxis().title;
+            const graphs::CrossSectionModel& section = w.window->Results().CrossSection().Model();
+            EXPECT_TRUE(TitledIn(section.LocationAxis().title, "ft"))
+                << section.LocationAxis().title;
+            EXPECT_TRUE(TitledIn(section.DepthAxis().title, "ft")) << section.DepthAxis().title;
+            ASSERT_EQ(section.Stations().size(), 3U);
+            EXPECT_NEAR(section.Stations()[2].location, 32.8, 0.01);
+            w.Screenshot("results-page-english");
+        }
+        if (feet == "49.2")
+            break;              // the section ends at the last vertical's results
+        w.Key(Qt::Key_Return);  // accept
+        ASSERT_TRUE(w.WaitStage(2, 5000));
+    }
+    QPushButton* end_section = w.Button(QStringLiteral("End Section (End)"));
+    ASSERT_NE(end_section, nullptr);
+    QTest::mouseClick(end_section, Qt::LeftButton);
+    ASSERT_TRUE(w.WaitStage(4, 5000));
+    w.Type("65.6");
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(w.WaitStage(6, 5000));
+    w.Key(Qt::Key_Return);  // Finish: the data page
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.app->IsConnected(); }, 5000));
+    auto* page = qobject_cast<ui::DataPage*>(w.window->VisiblePage());
+    ASSERT_NE(page, nullptr);
+    w.Screenshot("full-transect-english");
+
+    // The file in metres, as the command-line tool reads it.
+    const ProcessResult info =
+        RunProcess({BuiltProgram("tools/tarvik-cli/tarvik-cli").string(), "info",
+                    w.app->WorkSession().OpenedFileName(), "--json"});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    const auto j = nlohmann::json::parse(info.out);
+    // Over the stations that hold the value (the file stores none for some edge columns).
+    const auto extreme = [&](const char* field, bool largest) {
+        double out = largest ? -1e300 : 1e300;
+        for (const auto& st : j.at("stations")) {
+            if (st.contains(field) && st.at(field).is_number())
+                out = largest ? std::max(out, st.at(field).get<double>())
+                              : std::min(out, st.at(field).get<double>());
+        }
+        return out;
+    };
+    const double deepest = extreme("WaterDepth", true);
+    const double width = extreme("ProfileEnd", true) - extreme("ProfileStart", false);
+    const double discharge = j.at("totals").at("discharge").get<double>();
+    const double f = 3.28084;
+
+    for (int g = 0; g < 3; ++g) {
+        const graphs::GraphModel& m = page->Graph(g).Model();
+        EXPECT_TRUE(TitledIn(m.BottomAxis().title, "ft")) << m.BottomAxis().title;
+        for (const char* metric : {"(m)", "(m/s)", "(cms)", "(m2)"})
+            EXPECT_EQ(m.LeftAxis().title.find(metric), std::string::npos) << m.LeftAxis().title;
+    }
+    const graphs::GraphModel& depth = page->Graph(2).Model();  // "WaterDepth"
+    EXPECT_TRUE(TitledIn(depth.LeftAxis().title, "ft")) << depth.LeftAxis().title;
+    EXPECT_GE(depth.LeftAxis().end, deepest * f);
+    EXPECT_LT(depth.LeftAxis().end, deepest * f * 1.25);
+    EXPECT_NEAR(page->Graph(0).Model().BottomAxis().end, 65.6, 8.0);
+
+    EXPECT_EQ(page->RowLabel("Width"), "Width (ft)");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", width * f);
+    EXPECT_EQ(page->RowValue("Width").toStdString(), text);
+    EXPECT_TRUE(TitledIn(page->RowLabel("DischargeTotal").toStdString(), "cfs"))
+        << page->RowLabel("DischargeTotal").toStdString();
+    EXPECT_NEAR(page->RowValue("DischargeTotal").toDouble(), discharge * f * f * f, 0.01);
 }
 
 TEST(WindowWalk, APulledCableIsToldAndEveryStationThatArrivedIsKept) {

@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <set>
 
 #include "graphs/view/cross_section_view.h"
+#include "graphs/view/graph_window.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
 #include "ui/pages/results_page.h"
@@ -65,6 +68,11 @@ class Crew : public QObject {
 };
 
 struct QualityWalk : WindowFixture {
+    QualityWalk() {
+        // Pictures to look at are taken at the size of a small field laptop's screen.
+        if (std::getenv("TARVIK_SCREENSHOT_DIR") != nullptr)
+            window->resize(1366, 768);
+    }
     void Key(int key) {
         if (QApplication::activeModalWidget() == nullptr &&
             QApplication::activeWindow() != window.get())
@@ -235,6 +243,92 @@ TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
     ASSERT_EQ(list->currentItem(), row);
     EXPECT_EQ(w.app->Data().SelectedStation(), *all[static_cast<std::size_t>(alert_row)].station);
     EXPECT_EQ(w.app->Window().Stage(), 6);
+
+    // Finish: the data page marks the stations with an alert on its station graphs, the first
+    // of which shows the share of the measured total.
+    std::set<int> alerts;
+    for (const QualityFinding& f : w.app->Findings())
+        if (f.station && f.level == QualityLevel::Alert)
+            alerts.insert(*f.station);
+    ASSERT_FALSE(alerts.empty());
+    const auto marked = [&w] {
+        auto* graph = w.window->findChild<graphs::GraphWindow*>(QStringLiteral("graph0"));
+        std::set<int> rows;
+        if (graph != nullptr)
+            for (const graphs::PlotMark& m : graph->Model().Plot().marks)
+                rows.insert(m.row);
+        return rows;
+    };
+    const auto sectionAlerts = [&w] {
+        std::set<int> rows;
+        const auto& stations = w.window->Results().CrossSection().Model().Stations();
+        for (std::size_t i = 0; i < stations.size(); ++i)
+            if (stations[i].alert)
+                rows.insert(static_cast<int>(i));
+        return rows;
+    };
+    list->clearFocus();
+    w.Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.app->IsConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.app->Window().Page() == VisiblePage::Data; }, 5000));
+    EXPECT_EQ(marked(), alerts);
+    EXPECT_EQ(sectionAlerts(), alerts);
+    auto* graph = w.window->findChild<graphs::GraphWindow*>(QStringLiteral("graph0"));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_FALSE(graph->Model().Plot().left.empty());
+    EXPECT_EQ(graph->Model().Plot().left[0].name, "% of measured Q");
+    w.Screenshot("data-page-marks");
+
+    // Reviewing the file later: the same findings, the same marks.
+    const std::string file = w.app->WorkSession().OpenedFileName();
+    ASSERT_FALSE(file.empty());
+    const auto saved = w.app->Findings();
+    ASSERT_EQ(w.runner->Run("OpenFile \"" + file + "\"").status, CommandStatus::Done);
+    EXPECT_EQ(w.app->Findings(), saved);
+    EXPECT_EQ(marked(), alerts);
+    EXPECT_EQ(sectionAlerts(), alerts);
+
+    // Its share colours: of the measured total with no rating, of the rating once one is typed
+    // into the Site Information.
+    QTest::mouseClick(&w.window->Tabs(), Qt::LeftButton, {}, w.window->Tabs().tabRect(2).center());
+    auto* rated = w.window->findChild<QLineEdit*>(QStringLiteral("RatedDischarge"));
+    ASSERT_NE(rated, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rated->isVisible(); }, 5000));
+    const auto typeRated = [&](const QString& text) {
+        QApplication::setActiveWindow(w.window.get());
+        rated->setFocus();
+        rated->selectAll();
+        QTest::keyClicks(rated, text);
+        QTest::keyClick(rated, Qt::Key_Return);  // Update
+    };
+    const graphs::CrossSectionModel& model = w.window->Results().CrossSection().Model();
+    const DoubleArray* q = w.app->Data().StationColumn("DischargeTotal");
+    ASSERT_NE(q, nullptr);
+    const std::size_t n = static_cast<std::size_t>(w.app->Data().StationCount());
+    ASSERT_EQ(model.Stations().size(), n);
+    double total = 0.0;
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        total += q->IsValid(i) ? q->Value(i) : 0.0;
+        if (q->IsValid(i) && q->Value(i) > q->Value(most))
+            most = i;
+    }
+    ASSERT_GT(total, 0.0);
+    EXPECT_FALSE(model.SharesOfRated());
+    EXPECT_EQ(model.LegendTexts()[0], "% of measured Q");
+    EXPECT_NEAR(model.Stations()[most].percent, q->Value(most) * 100.0 / total, 1e-6);
+    EXPECT_EQ(model.ClassColor(model.Stations()[most].percent), model.AlertColor());
+
+    // A rating ten times the measured total: every station carries less than 8 % of it.
+    typeRated(QString::number(total * 10.0, 'f', 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.SharesOfRated(); }, 5000));
+    EXPECT_EQ(model.LegendTexts()[0], "% of rated Q");
+    const double ratedTotal = std::round(total * 10.0 * 100.0) / 100.0;
+    EXPECT_NEAR(model.Stations()[most].percent, q->Value(most) * 100.0 / ratedTotal, 0.01);
+    EXPECT_EQ(model.ClassColor(model.Stations()[most].percent), model.NormalColor());
+    typeRated(QStringLiteral("0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.SharesOfRated(); }, 5000));
+    EXPECT_EQ(model.LegendTexts()[0], "% of measured Q");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "commands.h"
+#include "export/export_folder.h"
 #include "export/orv_exporter.h"
 #include "open_measurement.h"
 
@@ -56,16 +57,17 @@ void AddExportCommand(CLI::App& app, int& status) {
         node->SetItem("Data", Variant(static_cast<std::uint8_t>(type)));
         node->SetItem("Format", Variant(static_cast<std::uint8_t>(format)));
         if (!a->dir.empty()) {
-            // As the export dialog does with its fixed folder: made when missing.
+            // The export dialog's rule for its fixed folder; a relative folder given here is
+            // meant from the current one.
             std::error_code ec;
-            std::filesystem::create_directories(a->dir, ec);
-            if (ec || !std::filesystem::is_directory(a->dir, ec)) {
-                std::cerr << "Invalid export directory.\n";
+            const std::filesystem::path dir = std::filesystem::absolute(a->dir, ec);
+            if (std::string error; !PrepareExportFolder(dir, error)) {
+                std::cerr << error << "\n";
                 status = 1;
                 return;
             }
             node->SetItem("ExportDirOption", Variant(std::uint8_t{1}));
-            node->SetItem("DefaultExportDir", Variant(a->dir));
+            node->SetItem("DefaultExportDir", Variant(dir.string()));
         }
         // Without --overwrite an existing file is kept, as no one is there to answer.
         node->SetItem("OverwriteOption",

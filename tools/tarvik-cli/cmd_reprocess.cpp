@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/known_settings.h"
 #include "commands.h"
-#include "known_settings.h"
 #include "open_measurement.h"
 
 namespace tarvik::cli {

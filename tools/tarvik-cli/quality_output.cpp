@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "app/known_settings.h"
 #include "components/text_format.h"
-#include "known_settings.h"
 
 namespace tarvik::cli {
 

@@ -9,6 +9,7 @@
 #include "export/discharge_share.h"
 #include "export/station_values.h"
 #include "fields/column_range.h"
+#include "graphs/model/plot_marks.h"
 #include "processing/document_processing.h"
 
 namespace tarvik::graphs {
@@ -550,6 +551,15 @@ void GraphModel::ApplyColors() {
 void GraphModel::Reload() {
     plot_.left.clear();
     plot_.right.clear();
+    plot_.marks.clear();
+    // Stations with an alert are marked where the graph shows stations.
+    if (settings_.kind == kGraphBursts) {
+        plot_.marks = MarksOfFindings(findings_);
+        const CField* share = Fields().Find(station_column::kShare);
+        plot_.markColor = share && share->Settings()
+                              ? share->Settings()->Read<std::uint32_t>("AlertColor", 0xFFFF0000)
+                              : 0xFFFF0000;
+    }
     derived_.clear();
     ApplyColors();
     const CColumnTable* table = ValueTable();

@@ -10,6 +10,7 @@
 #include "components/collection.h"
 #include "graphs/model/plot_state.h"
 #include "processing/orv_processed_data.h"
+#include "processing/quality.h"
 
 namespace tarvik::graphs {
 
@@ -102,6 +103,8 @@ class GraphModel {
     const GraphSettings& Settings() const { return settings_; }
     // The host's limit on components per parameter.
     void SetMaxComponents(int n) { maxComponents_ = n; }
+    // The quality findings whose alerts mark their stations on a station graph (next reload).
+    void SetFindings(std::vector<QualityFinding> findings) { findings_ = std::move(findings); }
     void SetWaterDepthFill(bool on) { waterDepth_ = on; }
     // The node of the extrapolated profile curves ("ShowOnGraphs", "PenColor", "Title").
     void SetExtrapolationNode(CollectionPtr node) { extrapolation_ = std::move(node); }
@@ -158,6 +161,7 @@ class GraphModel {
     int maxComponents_ = 3;
     bool waterDepth_ = true;
     CollectionPtr extrapolation_;
+    std::vector<QualityFinding> findings_;
     PlotState plot_;
     AxisState bottom_;
     AxisState left_;

@@ -220,6 +220,77 @@ std::vector<PointI> ReduceRun(const std::vector<PointI>& run) {
     return out;
 }
 
+bool SegmentMeetsRect(PointI a, PointI b, RectI r) {
+    if (r.Empty())
+        return false;
+    // Clipped against the four sides (Liang and Barsky); some part left means it passes.
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(a.x - r.x), static_cast<double>(r.x + r.w - a.x),
+                         static_cast<double>(a.y - r.y), static_cast<double>(r.y + r.h - a.y)};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+bool SeriesMeetsRect(const GraphSeries& s, const PlotScales& sc, bool left, RectI box) {
+    if (!SeriesDrawable(s) || box.Empty())
+        return false;
+    const int n = std::min<int>(s.count, static_cast<int>(std::min(s.x->Count(), s.y->Count())));
+    const int reach = DotSize(s.penWidth) / 2 + 1;
+    const RectI near{box.x - reach, box.y - reach, box.w + 2 * reach, box.h + 2 * reach};
+    for (int i = 0; i < n; ++i) {
+        if (!PointValid(s, i))
+            continue;
+        const auto k = static_cast<std::size_t>(i);
+        const PointI pt{sc.X(s.xUnit(s.x->Value(k))), sc.Y(left, s.yUnit(s.y->Value(k)))};
+        if (near.Contains(pt.x, pt.y))
+            return true;
+        const RectI bar = BarRect(s, i, sc, left);
+        if (!bar.Empty() && bar.x < box.x + box.w && box.x < bar.x + bar.w &&
+            bar.y < box.y + box.h && box.y < bar.y + bar.h)
+            return true;
+    }
+    if (s.drawArrows || !s.drawLine)
+        return false;
+    for (const std::vector<PointI>& run : LineRuns(s, sc, left)) {
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            if (SegmentMeetsRect(run[i - 1], run[i], box))
+                return true;
+        }
+    }
+    return false;
+}
+
+int ClearLegendPosition(int chosen, const std::function<bool(int position)>& covers) {
+    if (chosen < 1 || chosen > 4 || !covers(chosen))
+        return chosen;
+    // The same side at the other end first, then the other side.
+    const int vertical = chosen <= 2 ? chosen + 2 : chosen - 2;
+    const int horizontal = chosen % 2 == 1 ? chosen + 1 : chosen - 1;
+    const int diagonal = 5 - chosen;
+    for (int position : {vertical, horizontal, diagonal}) {
+        if (!covers(position))
+            return position;
+    }
+    return chosen;
+}
+
 LegendPlaces PlaceLegends(int position, bool hasLeft, bool hasRight) {
     if (position < 1 || position > 4)
         return {};
@@ -256,6 +327,21 @@ GraphLayout LayoutGraph(int width, int height, const Margins& m) {
     g.leftAxis = {0, m.top, m.left, ph};
     g.rightAxis = {width - m.right, m.top, m.right, ph};
     return g;
+}
+
+int VerticalAxisWidth(bool left, int tickLength, int widestLabel, int lineHeight) {
+    if (widestLabel <= 0)
+        return 0;
+    constexpr int kGap = 4;
+    // Labels are drawn two pixels wider than measured, a pixel off the tick.
+    const int labels = tickLength + 1 + widestLabel + 2;
+    return left ? 1 + lineHeight + kGap + labels : labels + kGap + 2 * lineHeight;
+}
+
+Margins FitAxes(Margins given, int leftNeeds, int rightNeeds) {
+    given.left = std::max(given.left, leftNeeds);
+    given.right = std::max(given.right, rightNeeds);
+    return given;
 }
 
 GraphRegion HitTest(const GraphLayout& layout, const PlotState& plot, int x, int y) {

@@ -3,6 +3,7 @@
 // level colours, bars, arrows, line runs and legend boxes. The painter only strokes what these
 // return.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,15 @@ LegendPlaces PlaceLegends(int position, bool hasLeft, bool hasRight);
 // The box of a legend of the given size at a position 1 to 4 within the plot.
 RectI LegendRect(int position, RectI plot, int width, int height, int margin);
 
+// Whether the segment from a to b passes through the rectangle.
+bool SegmentMeetsRect(PointI a, PointI b, RectI r);
+// Whether anything drawn for the series (a dot, a bar, a line, an arrow's foot) lies in the box.
+bool SeriesMeetsRect(const GraphSeries& s, const PlotScales& sc, bool left, RectI box);
+// The corner a legend goes to: the chosen one, unless `covers` says its boxes would hide data
+// and another corner's would not (tried: the same side at the other end, the other side at
+// the same end, the opposite corner).
+int ClearLegendPosition(int chosen, const std::function<bool(int position)>& covers);
+
 // The window's areas from its client size and margins.
 struct GraphLayout {
     RectI plot;
@@ -88,6 +98,13 @@ struct Margins {
     int bottom = 30;
 };
 GraphLayout LayoutGraph(int width, int height, const Margins& m);
+
+// The width a vertical axis needs so that its title (one line of text, turned upright) stays
+// clear of its widest tick label: the left title sits at the outer edge, the right one two
+// lines in from it. 0 for an axis that shows nothing.
+int VerticalAxisWidth(bool left, int tickLength, int widestLabel, int lineHeight);
+// The host's margins, widened where an axis needs more room.
+Margins FitAxes(Margins given, int leftNeeds, int rightNeeds);
 
 enum class GraphRegion { None, Plot, LeftAxis, RightAxis, BottomAxis, LeftLegend, RightLegend };
 GraphRegion HitTest(const GraphLayout& layout, const PlotState& plot, int x, int y);

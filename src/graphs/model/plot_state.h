@@ -73,6 +73,13 @@ struct GraphSeries {
     Argb alertColor = MakeArgb(255, 255, 0, 0);
 };
 
+// A station marked for a quality alert: its row in the series' arrays and the tip it shows.
+struct PlotMark {
+    int row = 0;
+    std::string tip;
+    bool operator==(const PlotMark&) const = default;
+};
+
 struct PlotState {
     double xStart = 0.0;
     double xEnd = 10.0;
@@ -96,6 +103,9 @@ struct PlotState {
     int legendSpacing = 2;
     std::vector<GraphSeries> left;
     std::vector<GraphSeries> right;
+    // Stations with a quality alert, drawn as hatched bands in the mark colour.
+    std::vector<PlotMark> marks;
+    Argb markColor = MakeArgb(255, 255, 0, 0);
     // Boxes last drawn, for hit testing.
     RectI leftLegendBox;
     RectI rightLegendBox;

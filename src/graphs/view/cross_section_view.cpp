@@ -52,9 +52,13 @@ void CrossSectionView::OnDataSetEvent(int code, int index) {
 }
 
 void CrossSectionView::Redraw(bool reload) {
-    if (reload)
+    // A document changed since the last reload (a station accepted with an edited location,
+    // say) is read again whatever the event said.
+    if (reload || data_.Revision() != reloaded_revision_) {
         model_.Reload(data_, noun_ ? noun_() : std::string("Location"),
                       findings_ ? findings_() : std::vector<QualityFinding>{});
+        reloaded_revision_ = data_.Revision();
+    }
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (buffer_.size() != size)
         buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,7 @@
 // field's display settings.
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "graphs/model/cross_section_model.h"
@@ -52,6 +53,7 @@ class CrossSectionView : public QWidget {
     std::function<std::vector<QualityFinding>()> findings_;
     CrossSectionModel model_;
     CrossSectionLayout layout_;
+    std::uint64_t reloaded_revision_ = ~std::uint64_t{0};
     QImage buffer_;
     int cookie_ = 0;
 };

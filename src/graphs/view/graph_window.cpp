@@ -2,11 +2,17 @@
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QToolTip>
+#include <algorithm>
 
+#include "graphs/model/plot_geometry.h"
+#include "graphs/model/plot_marks.h"
 #include "graphs/view/plot_painter.h"
 
 namespace tarvik::graphs {
@@ -65,8 +71,20 @@ void GraphWindow::SaveSettings(Collection& node) const {
     SaveGraphSettings(model_.Settings(), node);
 }
 
+Margins GraphWindow::FittedMargins() const {
+    const QFontMetrics fm(font_);
+    const auto needs = [&](const AxisState& a, bool left) {
+        int widest = 0;
+        for (double v : TickValues(a.start, a.end, a.step))
+            widest = std::max(
+                widest, fm.horizontalAdvance(QString::fromStdString(AxisLabel(v, a.decimals))));
+        return VerticalAxisWidth(left, a.tickLength, widest, fm.height());
+    };
+    return FitAxes(margins_, needs(model_.LeftAxis(), true), needs(model_.RightAxis(), false));
+}
+
 GraphLayout GraphWindow::Layout() const {
-    return LayoutGraph(width(), height(), margins_);
+    return LayoutGraph(width(), height(), FittedMargins());
 }
 
 void GraphWindow::Render(QPainter& p, QSize size) {
@@ -74,7 +92,7 @@ void GraphWindow::Render(QPainter& p, QSize size) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgba(c.window));
-    const GraphLayout g = LayoutGraph(size.width(), size.height(), margins_);
+    const GraphLayout g = LayoutGraph(size.width(), size.height(), FittedMargins());
     CTimeSeries plot(model_.Plot());
     plot.SetLegendFont(font_);
     plot.Draw(p, g.plot.x, g.plot.y, g.plot.w, g.plot.h);
@@ -96,6 +114,8 @@ void GraphWindow::Render(QPainter& p, QSize size) {
 
 void GraphWindow::Redraw(bool reload) {
     if (reload) {
+        if (findings_)
+            model_.SetFindings(findings_());
         model_.Reload();
         ++reloads_;
     }
@@ -115,6 +135,30 @@ bool GraphWindow::OnDataSetEvent(int code, int index, int table) {
         return false;
     Redraw(true);
     return true;
+}
+
+QString GraphWindow::MarkTipAt(QPoint point) const {
+    const GraphLayout g = Layout();
+    const PlotState& plot = model_.Plot();
+    const int i = MarkAt(plot, g.plot, point.x(), point.y());
+    if (i < 0)
+        return {};
+    return QString::fromStdString(plot.marks[static_cast<std::size_t>(i)].tip);
+}
+
+bool GraphWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = MarkTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void GraphWindow::paintEvent(QPaintEvent*) {
@@ -175,7 +219,8 @@ void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void GraphWindow::Perform(const GraphAction& action) {
     if (action.dialog != 0) {
-        const bool ok = dialogs_ ? dialogs_(action.dialog) : false;
+        const bool ok =
+            dialogs_ ? dialogs_(action.dialog, action.notifyField, action.notifyTable) : false;
         if (!ok)
             return;
     }

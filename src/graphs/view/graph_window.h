@@ -15,7 +15,9 @@ class GraphWindow : public QWidget {
     Q_OBJECT
   public:
     // Runs a dialog template by id; true on OK.
-    using DialogRunner = std::function<bool(int id)>;
+    // Runs a dialog about a field of a table (0 profile fields, 1 cell fields; field -1 when it
+    // is about the graph); true on OK.
+    using DialogRunner = std::function<bool(int id, int field, int table)>;
 
     GraphWindow(COrvProcessedData& data, DialogRunner dialogs, QWidget* parent = nullptr);
     ~GraphWindow() override;
@@ -29,6 +31,12 @@ class GraphWindow : public QWidget {
     void SetRightParam(std::string name) { model_.Settings().right = std::move(name); }
     void SetBottomParam(std::string name) { model_.Settings().bottom = std::move(name); }
     void SetLegendPosition(int position);
+    // Where the quality findings that mark a station graph come from, at each reload.
+    void SetFindingsSource(std::function<std::vector<QualityFinding>()> source) {
+        findings_ = std::move(source);
+    }
+    // The tip of the quality mark under a point of the window; empty for none.
+    QString MarkTipAt(QPoint point) const;
     void SaveSettings(Collection& node) const;
 
     // Rebuilds the series first when asked, then draws into the back buffer and repaints.
@@ -37,6 +45,8 @@ class GraphWindow : public QWidget {
     void Render(QPainter& painter, QSize size);
     const QImage& BackBuffer() const { return buffer_; }
     GraphLayout Layout() const;
+    // The host's margins, widened where an axis's labels and title need more room.
+    Margins FittedMargins() const;
     int ReloadCount() const { return reloads_; }
     int DrawCount() const { return draws_; }
 
@@ -57,12 +67,14 @@ class GraphWindow : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void ChooseExportFile(bool svg);
 
     COrvProcessedData& data_;
     DialogRunner dialogs_;
+    std::function<std::vector<QualityFinding>()> findings_;
     GraphModel model_;
     Margins margins_;
     QFont font_;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "graphs/model/plot_geometry.h"
+#include "graphs/view/plot_marks_painter.h"
 
 namespace tarvik::graphs {
 
@@ -161,10 +162,25 @@ void CTimeSeries::Draw(QPainter& p, int x, int y, int w, int h) {
         DrawSeries(p, s, true);
     for (const GraphSeries& s : st.right)
         DrawSeries(p, s, false);
+    DrawPlotMarks(p, st, sc);
     st.leftLegendBox = {};
     st.rightLegendBox = {};
-    const LegendPlaces places =
-        PlaceLegends(st.legendPosition, !st.left.empty(), !st.right.empty());
+    // A legend over the data (the last stations, say) moves to a corner where it hides none.
+    const auto covers = [&](int position) {
+        const LegendPlaces pl = PlaceLegends(position, !st.left.empty(), !st.right.empty());
+        const RectI boxes[2] = {LegendBox(st.left, pl.left), LegendBox(st.right, pl.right)};
+        for (const RectI& box : boxes) {
+            for (const GraphSeries& s : st.left)
+                if (SeriesMeetsRect(s, sc, true, box))
+                    return true;
+            for (const GraphSeries& s : st.right)
+                if (SeriesMeetsRect(s, sc, false, box))
+                    return true;
+        }
+        return false;
+    };
+    const LegendPlaces places = PlaceLegends(ClearLegendPosition(st.legendPosition, covers),
+                                             !st.left.empty(), !st.right.empty());
     if (places.left != 0)
         st.leftLegendBox = DrawLegend(p, st.left, places.left);
     if (places.right != 0)
@@ -241,6 +257,37 @@ void CTimeSeries::DrawSeries(QPainter& p, const GraphSeries& s, bool left) {
         else
             DrawPolyline(p, run);
     }
+}
+
+RectI CTimeSeries::LegendBox(const std::vector<GraphSeries>& list, int position) const {
+    if (list.empty() || position == 0)
+        return {};
+    const QFontMetrics fm(font_);
+    const int row = fm.height();
+    if (list.front().warnings) {
+        const GraphSeries& s = list.front();
+        const QString units = QString::fromStdString(s.units);
+        const QString warn = QString::asprintf("%.1f", s.warningLevel);
+        const QString alert = QString::asprintf("%.1f", s.alertLevel);
+        int widest = 0;
+        for (const QString& t : {QString::fromStdString(s.name), "< " + warn + units,
+                                 warn + " to " + alert + units, "> " + alert + units})
+            widest = std::max(widest, fm.horizontalAdvance(t));
+        return LegendRect(position, rect_, widest + 19, 4 * row + 9, state_.legendMargin);
+    }
+    const int sp = state_.legendSpacing;
+    int widest = 0;
+    int rows = 0;
+    for (const GraphSeries& s : list) {
+        if (!s.visible)
+            continue;
+        widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(s.name)));
+        ++rows;
+    }
+    if (rows == 0)
+        return {};
+    return LegendRect(position, rect_, sp + row + widest + sp, sp + rows * (row + sp),
+                      state_.legendMargin);
 }
 
 RectI CTimeSeries::DrawLegend(QPainter& p, const std::vector<GraphSeries>& list, int position) {

@@ -22,6 +22,8 @@ class CTimeSeries {
 
   private:
     void DrawSeries(QPainter& p, const GraphSeries& s, bool left);
+    // The legend box of a list at a position (empty for none), as DrawLegend draws it.
+    RectI LegendBox(const std::vector<GraphSeries>& list, int position) const;
     RectI DrawLegend(QPainter& p, const std::vector<GraphSeries>& list, int position);
     RectI DrawLevelLegend(QPainter& p, const GraphSeries& s, int position);
 

@@ -1,17 +1,19 @@
 #include "ui/dialogs/dialog_registry.h"
 
-#include <QMessageBox>
-
 namespace tarvik::ui {
 
-bool DialogRegistry::Run(int id, QWidget* owner) const {
+std::vector<int> DialogRegistry::Ids() const {
+    std::vector<int> ids;
+    for (const auto& [id, runner] : runners_)
+        ids.push_back(id);
+    return ids;
+}
+
+DialogResult DialogRegistry::Run(int id, QWidget* owner, const DialogContext& context) const {
     const auto it = runners_.find(id);
-    if (it != runners_.end())
-        return it->second(owner);
-    QMessageBox::information(
-        owner, QStringLiteral("Tarvik"),
-        QStringLiteral("This dialog (%1) is not available yet in this version.").arg(id));
-    return false;
+    if (it == runners_.end())
+        return DialogResult::Unavailable;
+    return it->second(owner, context) ? DialogResult::Ok : DialogResult::Cancel;
 }
 
 }  // namespace tarvik::ui

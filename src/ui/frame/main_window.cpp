@@ -60,7 +60,13 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setExpanding(false);
     tabs_->setDrawBase(true);
-    connect(tabs_, &QTabBar::tabBarClicked, this, &MainWindow::OnTabClicked);
+    // A click on another tab, or an arrow key on the bar, changes the selection; a click on the
+    // selected tab changes nothing there but still shows its page.
+    connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::OnTabClicked);
+    connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index == tabs_->currentIndex())
+            OnTabClicked(index);
+    });
     connect(menu_, &MenuPanel::nativeCommand, this, [this](int id, QRect anchor) {
         NativeCommand(id, QRect(menu_->mapTo(this, anchor.topLeft()), anchor.size()));
     });
@@ -197,19 +203,19 @@ Page* MainWindow::VisiblePage() const {
 }
 
 void MainWindow::NativeCommand(int id, const QRect& anchor) {
-    const std::vector<PopupItem> popup = NativePopup(id, app_);
-    if (!popup.empty()) {
-        const std::string command = RunPopup(popup, mapToGlobal(anchor.bottomLeft()), this);
+    const NativeContext natives = app_.Natives();
+    const NativeAnswer answer = AnswerNative(id, natives);
+    if (answer.kind == NativeAnswer::Kind::Popup) {
+        const std::string command = RunPopup(answer.popup, mapToGlobal(anchor.bottomLeft()), this);
         if (!command.empty())
             runner_.Run(command);
         return;
     }
-    const std::string command = NativeCommandText(id);
-    if (!command.empty()) {
-        runner_.Run(command);
+    if (answer.kind == NativeAnswer::Kind::Command) {
+        runner_.Run(answer.command);
         return;
     }
-    if (!RunWindowAction(app_, id)) {
+    if (!RunWindowAction(natives, id)) {
         QMessageBox::information(
             this, QStringLiteral("Tarvik"),
             tr("The command %1 is not available yet in this version.").arg(id));
@@ -249,6 +255,21 @@ void MainWindow::ReportKeyProblems(const QStringList& problems) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (swallowed_key_ != 0 &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == swallowed_key_) {
+            if (!key->isAutoRepeat()) {
+                // Released; or pressed anew, when the release went elsewhere: that press is
+                // the operator's own.
+                swallowed_key_ = 0;
+                if (event->type() == QEvent::KeyRelease)
+                    return true;
+            } else {
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress && !quitting_) {
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only keys meant for this window; a modal dialog keeps its own.
@@ -272,6 +293,14 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
     const int k = key->key();
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
     const bool escape = k == Qt::Key_Escape;
+    if (target == tabs_ && (enter || k == Qt::Key_Space) &&
+        !(key->modifiers() & ~Qt::KeypadModifier) &&
+        !app_.Window().TabShowsPage(tabs_->currentIndex())) {
+        // A command showed a page no tab stands for: on the bar, Enter and Space show the
+        // selected tab's page again, as a click on it does. Otherwise Enter is the page's.
+        OnTabClicked(tabs_->currentIndex());
+        return true;
+    }
     if (!enter && !escape)
         return false;
     if (key->modifiers() & ~(Qt::KeypadModifier))
@@ -295,8 +324,12 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
 void MainWindow::OnTabClicked(int index) {
     if (updating_tabs_ || index < 0)
         return;
-    app_.Window().TabClicked(index);
-    RefreshMenu();
+    // A page shown puts the focus into its first field; a crew stepping through the tabs with
+    // the arrow keys keeps it on the bar.
+    const bool keep_focus = tabs_->hasFocus();
+    runner_.Act([this, index] { app_.Window().TabClicked(index); });
+    if (keep_focus)
+        tabs_->setFocus(Qt::TabFocusReason);
 }
 
 void MainWindow::OnDataEvent(int code) {

@@ -51,6 +51,9 @@ class MainWindow : public QWidget {
     void ShowReport(const std::filesystem::path& page);
     // Ends the window without asking again (the model has asked already).
     void CloseForQuit();
+    // A message box closed while `key` was held down: that press was the box's, so the key's
+    // repeats and its release never reach the page (Enter would run the page's Enter again).
+    void SwallowKeyUntilReleased(int key) { swallowed_key_ = key; }
 
     // A native command identifier: a button's command, a popup below `anchor` (in this
     // window's coordinates), the settings viewer or the diagnostics.
@@ -100,6 +103,7 @@ class MainWindow : public QWidget {
     bool updating_tabs_ = false;
     bool quitting_ = false;
     bool first_paint_sent_ = false;
+    int swallowed_key_ = 0;
     int events_cookie_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -12,6 +13,7 @@
 
 #include "app/application.h"
 #include "ui/dialogs/settings_tree_dialog.h"
+#include "ui/frame/dialog_factory.h"
 #include "ui/frame/main_window.h"
 #include "ui/web/about_dialog.h"
 #include "ui/window/owner_window.h"
@@ -33,12 +35,47 @@ QString QtNameFilter(const std::string& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// The key held down on a message box when it closed (0 when none): a box closes on the press,
+// and its release and repeats would otherwise go to the window below.
+class KeyDownWatch : public QObject {
+  public:
+    explicit KeyDownWatch(QWidget& box) : box_(box) { qApp->installEventFilter(this); }
+    ~KeyDownWatch() override { qApp->removeEventFilter(this); }
+    int down = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (widget != nullptr && widget->window() == &box_ && !key->isAutoRepeat())
+                down = event->type() == QEvent::KeyPress ? key->key() : 0;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget& box_;
+};
+
+}  // namespace
+
+QtUserInterface::QtUserInterface() {
+    RegisterDialogs(dialogs_);
+}
+
 QWidget* QtUserInterface::Owner() const {
     return window_;
 }
 
 MessageAnswer QtUserInterface::MessageBox(const std::string& text, const std::string& caption,
                                           MessageButtons buttons, MessageIcon icon) {
+    if (answerer_) {
+        if (const std::optional<MessageAnswer> answer = answerer_(text, caption))
+            return *answer;
+    }
     QMessageBox box(Owner());
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
@@ -55,14 +92,21 @@ MessageAnswer QtUserInterface::MessageBox(const std::string& text, const std::st
         case MessageIcon::None:
             break;
     }
-    if (buttons != MessageButtons::Ok) {
+    const bool question = buttons != MessageButtons::Ok;
+    if (question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
+        box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? QMessageBox::No
+                                                                       : QMessageBox::Yes);
+        // Escape answers No, as the window's Escape means "go back".
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    KeyDownWatch watch(box);
     const int answer = box.exec();
-    if (buttons != MessageButtons::Ok)
+    if (watch.down != 0 && window_ != nullptr)
+        window_->SwallowKeyUntilReleased(watch.down);
+    if (question)
         return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     return MessageAnswer::Ok;
 }
@@ -97,8 +141,8 @@ void QtUserInterface::RefreshMenu() {
         window_->RefreshMenu();
 }
 
-bool QtUserInterface::RunDialog(int id) {
-    return dialogs_.Run(id, Owner());
+DialogResult QtUserInterface::RunDialog(int id, const DialogContext& context) {
+    return dialogs_.Run(id, Owner(), context);
 }
 
 std::optional<std::filesystem::path> QtUserInterface::ChooseFile(

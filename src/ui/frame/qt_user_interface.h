@@ -3,7 +3,9 @@
 // wait cursor, pages, tabs, title and timer of the main window, the settings viewer, the about
 // box, printing and the desktop's document opener.
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/user_interface.h"
 #include "ui/dialogs/dialog_registry.h"
@@ -14,10 +16,17 @@ class MainWindow;
 
 class QtUserInterface : public IUserInterface {
   public:
+    // With every dialog of the window registered (frame/dialog_factory).
+    QtUserInterface();
     // Until a window is attached, page, tab and title calls only change the model; the window
     // reads the model when it is built.
     void Attach(tarvik::ui::MainWindow* window) { window_ = window; }
     DialogRegistry& Dialogs() { return dialogs_; }
+    // Answers message boxes before they show (tests): an answer given is returned at once
+    // and no box opens; none lets the box show.
+    using MessageAnswerer = std::function<std::optional<MessageAnswer>(const std::string& text,
+                                                                       const std::string& caption)>;
+    void AnswerMessagesWith(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
 
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons, MessageIcon icon) override;
@@ -27,7 +36,7 @@ class QtUserInterface : public IUserInterface {
     void SetTabs(const std::vector<std::string>& labels, int selected) override;
     void SetTitle(const std::string& title) override;
     void RefreshMenu() override;
-    bool RunDialog(int id) override;
+    DialogResult RunDialog(int id, const DialogContext& context) override;
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override;
@@ -52,6 +61,7 @@ class QtUserInterface : public IUserInterface {
     tarvik::ui::MainWindow* window_ = nullptr;
     DialogRegistry dialogs_;
     int wait_depth_ = 0;
+    MessageAnswerer answerer_;
 };
 
 // "Tarvik Files (*.tds)|*.tds||" as a Qt name filter: "Tarvik Files (*.tds)".

@@ -49,8 +49,13 @@ DataPage::DataPage(Application& app, QWidget* parent) : Page(parent), app_(app) 
     stack->setSpacing(3);
     for (int n = 0; n < kGraphCount; ++n) {
         auto* g = new graphs::GraphWindow(
-            app_.Data(), [this](int id) { return app_.Ui().RunDialog(id); }, graphArea);
+            app_.Data(),
+            [this](int id, int field, int table) {
+                return app_.RunOperatorDialog(id, field, table);
+            },
+            graphArea);
         g->setObjectName(QStringLiteral("graph%1").arg(n));
+        g->SetFindingsSource([this] { return app_.ShownFindings(); });
         g->SetMargins(graphs::Margins{50, 10, 50, 30});
         const graphs::GraphSettings s =
             graphs::ReadGraphSettingsAt(*app_.Settings(), GraphPath(n), Defaults(n));

@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QUrl>
 
+#include "app/help_text.h"
+
 namespace tarvik::ui {
 
-HelpPanelWidget::HelpPanelWidget(std::filesystem::path helpFolder, QWidget* parent)
-    : QTextBrowser(parent), folder_(std::move(helpFolder)) {
+HelpPanelWidget::HelpPanelWidget(std::filesystem::path helpFolder, QWidget* parent,
+                                 std::function<bool()> metric)
+    : QTextBrowser(parent), folder_(std::move(helpFolder)), metric_(std::move(metric)) {
     setObjectName(QStringLiteral("c1114"));
     setOpenLinks(false);
     setFocusPolicy(Qt::NoFocus);  // reading help never takes the focus from an input
@@ -18,9 +21,11 @@ void HelpPanelWidget::ShowTopic(const QString& topic) {
     const std::filesystem::path file = folder_ / (topic.toStdString() + ".xml");
     const QString path = QString::fromStdString(file.generic_string());
     address_ = QUrl::fromLocalFile(path).toString();
-    if (topic == topic_ && !toPlainText().isEmpty())
+    const bool metric = !metric_ || metric_();
+    if (topic == topic_ && metric == shown_metric_ && !toPlainText().isEmpty())
         return;
     topic_ = topic;
+    shown_metric_ = metric;
     QFile f(path);
     found_ = f.open(QIODevice::ReadOnly);
     if (!found_) {
@@ -29,7 +34,7 @@ void HelpPanelWidget::ShowTopic(const QString& topic) {
                     .arg(topic.toHtmlEscaped(), path.toHtmlEscaped()));
         return;
     }
-    QString text = QString::fromUtf8(f.readAll());
+    QString text = QString::fromStdString(InUnitSystem(f.readAll().toStdString(), metric));
     // The pages are XHTML; the rich-text reader wants no XML declaration.
     if (text.startsWith(QStringLiteral("<?xml"))) {
         const qsizetype end = text.indexOf(QStringLiteral("?>"));

@@ -4,15 +4,18 @@
 #include <QHash>
 #include <QTextBrowser>
 #include <filesystem>
+#include <functional>
 
 namespace tarvik::ui {
 
 class HelpPanelWidget : public QTextBrowser {
     Q_OBJECT
   public:
-    HelpPanelWidget(std::filesystem::path helpFolder, QWidget* parent = nullptr);
+    // `metric` says which unit system the pages are shown in (metric when not given).
+    HelpPanelWidget(std::filesystem::path helpFolder, QWidget* parent = nullptr,
+                    std::function<bool()> metric = {});
 
-    // Shows topic + ".xml" from the Help folder.
+    // Shows topic + ".xml" from the Help folder, in the unit system in use.
     void ShowTopic(const QString& topic);
     const QString& Topic() const { return topic_; }
     // The page's "file:///" address.
@@ -27,6 +30,8 @@ class HelpPanelWidget : public QTextBrowser {
     void FocusMoved(QWidget* now);
 
     std::filesystem::path folder_;
+    std::function<bool()> metric_;
+    bool shown_metric_ = true;
     QString topic_;
     QString address_;
     bool found_ = false;

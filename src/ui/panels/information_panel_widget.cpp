@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/application.h"
 #include "processing/orv_processed_data.h"
@@ -29,6 +30,15 @@ namespace {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// The label with its access key: the first `letter` of the text underlined.
+QString WithAccessKey(const QString& text, QChar letter) {
+    QString out = text;
+    const qsizetype at = out.indexOf(letter);
+    if (at >= 0)
+        out.insert(at, QLatin1Char('&'));
+    return out;
 }
 
 // Setting a text clears the selection even when the text stays: a value shown again keeps the
@@ -63,15 +73,16 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
       rated_label_(new QLabel(this)),
       rated_(new QLineEdit(this)),
       azimuth_(new QLineEdit(this)),
-      get_azimuth_(new QPushButton(tr("Get Azimuth"), this)),
+      get_azimuth_(new QPushButton(QStringLiteral("&Get Azimuth"), this)),
       quality_(new QComboBox(this)),
       level_start_label_(new QLabel(this)),
       level_end_label_(new QLabel(this)),
       comments_(new QPlainTextEdit(this)),
       left_(new QPushButton(this)),
       right_(new QPushButton(this)),
-      load_image_(new QPushButton(QStringLiteral("Load Image"), this)),
-      help_(new HelpPanelWidget(app.Folders().help, this)),
+      load_image_(new QPushButton(QStringLiteral("Load &Image"), this)),
+      help_(new HelpPanelWidget(app.Folders().help, this,
+                                [&app] { return app.System().IsMetric(); })),
       photo_(new ImageViewWidget(this)) {
     start_edge_->addItems({QStringLiteral("      LEW"), QStringLiteral("      REW")});
     quality_->addItems({QStringLiteral("    --"), QStringLiteral("   Poor"),
@@ -100,32 +111,37 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
     auto* left_column = new QVBoxLayout;
     auto* right_column = new QVBoxLayout;
     left_column->addWidget(Section(QStringLiteral("   Site Information"), site, this));
-    site->addRow(QStringLiteral("Site Name"), site_name_);
-    site->addRow(QStringLiteral("Site Number"), site_number_);
-    site->addRow(QStringLiteral("Measurement Location"), site_location_);
-    left_column->addWidget(Section(QStringLiteral("   Weather/Wind Information"), weather, this));
+    site->addRow(QStringLiteral("&Site Name"), site_name_);
+    site->addRow(QStringLiteral("Site N&umber"), site_number_);
+    site->addRow(QStringLiteral("Measurement &Location"), site_location_);
+    left_column->addWidget(Section(QStringLiteral("   &Weather/Wind Information"), weather, this));
     weather->addRow(weather_);
-    auto* comments_box = new QGroupBox(QStringLiteral("Comments"), this);
+    auto* comments_box = new QGroupBox(QStringLiteral("&Comments"), this);
     auto* comments_layout = new QVBoxLayout(comments_box);
     comments_layout->addWidget(comments_);
     left_column->addWidget(comments_box);
 
     right_column->addWidget(
         Section(QStringLiteral("   General Measurement Information"), general, this));
-    general->addRow(QStringLiteral("Measurement Party"), party_);
-    general->addRow(QStringLiteral("Boat/Motor/Platform"), boat_);
-    general->addRow(QStringLiteral("Measurement #"), number_);
-    general->addRow(QStringLiteral("Start Edge"), start_edge_);
+    general->addRow(QStringLiteral("Measurement &Party"), party_);
+    general->addRow(QStringLiteral("&Boat/Motor/Platform"), boat_);
+    general->addRow(QStringLiteral("M&easurement #"), number_);
+    general->addRow(QStringLiteral("S&tart Edge"), start_edge_);
+    rated_label_->setBuddy(rated_);
     general->addRow(rated_label_, rated_);
     auto* azimuth_row = new QHBoxLayout;
     azimuth_row->addWidget(azimuth_);
     azimuth_row->addWidget(get_azimuth_);
-    general->addRow(QStringLiteral("Azimuth (deg)"), azimuth_row);
-    general->addRow(QStringLiteral("Measurement Quality"), quality_);
+    auto* azimuth_label = new QLabel(QStringLiteral("&Azimuth (deg)"), this);
+    azimuth_label->setBuddy(azimuth_);
+    general->addRow(azimuth_label, azimuth_row);
+    general->addRow(QStringLiteral("Measurement &Quality"), quality_);
     auto* level_start = new QLineEdit(this);
     auto* level_end = new QLineEdit(this);
     level_start->setEnabled(false);
     level_end->setEnabled(false);
+    level_start_label_->setBuddy(level_start);
+    level_end_label_->setBuddy(level_end);
     general->addRow(level_start_label_, level_start);
     general->addRow(level_end_label_, level_end);
     // The entry columns keep their natural width; the help panel takes what the photo column
@@ -175,6 +191,16 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
         const int row = findings_->indexOfTopLevelItem(item);
         runner_.Act([this, row] { app_.Information().SelectFinding(row); });
     });
+
+    // Tab goes down the left column, then down the right one, as the form reads on the screen.
+    QWidget* previous = site_name_;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             site_number_, site_location_, weather_, comments_, party_, boat_, number_, start_edge_,
+             rated_, azimuth_, get_azimuth_, quality_, level_start, level_end, findings_, left_,
+             right_, load_image_}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
@@ -330,7 +356,7 @@ void InformationPanelWidget::FocusFirst() {
 
 void InformationPanelWidget::ShowView() {
     const InformationView& view = app_.Information().View();
-    rated_label_->setText(Q(view.ratedDischargeLabel));
+    rated_label_->setText(WithAccessKey(Q(view.ratedDischargeLabel), QLatin1Char('R')));
     level_start_label_->setText(Q(view.waterLevelStartLabel));
     level_end_label_->setText(Q(view.waterLevelEndLabel));
     left_->setText(Q(view.leftText));

@@ -27,7 +27,11 @@ ProfileGraphs::ProfileGraphs(Application& app, QWidget* parent) : QWidget(parent
     layout->setSpacing(2);
     for (int n = 0; n < 2; ++n) {
         auto* g = new graphs::GraphWindow(
-            app_.Data(), [this](int id) { return app_.Ui().RunDialog(id); }, this);
+            app_.Data(),
+            [this](int id, int field, int table) {
+                return app_.RunOperatorDialog(id, field, table);
+            },
+            this);
         g->setObjectName(QStringLiteral("profile%1").arg(n));
         g->SetMargins(graphs::Margins{50, 10, 10, 30});
         const graphs::GraphSettings s = graphs::ReadGraphSettingsAt(

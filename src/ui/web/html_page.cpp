@@ -1,5 +1,6 @@
 #include "ui/web/html_page.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -23,6 +24,9 @@ HtmlPage::HtmlPage(Application& app, CommandRunner& runner, QWidget* parent)
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(view_);
     connect(view_, &QWebEngineView::loadFinished, this, &HtmlPage::loadFinished);
+    // The program saves its settings when the event loop ends, before the window is destroyed:
+    // the page's node must be there by then to reach the file.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &HtmlPage::EnsureSettingsNode);
     connect(page_, &LocalWebPage::linkRefused, this, [](const QUrl& url) {
         qWarning("The page link to %s was not followed: pages act through commands.",
                  qPrintable(url.toString()));
@@ -30,6 +34,10 @@ HtmlPage::HtmlPage(Application& app, CommandRunner& runner, QWidget* parent)
 }
 
 HtmlPage::~HtmlPage() {
+    EnsureSettingsNode();
+}
+
+void HtmlPage::EnsureSettingsNode() {
     app_.Settings()->CreateNode("Views")->CreateNode("Html");
 }
 

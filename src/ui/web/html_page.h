@@ -44,6 +44,8 @@ class HtmlPage : public Page {
     void changeEvent(QEvent* event) override;
 
   private:
+    // Views/Html in the program settings.
+    void EnsureSettingsNode();
     Application& app_;
     CommandRunner& runner_;
     QWebEngineView* view_;

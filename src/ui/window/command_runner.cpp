@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 
+#include <QApplication>
 #include <exception>
 
 namespace tarvik::ui {
@@ -9,6 +10,17 @@ namespace tarvik::ui {
 CommandRun CommandRunner::Run(std::string_view text) {
     ++depth_;
     CommandRun run = app_.Run(text);
+    --depth_;
+    if (depth_ == 0)
+        emit commandDone();
+    return run;
+}
+
+CommandRun CommandRunner::RunUnattended(std::string_view text) {
+    if (depth_ > 0 || QApplication::activeModalWidget() != nullptr)
+        return BusyRun();
+    ++depth_;
+    CommandRun run = app_.RunUnattended(text);
     --depth_;
     if (depth_ == 0)
         emit commandDone();

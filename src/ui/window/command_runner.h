@@ -20,6 +20,10 @@ class CommandRunner : public QObject {
     explicit CommandRunner(Application& app, QObject* parent = nullptr)
         : QObject(parent), app_(app) {}
     CommandRun Run(std::string_view text);
+    // For an automation call: never waits on the window (see Application::RunUnattended), and
+    // runs nothing, answering busy, while a command, a panel's operation or a modal window is
+    // open.
+    CommandRun RunUnattended(std::string_view text);
     // A panel's operation that is not a command text (Enter on the results page, a panel
     // button): run like a command, never throwing, then commandDone.
     void Act(const std::function<void()>& action);

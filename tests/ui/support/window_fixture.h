@@ -15,7 +15,7 @@
 
 #include "app/application.h"
 #include "support/test_dir.h"
-#include "ui/dialogs/connection_dialog.h"
+#include "ui/frame/dialog_factory.h"
 #include "ui/frame/main_window.h"
 #include "ui/frame/qt_user_interface.h"
 #include "ui/shell/data_folder.h"

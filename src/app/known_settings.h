@@ -1,7 +1,7 @@
 #pragma once
-// The keys of a measurement's "Settings" tree that reprocess may change, and the program
-// settings the quality checks read: each with its node,
-// its stored type and, for numbers, the range the program can work with. A misspelt key, a
+// The keys of a measurement's "Settings" tree that the command-line reprocess and the dialogs
+// may change, and the program settings the quality checks read: each with its node, its stored
+// type and, for numbers, the range the program can work with. A misspelt key, a
 // text where a number belongs or a number out of range is refused rather than stored, so a
 // reprocessed file never carries a setting the processing would misread.
 #include <optional>
@@ -10,7 +10,7 @@
 
 #include "components/variant.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 struct KnownSetting {
     std::string_view node;  // nested nodes joined by "/"
@@ -28,6 +28,10 @@ const KnownSetting* FindKnownSetting(std::string_view node, std::string_view key
 std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::string_view text,
                                          std::string& error);
 
+// The refusal of a number for that node and key when a known setting's range excludes it (the
+// message of ParseKnownSetting); empty when it is accepted or the key is not known.
+std::string KnownSettingRangeError(std::string_view node, std::string_view key, double value);
+
 // True for the keys of the program settings (the quality check limits, node "Quality"): the
 // checks take them, a measurement's "Settings" tree does not.
 bool IsProgramSetting(const KnownSetting& setting);
@@ -36,4 +40,4 @@ bool IsProgramSetting(const KnownSetting& setting);
 // `program` the program settings' keys.
 std::string KnownSettingNames(bool program = false);
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -1,4 +1,4 @@
-#include "known_settings.h"
+#include "app/known_settings.h"
 
 #include <cmath>
 #include <iterator>
@@ -6,7 +6,7 @@
 #include "components/text_encoding.h"
 #include "components/text_format.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 namespace {
 
 constexpr const char* kProcessing = "Processing";
@@ -137,6 +137,16 @@ std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::strin
     }
 }
 
+std::string KnownSettingRangeError(std::string_view node, std::string_view key, double value) {
+    const KnownSetting* setting = FindKnownSetting(node, key);
+    if (setting == nullptr || setting->type == VarType::Text)
+        return {};
+    std::string error;
+    if (ParseKnownSetting(*setting, FormatDoubleExact(value), error))
+        return {};
+    return error;
+}
+
 bool IsProgramSetting(const KnownSetting& setting) {
     return SameName(setting.node, kQuality);
 }
@@ -153,4 +163,4 @@ std::string KnownSettingNames(bool program) {
     return names;
 }
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

@@ -1,0 +1,41 @@
+#pragma once
+// What a dialog is given when a command runs it, and what it gives back besides OK or Cancel.
+// The core fills it (Application::DialogContextFor); the window layer's dialog and the tests'
+// scripted one build their model on it.
+#include <functional>
+#include <string>
+
+#include "components/collection.h"
+#include "components/variant.h"
+
+namespace tarvik {
+
+class COrvProcessedData;
+class COrvSystem;
+class SettingsDraft;
+
+// Written by the dialog while it runs.
+struct DialogOutcome {
+    bool applied = false;  // an Apply was made: its commit stands whatever ends the dialog
+    Variant value;         // a result the command hands on (the azimuth mean, ...)
+};
+
+struct DialogContext {
+    COrvSystem* system = nullptr;       // the measurement's live trees, which a draft copies
+    COrvProcessedData* data = nullptr;  // the data document bound to them
+    CollectionPtr programSettings;      // the program settings
+    int unitSystem = 1;                 // 1 metric, anything else feet
+    // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
+    // edited keys are stored and nothing else happens (CommitDraft).
+    std::function<void(SettingsDraft&)> commit;
+    int field = -1;  // a graph dialog: the field it is about (-1 none)
+    int table = 0;   // and its table (0 profile fields, 1 cell fields)
+    mutable DialogOutcome outcome;
+};
+
+// What a command says of a dialog this version has not built.
+inline std::string DialogUnavailableText(int id) {
+    return "This dialog (" + std::to_string(id) + ") is not available yet in this version.";
+}
+
+}  // namespace tarvik

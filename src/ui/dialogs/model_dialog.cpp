@@ -1,0 +1,115 @@
+#include "ui/dialogs/model_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/dialogs/dialog_context.h"
+#include "ui/panels/tip_window.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr const char* kButtonStyle =
+    "QPushButton { font-weight: 700; color: blue; background: white;"
+    " border: 1px solid rgb(160, 160, 160); padding: 3px 14px; }"
+    "QPushButton:focus { border: 2px solid blue; }";
+
+}  // namespace
+
+ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
+    : QDialog(parent), body_(new QVBoxLayout), tip_(new TipWindow(this)) {
+    setWindowTitle(title);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    tip_->hide();
+
+    auto* box = new QDialogButtonBox(this);
+    ok_ = box->addButton(QDialogButtonBox::Ok);
+    Name(ok_, 1);
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+    Name(cancel, 2);
+    if (buttons == Buttons::OkApplyCancel) {
+        apply_ = box->addButton(QDialogButtonBox::Apply);
+        Name(apply_, 234);
+        connect(apply_, &QPushButton::clicked, this, &ModelDialog::Apply);
+    }
+    for (QAbstractButton* b : box->buttons())
+        b->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &ModelDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Any edit takes the tip of an earlier refusal away.
+    form_.OnEdited([this] { tip_->hide(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body_);
+    layout->addWidget(box);
+}
+
+ModelDialog::~ModelDialog() = default;
+
+void ModelDialog::Name(QWidget* control, int id) {
+    control->setObjectName(QStringLiteral("c%1").arg(id));
+}
+
+QWidget* ModelDialog::Control(int id) const {
+    return findChild<QWidget*>(QStringLiteral("c%1").arg(id));
+}
+
+QPushButton* ModelDialog::Banner(const QString& text, int id, QWidget* parent) {
+    auto* banner = new QPushButton(text, parent);
+    Name(banner, id);
+    banner->setFocusPolicy(Qt::NoFocus);
+    banner->setStyleSheet(QStringLiteral(
+        "QPushButton { text-align: left; color: white; background: rgb(100, 149, 237);"
+        " border: none; padding: 2px 6px; }"));
+    return banner;
+}
+
+bool ModelDialog::Run(QWidget* owner, const DialogContext* context) {
+    applied_ = false;
+    if (owner != nullptr)
+        setParent(owner, windowFlags() | Qt::Dialog);
+    Load();
+    const bool ok = exec() == QDialog::Accepted;
+    if (context != nullptr && applied_)
+        context->outcome.applied = true;
+    return ok;
+}
+
+void ModelDialog::Load() {
+    const FormBinder::LoadingGuard guard(form_);
+    if (load_)
+        load_();
+}
+
+bool ModelDialog::Save() {
+    form_.Read();
+    const SaveResult problem = save_ ? save_() : SaveResult();
+    if (!problem) {
+        tip_->hide();
+        return true;
+    }
+    QWidget* at = Control(problem->control);
+    tip_->ShowFor(at != nullptr ? at : ok_, windowTitle(),
+                  QString::fromStdString(problem->message));
+    return false;
+}
+
+bool ModelDialog::Apply() {
+    if (!Save())
+        return false;
+    applied_ = true;
+    Load();
+    return true;
+}
+
+void ModelDialog::accept() {
+    if (Save())
+        QDialog::accept();
+}
+
+}  // namespace tarvik::ui

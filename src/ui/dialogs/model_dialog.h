@@ -1,0 +1,73 @@
+#pragma once
+// The frame of every settings dialog, written once: the look (white, banners white on
+// cornflower blue, bold blue buttons), OK / Apply / Cancel, and the tip at the field whose
+// value the model refused. A dialog is then a layout in Body(), a binding table in Form() and
+// its two hooks: Load (the model's values into the form) and Save (the form's values through
+// the model). Controls are found by their numeric ids ("c1089"), as tests and automation do.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "components/field_problem.h"
+#include "ui/dialogs/form_binder.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace tarvik {
+struct DialogContext;
+}
+
+namespace tarvik::ui {
+
+class TipWindow;
+
+class ModelDialog : public QDialog {
+    Q_OBJECT
+  public:
+    enum class Buttons { OkCancel, OkApplyCancel };
+    ModelDialog(const QString& title, Buttons buttons, QWidget* parent = nullptr);
+    ~ModelDialog() override;
+
+    QVBoxLayout& Body() { return *body_; }
+    FormBinder& Form() { return form_; }
+    // Load: the model's values into the form (at opening and after Apply). Save: the form's
+    // values through the model; a problem keeps the dialog open with its tip.
+    void SetLoad(std::function<void()> load) { load_ = std::move(load); }
+    void SetSave(std::function<SaveResult()> save) { save_ = std::move(save); }
+
+    // Loads, then runs modally over the owner; true on OK. An Apply made is told in the
+    // context's outcome (its commit stands after Cancel).
+    bool Run(QWidget* owner, const DialogContext* context = nullptr);
+    // Saves and stays open, showing what was stored. False when the model refused.
+    bool Apply();
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* ApplyButton() const { return apply_; }
+    TipWindow& Tip() { return *tip_; }
+    bool Applied() const { return applied_; }
+
+    // Names a control by its numeric id.
+    static void Name(QWidget* control, int id);
+    // The control of that id in the dialog, or none.
+    QWidget* Control(int id) const;
+    // A section banner: a left-aligned button that does nothing, white on blue.
+    static QPushButton* Banner(const QString& text, int id, QWidget* parent);
+
+  public slots:
+    void accept() override;
+
+  private:
+    void Load();
+    bool Save();
+
+    QVBoxLayout* body_;
+    FormBinder form_;
+    QPushButton* ok_;
+    QPushButton* apply_ = nullptr;
+    TipWindow* tip_;
+    std::function<void()> load_;
+    std::function<SaveResult()> save_;
+    bool applied_ = false;
+};
+
+}  // namespace tarvik::ui

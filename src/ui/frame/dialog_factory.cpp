@@ -1,0 +1,26 @@
+#include "ui/frame/dialog_factory.h"
+
+#include <memory>
+
+#include "app/application.h"
+#include "app/dialogs/dialog_ids.h"
+#include "ui/dialogs/connection_dialog.h"
+#include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/snr_threshold_dialog.h"
+
+namespace tarvik::ui {
+
+void RegisterDialogs(DialogRegistry& registry) {
+    registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+}
+
+void ConfigureConnectionDialogs(Application& app) {
+    // The dialog finds its owner window when the communicator hands it over.
+    auto factory = []() -> std::unique_ptr<IConnectionDialog> {
+        return std::make_unique<ConnectionDialog>();
+    };
+    app.Communicator().SetConnectionDialogFactory(factory);
+    app.Gps().SetConnectionDialogFactory(factory);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,118 @@
+// The window's dialogs on the real program and the small measurement: every registered dialog
+// opened offscreen, and the processing dialogs' Apply and refusal as the operator meets them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/dialogs/snr_threshold_model.h"
+#include "ui/dialogs/model_dialog.h"
+#include "ui/panels/tip_window.h"
+#include "ui/support/window_fixture.h"
+
+namespace tarvik::ui {
+namespace {
+
+// Acts on the first model dialog that comes up, inside its modal loop; a dialog the step
+// leaves open is cancelled after a while, so a failing step cannot hang the test.
+class OnModelDialog {
+  public:
+    explicit OnModelDialog(std::function<void(ModelDialog&)> step) : step_(std::move(step)) {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<ModelDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            poll_.stop();
+            shown_ = true;
+            step_(*dialog);
+            QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
+        });
+        poll_.start();
+    }
+    bool Shown() const { return shown_; }
+
+  private:
+    std::function<void(ModelDialog&)> step_;
+    QTimer poll_;
+    bool shown_ = false;
+};
+
+void Click(ModelDialog& dialog, int id) {
+    auto* button = qobject_cast<QPushButton*>(dialog.Control(id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+struct Trees {
+    CollectionPtr settings, system;
+    explicit Trees(COrvSystem& s) : settings(s.Settings()->Clone()), system(s.System()->Clone()) {}
+    bool Same(COrvSystem& s) const {
+        return settings->DeepEquals(*s.Settings()) && system->DeepEquals(*s.System());
+    }
+};
+
+class Dialogs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const CommandRun run =
+            desk_.runner->Run("OpenFile \"" + test::CopyOfSmallMeasurement().string() + "\"");
+        ASSERT_EQ(run.status, CommandStatus::Done) << run.message;
+    }
+    test::WindowFixture desk_;
+};
+
+TEST_F(Dialogs, EveryRegisteredDialogChangesNothingOnCancelOrOnOkAsLoaded) {
+    const std::vector<int> ids = desk_.qt_ui.Dialogs().Ids();
+    ASSERT_FALSE(ids.empty());
+    for (int id : ids) {
+        for (int button : {2, 1}) {
+            SCOPED_TRACE(std::to_string(id) + (button == 1 ? " OK" : " Cancel"));
+            const Trees before(desk_.app->System());
+            OnModelDialog script([&](ModelDialog& dialog) { Click(dialog, button); });
+            const DialogResult result = desk_.qt_ui.RunDialog(id, desk_.app->DialogContextFor(id));
+            ASSERT_TRUE(script.Shown());
+            EXPECT_EQ(result, button == 1 ? DialogResult::Ok : DialogResult::Cancel);
+            EXPECT_TRUE(before.Same(desk_.app->System()));
+        }
+    }
+    // A number no dialog is registered for is the core's to report.
+    EXPECT_EQ(desk_.qt_ui.RunDialog(4711, desk_.app->DialogContextFor(4711)),
+              DialogResult::Unavailable);
+}
+
+TEST_F(Dialogs, AnApplyStandsAfterCancelAndARefusalShowsAtItsField) {
+    desk_.app->Data().SetChanged(false);
+    QString reloaded, tip;
+    bool stayed = false;
+    OnModelDialog script([&](ModelDialog& dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(dialog.Control(kSnrThresholdEdit));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(dialog.palette().color(QPalette::Window) == Qt::white);
+        edit->selectAll();
+        QTest::keyClicks(edit, "7.25");
+        Click(dialog, 234);  // Apply
+        reloaded = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, "1e999");
+        Click(dialog, 1);  // OK, refused
+        stayed = dialog.isVisible();
+        tip = dialog.Tip().isVisible() ? dialog.Tip().Text() : QString();
+        Click(dialog, 2);  // Cancel
+    });
+    const CommandRun run = desk_.runner->Run("ShowSNRCutoff");
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
+    EXPECT_EQ(reloaded, "7.2");  // what is stored, as the dialog shows it
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(tip.contains("SnrThreshold")) << tip.toStdString();
+    EXPECT_EQ(desk_.app->System().SnrThreshold(), 7.25);
+    EXPECT_TRUE(desk_.app->Data().Changed());
+}
+
+}  // namespace
+}  // namespace tarvik::ui

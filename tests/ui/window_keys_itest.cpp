@@ -1,0 +1,243 @@
+// The keys a crew uses in the window, pressed on the real window against the instrument
+// simulator: End, the tab bar, Ctrl+Q during a measurement, Connect while a file is reviewed, and
+// the key that closes a message box.
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <set>
+
+#include "support/sim_process.h"
+#include "ui/pages/results_page.h"
+#include "ui/support/window_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+// Presses `key` on the next message box, as the operator does, and keeps what the box asked
+// and which button it offered as the default.
+class KeyOnNextBox : public QObject {
+  public:
+    explicit KeyOnNextBox(Qt::Key key) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this, key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            timer_.stop();
+            seen = true;
+            text = box->text().toStdString();
+            caption = box->windowTitle().toStdString();
+            default_no = box->defaultButton() == box->button(QMessageBox::No);
+            QWidget* focus = QApplication::focusWidget();
+            // Only the press: the box closes on it and the release goes where the operator's
+            // finger lifts, the window below.
+            QTest::keyPress(focus != nullptr && focus->window() == box ? focus : box, key);
+        });
+        timer_.start();
+    }
+    bool seen = false;
+    bool default_no = false;
+    std::string text;
+    std::string caption;
+
+  private:
+    QTimer timer_;
+};
+
+struct Desk : WindowFixture {
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        if (QApplication::activeModalWidget() == nullptr &&
+            QApplication::activeWindow() != window.get()) {
+            QApplication::setActiveWindow(window.get());
+        }
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : window.get(), key, modifiers);
+    }
+    bool WaitStage(int stage, int ms = 20000) {
+        return QTest::qWaitFor([&] { return app->Window().Stage() == stage; }, ms);
+    }
+    void Type(const QString& text) {
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr) << "no input has the focus";
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // Connected to the simulator, at the results of one vertical (stage 3), by keys.
+    void MeasureOneVertical(const SimProcess& sim) {
+        app->Settings()
+            ->CreateNode("Communications")
+            ->CreateNode("ORV")
+            ->CreateNode("ConnectSerialDialog")
+            ->SetItem("Port", Variant(sim.Device()));
+        Operator crew;  // the connection dialog
+        window->activateWindow();
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->IsConnected(); }, 20000));
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(0, 5000));
+        auto* azimuth = window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
+        ASSERT_NE(azimuth, nullptr);
+        azimuth->setFocus();
+        Type("90");
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(1, 5000));
+        Type("0");
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(2, 5000));
+        Type("5");
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(3));
+    }
+};
+
+TEST(WindowKeys, EndEndsTheSectionAndCtrlQAsksWithNoAsTheAnswerEnterGives) {
+    SimProcess sim({"--speed", "1000", "--profiles", "2"});
+    ASSERT_TRUE(sim.Started());
+    Desk d;
+    ASSERT_NO_FATAL_FAILURE(d.MeasureOneVertical(sim));
+    const int stations = d.app->Data().StationCount();
+
+    {
+        // Enter on the question answers No; that Enter must not go on to accept the station.
+        KeyOnNextBox enter(Qt::Key_Return);
+        d.Key(Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_TRUE(enter.seen);
+        EXPECT_EQ(enter.caption, "Cancel Measurement");
+        EXPECT_EQ(enter.text, "Are you sure you want to cancel data collection?");
+        EXPECT_TRUE(enter.default_no);
+        // The release of that Enter, and the repeats of a key held down, reach the window.
+        QApplication::setActiveWindow(d.window.get());
+        QWidget* focus = d.window->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(focus, &repeat);
+        QTest::keyRelease(focus, Qt::Key_Return);
+    }
+    EXPECT_TRUE(d.window->isVisible());
+    EXPECT_TRUE(d.app->IsConnected());
+    EXPECT_EQ(d.app->Window().Stage(), 3);
+    EXPECT_EQ(d.app->Data().StationCount(), stations);
+
+    // End, with the focus in the location as the panel leaves it.
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    {
+        // A vertical with a quality alert asks first, as Accept does; the crew goes on.
+        MessageBoxAnswer alert(QMessageBox::Yes, 3000);
+        d.Key(Qt::Key_End);
+        ASSERT_TRUE(d.WaitStage(4, 5000));
+    }
+    // A key pressed anew after the box is the crew's own: Escape goes back to the results.
+    d.Key(Qt::Key_Escape);
+    ASSERT_TRUE(d.WaitStage(3, 5000));
+
+    // The data page has no tab during a measurement; Space on the bar shows the selected one's.
+    d.Key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(d.app->Window().Page(), VisiblePage::Data);
+    QTabBar& tabs = d.window->Tabs();
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Stations"));
+    tabs.setFocus();
+    QTest::keyClick(&tabs, Qt::Key_Space);
+    EXPECT_EQ(d.app->Window().Page(), VisiblePage::Results);
+    EXPECT_EQ(d.app->Window().Stage(), 3);
+
+    // Yes ends the program.
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    d.Key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(yes.seen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.window->isVisible(); }, 5000));
+}
+
+TEST(WindowKeys, TheArrowKeysOnTheTabBarShowEachTabsPageAndKeepTheFocusOnTheBar) {
+    WindowFixture f;
+    const auto path = CopyOfSmallMeasurement();
+    ASSERT_EQ(f.runner->Run("OpenFile \"" + path.string() + "\"").status, CommandStatus::Done);
+    QTabBar& tabs = f.window->Tabs();
+    ASSERT_EQ(tabs.currentIndex(), 4);  // "Full Transect", the data page
+    tabs.setFocus();
+
+    QTest::keyClick(&tabs, Qt::Key_Left);
+    EXPECT_EQ(tabs.currentIndex(), 3);
+    EXPECT_EQ(f.app->Window().Page(), VisiblePage::Results);
+    EXPECT_NE(f.app->Window().Stage(), 0);
+    EXPECT_TRUE(tabs.hasFocus());
+
+    QTest::keyClick(&tabs, Qt::Key_Left);
+    EXPECT_EQ(f.app->Window().Page(), VisiblePage::Results);
+    EXPECT_EQ(f.app->Window().Stage(), 0);
+    QTest::keyClick(&tabs, Qt::Key_Left);
+    EXPECT_EQ(f.app->Window().HtmlPage(), "Connection.htm");
+    EXPECT_EQ(f.app->Window().Page(), VisiblePage::Html);
+    EXPECT_TRUE(tabs.hasFocus());
+
+    // A command shows a page: the tab standing for it is selected.
+    QTest::keyClick(f.window.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(f.app->Window().Page(), VisiblePage::Data);
+    EXPECT_EQ(tabs.currentIndex(), 4);
+    EXPECT_EQ(f.app->Window().CurrentTab(), 4);
+    ASSERT_EQ(f.runner->Run("ShowResultsPage 3").status, CommandStatus::Done);
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Stations"));
+    ASSERT_EQ(f.runner->Run("ShowResultsPage 0").status, CommandStatus::Done);
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Site Information"));
+}
+
+TEST(WindowKeys, ConnectWhileReviewingAsksAndEnterKeepsTheFileOpen) {
+    WindowFixture f;
+    const auto path = CopyOfSmallMeasurement();
+    ASSERT_EQ(f.runner->Run("OpenFile \"" + path.string() + "\"").status, CommandStatus::Done);
+    KeyOnNextBox enter(Qt::Key_Return);
+    const CommandRun run = f.runner->Run("Connect");
+    ASSERT_TRUE(enter.seen);
+    EXPECT_EQ(enter.caption, "Connect");
+    EXPECT_NE(enter.text.find(path.string()), std::string::npos) << enter.text;
+    EXPECT_TRUE(enter.default_no);
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(f.app->WorkSession().OpenedFileName(), path.string());
+    EXPECT_TRUE(f.app->IsDataFileLoaded());
+}
+
+TEST(WindowKeys, SiteInformationTabsDownEachColumnAndEveryLabelHasAnAccessKey) {
+    WindowFixture f;
+    const auto path = CopyOfSmallMeasurement();
+    ASSERT_EQ(f.runner->Run("OpenFile \"" + path.string() + "\"").status, CommandStatus::Done);
+    ASSERT_EQ(f.runner->Run("ShowResultsPage 0").status, CommandStatus::Done);
+    auto field = [&](const char* name) {
+        auto* w = f.window->Results().findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    };
+    QWidget* site = field("SiteName");
+    QApplication::setActiveWindow(f.window.get());
+    site->setFocus();
+    QApplication::processEvents();
+    std::vector<std::string> order;
+    for (int i = 0; i < 9; ++i) {
+        order.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"SiteName", "SiteNumber", "SiteLocation",
+                                        "MeasurementWeather", "SiteComments", "MeasurementParty",
+                                        "MeasurementBoat", "MeasurementNumber", "StartEdge"}));
+
+    // Alt and the underlined letter reach the field.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field("TransectAzimuth"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field("MeasurementWeather"));
+    // Every label of an enabled field carries one, and no letter twice.
+    std::set<QChar> keys;
+    for (QLabel* label : f.window->Results().findChildren<QLabel*>()) {
+        if (label->buddy() == nullptr || !label->buddy()->isEnabled() || !label->isVisible())
+            continue;
+        const QString text = label->text();
+        const qsizetype amp = text.indexOf('&');
+        ASSERT_GE(amp, 0) << text.toStdString();
+        EXPECT_TRUE(keys.insert(text.at(amp + 1).toLower()).second) << text.toStdString();
+    }
+    EXPECT_GE(keys.size(), 9u);
+}
+
+}  // namespace
+}  // namespace tarvik::test
