@@ -15,6 +15,7 @@
 #include "app/text_case.h"
 #include "components/collection_nodes.h"
 #include "components/component_error.h"
+#include "components/debug_log.h"
 #include "components/text_format.h"
 #include "export/orv_exporter.h"
 #include "instrument/recording_status_indicator.h"
@@ -25,6 +26,22 @@ namespace {
 // The setup commands act on the tab of the instrument's settings only.
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
+
+}  // namespace
+
+namespace {
+
+// A flag set while the scope lasts, also when it is left by an exception.
+class SetForScope {
+  public:
+    explicit SetForScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SetForScope() { flag_ = false; }
+    SetForScope(const SetForScope&) = delete;
+    SetForScope& operator=(const SetForScope&) = delete;
+
+  private:
+    bool& flag_;
+};
 
 }  // namespace
 
@@ -62,6 +79,13 @@ PanelContext Application::Panels() {
 }
 
 void Application::OnFileError(const RaisedError& e) {
+    if (opening_file_) {
+        // The open says "Unable to open file: ..." itself; the storage layer's detail is for
+        // the debug log and the automation caller, not a second box.
+        DebugLog(e.source, e.Text());
+        ui_.Note(e.Text());
+        return;
+    }
     ui_.MessageBox(e.Text(), e.source, MessageButtons::Ok, MessageIcon::Error);
 }
 
@@ -497,7 +521,11 @@ bool Application::DoOpenFile(const std::string& given) {
     }
     // A file that cannot be read changes nothing: the measurement open (or being recorded)
     // stays as it is, its port included.
-    if (!session_->CheckReadable(path)) {
+    const bool readable = [&] {
+        const SetForScope opening(opening_file_);
+        return session_->CheckReadable(path);
+    }();
+    if (!readable) {
         ui_.MessageBox("Unable to open file: " + path, "Error opening file");
         return false;
     }
@@ -505,7 +533,11 @@ bool Application::DoOpenFile(const std::string& given) {
     if (!session_->SaveChangesIfWanted())
         return false;
     ClosePort();
-    if (session_->OpenCheckedFile(path, settings_)) {
+    const bool opened = [&] {
+        const SetForScope opening(opening_file_);
+        return session_->OpenCheckedFile(path, settings_);
+    }();
+    if (opened) {
         SetOpenFolder(*settings_, path);
         AddToRecentFiles(*settings_, path);
         window_.SetTabs(5, -1);

@@ -186,6 +186,8 @@ class Application : public ICommandHandler, public IWindowHost {
     StationPanelModel station_panel_;
     MeasurementFindings findings_;
     bool initialised_ = false;
+    // While a file is read for OpenFile: its storage errors are the detail of one message.
+    bool opening_file_ = false;
     int depth_ = 0;  // commands running through Run, nested ones included
 };
 

@@ -19,6 +19,11 @@ std::string MessageTrail::Text() const {
     return text;
 }
 
+void MessageTrail::Note(const std::string& text) {
+    if (!text.empty() && (shown_.empty() || shown_.back() != text))
+        shown_.push_back(text);
+}
+
 void MessageTrail::NoteFailure(const std::string& text) {
     if (!text.empty() && (shown_.empty() || shown_.back() != text))
         shown_.push_back(text);

@@ -31,6 +31,9 @@ class MessageTrail : public IUserInterface {
     std::string Text() const;
     // True when one of those boxes reported an error: an error icon or an "Error..." caption.
     bool ErrorShown() const { return error_shown_; }
+    // A reason kept for the caller, as a message box's would be, that the operator is not shown
+    // (the detail behind a message of its own).
+    void Note(const std::string& text);
     // A reason the command failed, kept as if an error box had shown it (none is shown).
     void NoteFailure(const std::string& text);
 

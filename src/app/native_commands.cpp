@@ -102,8 +102,17 @@ bool RunWindowAction(const NativeContext& context, int id) {
 std::vector<PopupItem> NativePopup(int control, const NativeContext& context) {
     switch (control) {
         case kPopupTools:
-            return {Item(1002, "Show Discharge Rating"), Separator(),
-                    Item(1003, "Program Settings")};
+            // The settings viewer and the diagnostics are the window's own actions: here they
+            // are reached by keys as well as by the mouse.
+            return {Item(1002, "Show Discharge Rating"),
+                    Separator(),
+                    Item(1003, "Program Settings"),
+                    Separator(),
+                    Item(kShowProgramSettings, "Application Settings"),
+                    Item(kShowInstrumentSettings, "System Settings"),
+                    Item(kShowFieldSettings, "Field Settings"),
+                    Separator(),
+                    Item(kDiagnostics, "Diagnostics")};
         case kPopupProcessing: {
             const std::int32_t reference = context.session.System().VelocityReference();
             PopupItem velocity;

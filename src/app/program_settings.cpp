@@ -37,6 +37,32 @@ LoadedSettings LoadProgramSettings(const ProgramFolders& folders) {
     return out;
 }
 
+CollectionPtr DefaultProgramSettings() {
+    CollectionPtr s = Collection::Create();
+    s->CreateNode("Measurement");
+    const CollectionPtr display = s->CreateNode("Display");
+    display->SetItem("ShowHelp", Variant(std::int16_t{1}));
+    display->SetItem("UnitSystem", Variant(std::uint8_t{1}));
+    display->SetItem("LocationName", Variant("Location"));
+    s->CreateNode("Report")->SetItem("Language", Variant("English"));
+    s->CreateNode("RecentFiles");
+    const CollectionPtr communications = s->CreateNode("Communications");
+    communications->CreateNode("ORV");
+    communications->CreateNode("GPS");
+    const CollectionPtr views = s->CreateNode("Views");
+    const CollectionPtr graphs = views->CreateNode("Data")->CreateNode("Graphs");
+    graphs->CreateNode("TimeSeries");
+    graphs->CreateNode("Profile");
+    views->CreateNode("Results");
+    views->CreateNode("Html");
+    s->CreateNode("Dialogs");
+    s->CreateNode("Export");
+    s->CreateNode("Fields");
+    // The quality limits are filled in at every start (AddQualityDefaults), as they change with
+    // the program rather than with the data folder.
+    return s;
+}
+
 bool SaveProgramSettings(const Collection& settings) {
     return settings.SaveToUserFile(kSettingsApplication, kSettingsFile);
 }

@@ -24,6 +24,12 @@ struct LoadedSettings {
 };
 LoadedSettings LoadProgramSettings(const ProgramFolders& folders);
 
+// The defaults shipped as the data folder's AppSettings.conf: the display settings, the report
+// language and the empty groups the parts of the program own. It carries
+// no layout version, so the first start sets the report path of its own Reports folder, and no
+// folders, which are each user's own.
+CollectionPtr DefaultProgramSettings();
+
 // Writes the per-user file; false when it cannot be written.
 bool SaveProgramSettings(const Collection& settings);
 

@@ -96,6 +96,24 @@ QString ApplicationAdaptor::VersionDate() const {
     return Guarded([this] { return QString::fromStdString(app_.VersionDate()); }, QString());
 }
 
+QByteArray ApplicationAdaptor::Settings() const {
+    return Guarded([this] { return QByteArray::fromStdString(app_.Settings()->Serialize()); },
+                   QByteArray());
+}
+
+void ApplicationAdaptor::SetSettings(const QByteArray& tree) {
+    try {
+        if (tree.isEmpty()) {
+            app_.SetSettings(nullptr);
+            return;
+        }
+        // A damaged write must not wipe the operator's settings.
+        if (CollectionPtr settings = Collection::Deserialize(tree.toStdString()))
+            app_.SetSettings(std::move(settings));
+    } catch (...) {
+    }
+}
+
 QString ApplicationAdaptor::Name() const {
     return Guarded([this] { return QString::fromStdString(app_.Name()); }, QString());
 }

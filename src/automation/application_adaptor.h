@@ -1,5 +1,6 @@
 #pragma once
 // /Application: runs command texts and shows the Application object's state, delegating all.
+#include <QByteArray>
 #include <QDBusVariant>
 #include <QObject>
 #include <QString>
@@ -25,6 +26,8 @@ class ApplicationAdaptor : public QObject {
     Q_PROPERTY(QString VersionString READ VersionString)
     Q_PROPERTY(QString VersionDate READ VersionDate)
     Q_PROPERTY(QString Name READ Name)
+    // The program settings as a whole tree, in the settings file's layout.
+    Q_PROPERTY(QByteArray Settings READ Settings WRITE SetSettings)
 
   public:
     ApplicationAdaptor(Application& app, Runner run, std::function<void()> raise,
@@ -39,6 +42,10 @@ class ApplicationAdaptor : public QObject {
     QString VersionString() const;
     QString VersionDate() const;
     QString Name() const;
+    QByteArray Settings() const;
+    // Replaces the program settings: empty bytes leave them empty; bytes that are no settings
+    // tree change nothing.
+    void SetSettings(const QByteArray& tree);
 
   public slots:
     // Runs the command text; the handler's success flag, and its result value in `value`.

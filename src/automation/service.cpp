@@ -63,6 +63,13 @@ bool Service::Register(QString* error) {
         }
     }
 
+    // The start took the name before building the window (HandOffToRunning).
+    const QDBusReply<QString> owner =
+        bus.interface()->serviceOwner(QString::fromLatin1(kServiceName));
+    if (owner.isValid() && owner.value() == bus.baseService()) {
+        name_owned_ = true;
+        return true;
+    }
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
         bus.interface()->registerService(QString::fromLatin1(kServiceName),
                                          QDBusConnectionInterface::DontQueueService,

@@ -117,10 +117,14 @@ TEST_F(CommandEntry, FailedFileCommandCarriesTheReason) {
     const CommandRun run = app_.Run("OpenFile \"" + path.string() + "\"");
     EXPECT_EQ(run.status, CommandStatus::Failed);
     EXPECT_FALSE(run.result);
-    ASSERT_GE(ui_.messages.size(), 2u);
-    const std::string reason = ui_.messages.front().text;
-    EXPECT_NE(reason, "Unable to open file: " + path.string());
-    EXPECT_EQ(run.message, reason + "\nUnable to open file: " + path.string());
+    // One box, the program's own; the storage layer's reason comes back to the caller.
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages.front().text, "Unable to open file: " + path.string());
+    EXPECT_EQ(ui_.messages.front().caption, "Error opening file");
+    const std::string suffix = "\nUnable to open file: " + path.string();
+    ASSERT_GT(run.message.size(), suffix.size());
+    EXPECT_EQ(run.message.substr(run.message.size() - suffix.size()), suffix);
+    EXPECT_NE(run.message.find(path.string() + "'"), std::string::npos) << run.message;
     EXPECT_EQ(ui_.page, "html:Start.htm");
     ExpectUsable();
 

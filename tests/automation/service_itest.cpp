@@ -16,6 +16,7 @@
 
 #include "automation/service_names.h"
 #include "bus_fixture.h"
+#include "components/collection.h"
 #include "file/work_session.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"
@@ -325,6 +326,50 @@ TEST(Registration, RegServerFailsWithTheReasonWhenItCannotWrite) {
     const ProcessResult reg = RunProcess({TarvikProcess::Program(), "/regserver"}, 60s);
     EXPECT_NE(0, reg.exit_code);
     EXPECT_NE(std::string::npos, reg.err.find("not a folder")) << reg.err;
+}
+
+TEST_F(ServiceTest, TwoStartsAtTheSameMomentLeaveOneProgram) {
+    for (int round = 0; round < 2; ++round) {
+        TarvikProcess a({}, "first" + std::to_string(round));
+        TarvikProcess b({}, "second" + std::to_string(round));
+        ASSERT_TRUE(a.Started() && b.Started());
+        ASSERT_TRUE(WaitForName(client_, QString::fromLatin1(kServiceName))) << a.Err() << b.Err();
+        // The one that did not get the name hands over to the other and ends by itself.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !a.Running() || !b.Running(); }, 180000))
+            << "both are running\n"
+            << a.Err() << "\n"
+            << b.Err();
+        TarvikProcess& ended = a.Running() ? b : a;
+        TarvikProcess& running = a.Running() ? a : b;
+        EXPECT_EQ(0, ended.WaitExit(10s)) << ended.Err();
+        ASSERT_TRUE(running.Running());
+        QDBusInterface app = Application();
+        const QDBusMessage reply = app.call(QStringLiteral("Execute"), "ExitApplication");
+        EXPECT_EQ(QDBusMessage::ReplyMessage, reply.type()) << reply.errorMessage().toStdString();
+        EXPECT_EQ(0, running.WaitExit(60s)) << running.Err();
+    }
+}
+
+TEST_F(ServiceTest, TheSettingsAreReadAndReplacedAsAWholeTree) {
+    StartProgram();
+    QDBusInterface app = Application();
+    const CollectionPtr read =
+        Collection::Deserialize(app.property("Settings").toByteArray().toStdString());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetItemValue("Version", Variant()).ToInt32(), 2);
+    EXPECT_TRUE(read->IsNode("Report"));
+
+    // A tree written is the tree read back, item types and order kept.
+    read->CreateNode("Display")->SetItem("LocationName", Variant("Vertical"));
+    read->SetItem("Mixed", Variant(std::int16_t{7}));
+    const std::string bytes = read->Serialize();
+    EXPECT_TRUE(app.setProperty("Settings", QByteArray::fromStdString(bytes)));
+    EXPECT_EQ(app.property("Settings").toByteArray().toStdString(), bytes);
+
+    // Bytes that are no settings tree leave the settings as they were.
+    EXPECT_TRUE(app.setProperty("Settings", QByteArray("not a tree")));
+    EXPECT_EQ(app.property("Settings").toByteArray().toStdString(), bytes);
+    ExitProgram();
 }
 
 TEST(WithoutBus, TheProgramStartsAndSaysSoOnce) {

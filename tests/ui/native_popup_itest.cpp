@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 
 #include "app/native_commands.h"
@@ -51,9 +52,32 @@ TEST(NativePopup, TheToolsPopupShowsItsItemsAndRunsTheChosenCommand) {
     MessageBoxAnswer told(QMessageBox::Ok);
     f.window->NativeCommand(kPopupTools, QRect(10, 10, 40, 20));
     EXPECT_EQ(reader.items,
-              (std::vector<std::string>{"Show Discharge Rating", "-", "Program Settings"}));
+              (std::vector<std::string>{"Show Discharge Rating", "-", "Program Settings", "-",
+                                        "Application Settings", "System Settings", "Field Settings",
+                                        "-", "Diagnostics"}));
     EXPECT_TRUE(told.seen);
     EXPECT_NE(told.text.find("not available yet"), std::string::npos) << told.text;
+}
+
+TEST(NativePopup, TheDiagnosticsAreReachedFromTheToolsPopup) {
+    WindowFixture f;
+    PopupReader reader(QStringLiteral("Diagnostics"));
+    // The viewer opens over the window with the journal; the operator closes it.
+    std::string title;
+    QTimer viewer;
+    viewer.setInterval(10);
+    QObject::connect(&viewer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || qobject_cast<QMessageBox*>(dialog) != nullptr)
+            return;
+        title = dialog->windowTitle().toStdString();
+        viewer.stop();
+        dialog->reject();
+    });
+    viewer.start();
+    f.window->NativeCommand(kPopupTools, QRect(10, 10, 40, 20));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !title.empty(); }, 10000));
+    EXPECT_NE(title.find("Full Journal"), std::string::npos) << title;
 }
 
 TEST(NativePopup, TheHelpPopupClosedWithoutAChoiceRunsNothing) {

@@ -206,9 +206,10 @@ void MainWindow::NativeCommand(int id, const QRect& anchor) {
     const NativeContext natives = app_.Natives();
     const NativeAnswer answer = AnswerNative(id, natives);
     if (answer.kind == NativeAnswer::Kind::Popup) {
-        const std::string command = RunPopup(answer.popup, mapToGlobal(anchor.bottomLeft()), this);
-        if (!command.empty())
-            runner_.Run(command);
+        const int chosen = RunPopup(answer.popup, mapToGlobal(anchor.bottomLeft()), this);
+        // An item is a command or one of the window's own actions, as a button would be.
+        if (chosen != 0 && AnswerNative(chosen, natives).kind != NativeAnswer::Kind::Popup)
+            NativeCommand(chosen, anchor);
         return;
     }
     if (answer.kind == NativeAnswer::Kind::Command) {

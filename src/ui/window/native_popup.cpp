@@ -16,18 +16,18 @@ void AddItems(QMenu& menu, const std::vector<PopupItem>& items) {
             QAction* action = menu.addAction(QString::fromStdString(item.text));
             action->setCheckable(item.checked);
             action->setChecked(item.checked);
-            action->setData(QString::fromStdString(item.command));
+            action->setData(item.id);
         }
     }
 }
 
 }  // namespace
 
-std::string RunPopup(const std::vector<PopupItem>& items, QPoint at, QWidget* parent) {
+int RunPopup(const std::vector<PopupItem>& items, QPoint at, QWidget* parent) {
     QMenu menu(parent);
     AddItems(menu, items);
     QAction* chosen = menu.exec(at);
-    return chosen != nullptr ? chosen->data().toString().toStdString() : std::string();
+    return chosen != nullptr ? chosen->data().toInt() : 0;
 }
 
 }  // namespace tarvik::ui

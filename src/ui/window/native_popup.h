@@ -1,6 +1,6 @@
 #pragma once
-// A native popup menu built from the core's item list; returns the chosen item's command text
-// (empty when the menu was dismissed).
+// A native popup menu built from the core's item list; returns the chosen item's native
+// identifier (0 when the menu was dismissed).
 #include <QPoint>
 #include <string>
 #include <vector>
@@ -11,6 +11,6 @@ class QWidget;
 
 namespace tarvik::ui {
 
-std::string RunPopup(const std::vector<PopupItem>& items, QPoint at, QWidget* parent);
+int RunPopup(const std::vector<PopupItem>& items, QPoint at, QWidget* parent);
 
 }  // namespace tarvik::ui
