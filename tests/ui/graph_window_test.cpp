@@ -82,6 +82,17 @@ TEST(GraphPainting, BackgroundsAndALinePixelWhereTheModelPutsIt) {
     EXPECT_EQ(f.At(sc.X(0.7), row), kPlot);
 }
 
+// The first vertical after the start edge, the only station with a depth: its dot is drawn.
+TEST(GraphPainting, ASeriesWithOneValidPointDrawsItsDot) {
+    GraphFixture f;
+    f.data.StationColumn("WaterDepth")->SetMissing(0);
+    f.data.StationColumn("WaterDepth")->SetMissing(2);
+    f.window->Redraw(true);
+    const PlotScales sc = MakeScales(f.window->Model().Plot(), f.window->Layout().plot);
+    EXPECT_EQ(f.At(sc.X(2.0), sc.Left(2.0)), kLine);
+    EXPECT_EQ(f.At(sc.X(1.5), sc.Left(2.0)), kPlot);  // no line to anywhere
+}
+
 // A station with an alert is a hatched band in the alert colour, even where its value is
 // missing, and its tip tells the findings; a station with a warning only is not marked.
 TEST(GraphPainting, AStationWithAnAlertIsABandWhoseTipTellsTheFinding) {
