@@ -27,6 +27,10 @@ Service::Service(Application& app, Runner run, std::function<void()> raise, QObj
       work_session_(std::make_unique<WorkSessionAdaptor>(app, run)),
       gps_(std::make_unique<GpsCommunicatorAdaptor>(app)) {}
 
+void Service::SetWindowOpener(std::function<void(std::string)> open) {
+    work_session_->SetWindowOpener(std::move(open));
+}
+
 Service::~Service() {
     Unregister();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/command_run.h"
@@ -27,6 +28,9 @@ class Service : public QObject {
     // `run` runs a command text as the window does; `raise` brings the window to the front.
     Service(Application& app, Runner run, std::function<void()> raise, QObject* parent = nullptr);
     ~Service() override;
+    // Where a file handed over by a second start is opened: in the window, later, as the
+    // window's own command (its questions asked there). Unset, it is opened as any call is.
+    void SetWindowOpener(std::function<void(std::string)> open);
     // Registers the objects and the name; false with the reason when it cannot.
     bool Register(QString* error);
 

@@ -46,7 +46,9 @@ enum class Call { Done, OwnerGone, OwnerStarting };
 
 Call HandOver(QDBusConnection& bus, const std::optional<std::filesystem::path>& file) {
     if (file) {
-        QDBusMessage open = CallOnRunning(kWorkSessionPath, kWorkSessionInterface, "OpenFile");
+        // Opened in the window, where its questions (save changes?) can be answered.
+        QDBusMessage open =
+            CallOnRunning(kWorkSessionPath, kWorkSessionInterface, "OpenFileInWindow");
         open << QString::fromStdString(file->string());
         const QDBusReply<bool> opened = bus.call(open, QDBus::Block, kOpenTimeoutMs);
         if (!opened.isValid()) {

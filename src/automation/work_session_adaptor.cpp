@@ -27,6 +27,19 @@ bool WorkSessionAdaptor::OpenFile(const QString& path) {
     return Succeeded("OpenFile \"" + path.toStdString() + "\"");
 }
 
+bool WorkSessionAdaptor::OpenFileInWindow(const QString& path) {
+    if (path.isEmpty() || path.contains(QLatin1Char('"')))
+        return false;
+    if (!open_in_window_)
+        return OpenFile(path);
+    try {
+        open_in_window_("OpenFile \"" + path.toStdString() + "\"");
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool WorkSessionAdaptor::SaveFile() {
     // The command saves nothing, and says so to no one, when there is no file to save to.
     if (SaveFileName().isEmpty())

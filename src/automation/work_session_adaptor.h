@@ -3,6 +3,8 @@
 // and shows the session's file names.
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <string>
 
 #include "automation/runner.h"
 
@@ -35,12 +37,22 @@ class WorkSessionAdaptor : public QObject {
     // Saves the measurement as the window's save command does; false when there is no file to
     // save to or the save did not succeed.
     bool SaveFile();
+    // For a second start: hands the file to the window, which opens it as its own command as
+    // soon as nothing else runs, asking there what it must ask. True when handed over; false,
+    // running nothing, for a path OpenFile would refuse.
+    bool OpenFileInWindow(const QString& path);
+
+  public:
+    void SetWindowOpener(std::function<void(std::string)> open) {
+        open_in_window_ = std::move(open);
+    }
 
   private:
     bool Succeeded(const std::string& text);
 
     Application& app_;
     Runner run_;
+    std::function<void(std::string)> open_in_window_;
 };
 
 }  // namespace tarvik::automation

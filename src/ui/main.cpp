@@ -80,6 +80,7 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
             window.raise();
             window.activateWindow();
         });
+    service.SetWindowOpener([&runner](std::string text) { runner.RunWhenIdle(std::move(text)); });
     if (handoff == automation::HandOff::NoBus) {
         std::cerr << "tarvik: no D-Bus session bus; running without the automation service\n";
     } else if (QString reason; !service.Register(&reason)) {

@@ -231,8 +231,13 @@ TEST_F(ServiceTest, ASecondStartHandsItsFileToTheRunningProgram) {
     EXPECT_EQ(0, second.exit_code) << second.err;
     EXPECT_EQ(std::string::npos, second.err.find("tarvik:")) << second.err;
 
+    // The window opens it as its own command, once the hand-off has been answered.
     QDBusInterface session = WorkSession();
-    EXPECT_EQ(file.string(), session.property("OpenedFileName").toString().toStdString());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return session.property("OpenedFileName").toString().toStdString() == file.string();
+        },
+        60000));
     EXPECT_TRUE(Application().property("IsDataFileLoaded").toBool());
     EXPECT_TRUE(program_->Running());
 

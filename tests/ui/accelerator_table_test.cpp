@@ -35,6 +35,8 @@ TEST(AcceleratorTable, ShippedFilesLoadCleanlyAndNameOnlyRegisteredCommands) {
     global.Load(kShipped / "Global.acc");
     EXPECT_EQ(global.CommandFor(Key(Qt::ControlModifier, Qt::Key_O)), "OpenFile");
     EXPECT_EQ(global.CommandFor(Key(Qt::ControlModifier, Qt::Key_S)), "SaveFile");
+    EXPECT_EQ(global.CommandFor(Key(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S)),
+              "SaveFileAs");
     EXPECT_EQ(global.CommandFor(Key(Qt::NoModifier, Qt::Key_F1)), "QuickStartGuide");
     EXPECT_EQ(global.CommandFor(Key(Qt::NoModifier, Qt::Key_S)), std::nullopt);
     AcceleratorTable station;

@@ -3,6 +3,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <exception>
 
 namespace tarvik::ui {
@@ -25,6 +26,14 @@ CommandRun CommandRunner::RunUnattended(std::string_view text) {
     if (depth_ == 0)
         emit commandDone();
     return run;
+}
+
+void CommandRunner::RunWhenIdle(std::string text) {
+    if (depth_ > 0 || QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(200, this, [this, text = std::move(text)] { RunWhenIdle(text); });
+        return;
+    }
+    Run(text);
 }
 
 void CommandRunner::Act(const std::function<void()>& action) {

@@ -4,6 +4,7 @@
 // menu panel and the visible page follow the new state.
 #include <QObject>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "app/command_run.h"
@@ -24,6 +25,9 @@ class CommandRunner : public QObject {
     // runs nothing, answering busy, while a command, a panel's operation or a modal window is
     // open.
     CommandRun RunUnattended(std::string_view text);
+    // Runs the command as the window's own once nothing runs and no modal window is open (a
+    // file handed over by a second start: its questions are asked in the window).
+    void RunWhenIdle(std::string text);
     // A panel's operation that is not a command text (Enter on the results page, a panel
     // button): run like a command, never throwing, then commandDone.
     void Act(const std::function<void()>& action);
