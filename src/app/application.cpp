@@ -6,6 +6,7 @@
 
 #include "app/command_table.h"
 #include "app/communicator_session_link.h"
+#include "app/dialogs/dialog_context.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
 #include "app/native_commands.h"

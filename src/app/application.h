@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/command_run.h"
-#include "app/dialogs/dialog_context.h"
 #include "app/dialogs/dialog_ids.h"
 #include "app/information_panel.h"
 #include "app/main_window_model.h"
@@ -28,6 +27,7 @@
 namespace tarvik {
 
 class CommunicatorSessionLink;
+struct DialogContext;
 
 inline constexpr const char* kVersionString = kProgramVersion;
 inline constexpr const char* kProgramName = "Tarvik";

@@ -137,16 +137,6 @@ std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::strin
     }
 }
 
-std::string KnownSettingRangeError(std::string_view node, std::string_view key, double value) {
-    const KnownSetting* setting = FindKnownSetting(node, key);
-    if (setting == nullptr || setting->type == VarType::Text)
-        return {};
-    std::string error;
-    if (ParseKnownSetting(*setting, FormatDoubleExact(value), error))
-        return {};
-    return error;
-}
-
 bool IsProgramSetting(const KnownSetting& setting) {
     return SameName(setting.node, kQuality);
 }

@@ -28,10 +28,6 @@ const KnownSetting* FindKnownSetting(std::string_view node, std::string_view key
 std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::string_view text,
                                          std::string& error);
 
-// The refusal of a number for that node and key when a known setting's range excludes it (the
-// message of ParseKnownSetting); empty when it is accepted or the key is not known.
-std::string KnownSettingRangeError(std::string_view node, std::string_view key, double value);
-
 // True for the keys of the program settings (the quality check limits, node "Quality"): the
 // checks take them, a measurement's "Settings" tree does not.
 bool IsProgramSetting(const KnownSetting& setting);

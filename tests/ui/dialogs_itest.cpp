@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/dialogs/dialog_context.h"
 #include "app/dialogs/snr_threshold_model.h"
 #include "ui/dialogs/model_dialog.h"
 #include "ui/panels/tip_window.h"
@@ -80,9 +81,18 @@ TEST_F(Dialogs, EveryRegisteredDialogChangesNothingOnCancelOrOnOkAsLoaded) {
             EXPECT_TRUE(before.Same(desk_.app->System()));
         }
     }
-    // A number no dialog is registered for is the core's to report.
+    // A number no dialog is registered for is the core's to report: the operator opening it
+    // from a graph is told so (the box answered before it shows).
     EXPECT_EQ(desk_.qt_ui.RunDialog(4711, desk_.app->DialogContextFor(4711)),
               DialogResult::Unavailable);
+    std::vector<std::string> told;
+    desk_.qt_ui.AnswerMessagesWith([&](const std::string& text, const std::string&) {
+        told.push_back(text);
+        return std::optional<MessageAnswer>(MessageAnswer::Ok);
+    });
+    EXPECT_FALSE(desk_.app->RunOperatorDialog(4711));
+    EXPECT_EQ(told, std::vector<std::string>{DialogUnavailableText(4711)});
+    desk_.qt_ui.AnswerMessagesWith({});
 }
 
 TEST_F(Dialogs, AnApplyStandsAfterCancelAndARefusalShowsAtItsField) {
@@ -109,7 +119,7 @@ TEST_F(Dialogs, AnApplyStandsAfterCancelAndARefusalShowsAtItsField) {
     EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
     EXPECT_EQ(reloaded, "7.2");  // what is stored, as the dialog shows it
     EXPECT_TRUE(stayed);
-    EXPECT_TRUE(tip.contains("SnrThreshold")) << tip.toStdString();
+    EXPECT_EQ(tip, "The SNR threshold is a number from 0 to 100 dB.");
     EXPECT_EQ(desk_.app->System().SnrThreshold(), 7.25);
     EXPECT_TRUE(desk_.app->Data().Changed());
 }

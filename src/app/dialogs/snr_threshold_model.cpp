@@ -1,7 +1,5 @@
 #include "app/dialogs/snr_threshold_model.h"
 
-#include <limits>
-
 #include "app/dialogs/dialog_context.h"
 #include "app/known_settings.h"
 #include "components/text_format.h"
@@ -21,12 +19,14 @@ SaveResult SnrThresholdModel::Save(const SnrThresholdValues& values) {
         CommitDraft(context_, draft_);
         return std::nullopt;
     }
-    const std::string text = values.threshold.substr(0, 100);
-    const double db = LeadingFiniteNumber(text).value_or(std::numeric_limits<double>::infinity());
-    if (std::string error = KnownSettingRangeError("Processing", "SnrThreshold", db);
-        !error.empty())
-        return FieldProblem{kSnrThresholdEdit, error};
-    draft_.System().SetSnrThreshold(db);
+    const std::optional<double> db = LeadingFiniteNumber(values.threshold.substr(0, 100));
+    const KnownSetting* rule = FindKnownSetting("Processing", "SnrThreshold");
+    if (!db || (rule != nullptr && (*db < rule->min || *db > rule->max))) {
+        return FieldProblem{kSnrThresholdEdit,
+                            Format("The SNR threshold is a number from %g to %g dB.",
+                                   rule ? rule->min : 0.0, rule ? rule->max : 0.0)};
+    }
+    draft_.System().SetSnrThreshold(*db);
     CommitDraft(context_, draft_);
     return std::nullopt;
 }

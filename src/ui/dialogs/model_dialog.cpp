@@ -20,10 +20,12 @@ constexpr const char* kButtonStyle =
 ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     : QDialog(parent), body_(new QVBoxLayout), tip_(new TipWindow(this)) {
     setWindowTitle(title);
+    // White behind everything, whatever the desktop's style paints dialogs with.
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
+    setStyleSheet(QStringLiteral("QDialog { background-color: white; }"));
     tip_->hide();
 
     auto* box = new QDialogButtonBox(this);
@@ -74,6 +76,16 @@ bool ModelDialog::Run(QWidget* owner, const DialogContext* context) {
     if (owner != nullptr)
         setParent(owner, windowFlags() | Qt::Dialog);
     Load();
+    // The keys go to the first input, as an operator opening the dialog expects.
+    if (focusWidget() == nullptr) {
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                qobject_cast<QPushButton*>(w) == nullptr) {
+                w->setFocus();
+                break;
+            }
+        }
+    }
     const bool ok = exec() == QDialog::Accepted;
     if (context != nullptr && applied_)
         context->outcome.applied = true;

@@ -2,6 +2,7 @@
 // what was received, and leaves the modified flag alone.
 #include <gtest/gtest.h>
 
+#include "app/dialogs/dialog_context.h"
 #include "app/dialogs/snr_threshold_model.h"
 #include "support/in_memory_workflow_fixture.h"
 

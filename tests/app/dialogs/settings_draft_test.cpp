@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/dialogs/dialog_context.h"
 #include "app/dialogs/settings_draft.h"
 #include "app/dialogs/snr_threshold_model.h"
 #include "app/scripted_user_interface.h"
