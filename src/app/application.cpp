@@ -763,6 +763,7 @@ DialogContext Application::DialogContextFor(int id) {
     context.data = &Data();
     context.programSettings = settings_;
     context.unitSystem = System().UnitSystem();
+    context.helpFolder = folders_.help;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
             CommitProcessingSettings(draft, Data(), *this);

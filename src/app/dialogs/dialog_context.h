@@ -2,6 +2,7 @@
 // What a dialog is given when a command runs it, and what it gives back besides OK or Cancel.
 // The core fills it (Application::DialogContextFor); the window layer's dialog and the tests'
 // scripted one build their model on it.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,7 @@ struct DialogContext {
     COrvProcessedData* data = nullptr;  // the data document bound to them
     CollectionPtr programSettings;      // the program settings
     int unitSystem = 1;                 // 1 metric, anything else feet
+    std::filesystem::path helpFolder;   // the help pages beside a dialog's inputs
     // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
     // edited keys are stored and nothing else happens (CommitDraft).
     std::function<void(SettingsDraft&)> commit;

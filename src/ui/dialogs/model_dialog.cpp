@@ -1,10 +1,12 @@
 #include "ui/dialogs/model_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/dialog_context.h"
+#include "ui/panels/help_panel_widget.h"
 #include "ui/panels/tip_window.h"
 
 namespace tarvik::ui {
@@ -18,7 +20,7 @@ constexpr const char* kButtonStyle =
 }  // namespace
 
 ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
-    : QDialog(parent), body_(new QVBoxLayout), tip_(new TipWindow(this)) {
+    : QDialog(parent), body_(new QVBoxLayout), row_(new QHBoxLayout), tip_(new TipWindow(this)) {
     setWindowTitle(title);
     // White behind everything, whatever the desktop's style paints dialogs with.
     setAutoFillBackground(true);
@@ -47,7 +49,8 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     form_.OnEdited([this] { tip_->hide(); });
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body_);
+    row_->addLayout(body_, 1);
+    layout->addLayout(row_);
     layout->addWidget(box);
 }
 
@@ -59,6 +62,23 @@ void ModelDialog::Name(QWidget* control, int id) {
 
 QWidget* ModelDialog::Control(int id) const {
     return findChild<QWidget*>(QStringLiteral("c%1").arg(id));
+}
+
+HelpPanelWidget& ModelDialog::AddHelp(const DialogContext& context,
+                                      const std::vector<std::pair<int, QString>>& topics,
+                                      const QString& otherTopic) {
+    const bool metric = context.unitSystem == 1;
+    auto* help = new HelpPanelWidget(context.helpFolder, this, [metric] { return metric; });
+    Name(help, 1113);
+    help->setMinimumWidth(260);
+    row_->addWidget(help, 1);
+    QHash<const QWidget*, QString> byControl;
+    for (const auto& [id, topic] : topics) {
+        if (const QWidget* control = Control(id))
+            byControl.insert(control, topic);
+    }
+    help->Follow(this, byControl, otherTopic);
+    return *help;
 }
 
 QPushButton* ModelDialog::Banner(const QString& text, int id, QWidget* parent) {

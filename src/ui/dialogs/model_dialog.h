@@ -7,10 +7,13 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "components/field_problem.h"
 #include "ui/dialogs/form_binder.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -20,6 +23,7 @@ struct DialogContext;
 
 namespace tarvik::ui {
 
+class HelpPanelWidget;
 class TipWindow;
 
 class ModelDialog : public QDialog {
@@ -50,6 +54,12 @@ class ModelDialog : public QDialog {
     static void Name(QWidget* control, int id);
     // The control of that id in the dialog, or none.
     QWidget* Control(int id) const;
+    // The help panel (control 1113) on the right: the page of the focused control's topic from
+    // the context's help folder, `otherTopic` for a control not listed. Call it once the
+    // controls are named.
+    HelpPanelWidget& AddHelp(const DialogContext& context,
+                             const std::vector<std::pair<int, QString>>& topics,
+                             const QString& otherTopic);
     // A section banner: a left-aligned button that does nothing, white on blue.
     static QPushButton* Banner(const QString& text, int id, QWidget* parent);
 
@@ -61,6 +71,7 @@ class ModelDialog : public QDialog {
     bool Save();
 
     QVBoxLayout* body_;
+    QHBoxLayout* row_;
     FormBinder form_;
     QPushButton* ok_;
     QPushButton* apply_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/recent_files.h"
+#include "ui/web/settings_object.h"
 #include "ui/window/command_runner.h"
 
 namespace tarvik::ui {
@@ -82,6 +83,22 @@ QString ApplicationObject::VersionDate() const {
 
 QString ApplicationObject::Name() const {
     return QString::fromStdString(app_.Name());
+}
+
+QObject* ApplicationObject::Settings() {
+    // One object while the settings tree stays the same, so a page's references hold.
+    if (settings_ == nullptr || settings_->Node() != app_.Settings()) {
+        if (settings_ != nullptr)
+            settings_->deleteLater();
+        settings_ = new SettingsObject(app_.Settings(), this);
+    }
+    return settings_;
+}
+
+void ApplicationObject::SetSettings(QObject* settings) {
+    auto* node = qobject_cast<SettingsObject*>(settings);
+    app_.SetSettings(node != nullptr ? node->Node() : nullptr);
+    emit changed();
 }
 
 QVariantList ApplicationObject::RecentFiles() const {

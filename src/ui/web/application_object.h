@@ -15,6 +15,7 @@ struct CommandRun;
 namespace tarvik::ui {
 
 class CommandRunner;
+class SettingsObject;
 
 // Runs command texts for a page script. `Execute` answers {ok, value, status, message}: ok is
 // the handler's success flag, status one of Done, Failed, InvalidCommand, ComponentFailure,
@@ -46,6 +47,9 @@ class ApplicationObject : public QObject {
     Q_PROPERTY(QString Name READ Name CONSTANT)
     Q_PROPERTY(QVariantList RecentFiles READ RecentFiles NOTIFY changed)
     Q_PROPERTY(QObject* Commander READ Commander CONSTANT)
+    // The program settings (a SettingsObject); writing replaces them by the given object's
+    // tree, and by an empty one when the object is no settings node.
+    Q_PROPERTY(QObject* Settings READ Settings WRITE SetSettings NOTIFY changed)
   public:
     ApplicationObject(Application& app, CommandRunner& runner, QObject* parent);
 
@@ -64,6 +68,8 @@ class ApplicationObject : public QObject {
     // The recent files, newest first: [{name, command}], at most four.
     QVariantList RecentFiles() const;
     QObject* Commander() const { return commander_; }
+    QObject* Settings();
+    void SetSettings(QObject* settings);
 
   signals:
     void changed();
@@ -71,6 +77,7 @@ class ApplicationObject : public QObject {
   private:
     Application& app_;
     CommanderObject* commander_;
+    SettingsObject* settings_ = nullptr;
 };
 
 }  // namespace tarvik::ui
