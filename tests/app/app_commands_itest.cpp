@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/recent_files.h"
+#include "instrument/recording_status_indicator.h"
 #include "support/app_workflow_fixture.h"
 #include "support/test_dir.h"
 
@@ -63,6 +64,20 @@ TEST_F(AppCommands, ResultsPageParameter) {
     app_.Execute("ShowResultsPage \"1\"");
     EXPECT_EQ(Stage(), 1);
     EXPECT_EQ(ui_.page, "results:1");
+}
+
+TEST_F(AppCommands, TheSetupIsWrittenWithTheMainWindowAsOwner) {
+    app_.Execute("Connect");
+    ASSERT_TRUE(app_.IsConnected()) << app_.Communicator().LastError();
+    auto* indicator = dynamic_cast<RecordingStatusIndicator*>(app_.StatusIndicator().get());
+    ASSERT_NE(indicator, nullptr);
+    indicator->SetOwner(nullptr);
+    ui_.QueueDialogResult(true);  // OK in the system settings dialog
+    ui_.messages.clear();
+    app_.Execute("ShowSystemSettingsDialog");
+    // Its progress and its messages stand over the window, not free on the desktop.
+    EXPECT_EQ(indicator->Owner(), ui_.MainWindow());
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front().text;
 }
 
 TEST_F(AppCommands, DisconnectWithoutStationsClosesWithoutAsking) {
