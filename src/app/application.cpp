@@ -294,7 +294,8 @@ void Application::ResultsEscape() {
 }
 
 const std::vector<QualityFinding>& Application::Findings() {
-    return findings_.All(Data(), *settings_);
+    // The unit system the panels and graphs show, so that the messages read as they do.
+    return findings_.All(Data(), *settings_, System().UnitSystem());
 }
 
 std::vector<QualityFinding> Application::ShownFindings() {

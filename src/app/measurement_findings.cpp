@@ -26,19 +26,22 @@ std::vector<double> Fingerprint(const COrvProcessedData& data) {
 }  // namespace
 
 const std::vector<QualityFinding>& MeasurementFindings::All(const COrvProcessedData& data,
-                                                            const Collection& programSettings) {
+                                                            const Collection& programSettings,
+                                                            int unitSystem) {
     const QualityLimits limits = ReadQualityLimits(programSettings);
+    const bool metric = unitSystem == 1;
     // The tables' revision moves with every processing pass that changed them, and a pass runs
     // whenever the stations, the inputs or the parameters changed.
     std::vector<double> fingerprint = Fingerprint(data);
     if (data_ != &data || revision_ != data.Revision() || stations_ != data.StationCount() ||
-        !(limits_ == limits) || fingerprint != fingerprint_) {
-        findings_ = CheckQuality(data, limits);
+        !(limits_ == limits) || metric_ != metric || fingerprint != fingerprint_) {
+        findings_ = CheckQuality(data, limits, FindingUnits::ForSystem(unitSystem));
         fingerprint_ = std::move(fingerprint);
         data_ = &data;
         revision_ = data.Revision();
         stations_ = data.StationCount();
         limits_ = limits;
+        metric_ = metric;
     }
     return findings_;
 }

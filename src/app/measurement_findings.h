@@ -12,9 +12,10 @@ namespace tarvik {
 
 class MeasurementFindings {
   public:
-    // Every finding of the measurement (CheckQuality with the program settings' limits).
+    // Every finding of the measurement (CheckQuality with the program settings' limits), its
+    // messages in the unit system shown (1 metric, anything else English).
     const std::vector<QualityFinding>& All(const COrvProcessedData& data,
-                                           const Collection& programSettings);
+                                           const Collection& programSettings, int unitSystem);
 
   private:
     const COrvProcessedData* data_ = nullptr;
@@ -22,6 +23,7 @@ class MeasurementFindings {
     int stations_ = -1;
     std::vector<double> fingerprint_;
     QualityLimits limits_;
+    bool metric_ = true;
     std::vector<QualityFinding> findings_;
 };
 

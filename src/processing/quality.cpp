@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "components/text_format.h"
+#include "components/units.h"
 #include "instrument/heading_average.h"
 #include "processing/document_processing.h"
 #include "processing/orv_processed_data.h"
@@ -145,6 +146,7 @@ std::optional<double> VelocityVariation(const COrvProcessedData& data, const Sta
 struct Checker {
     const COrvProcessedData& data;
     const QualityLimits& limits;
+    const FindingUnits& units;
     std::vector<QualityFinding> out;
 
     StationValues location{data, "ProfileLocation"};
@@ -172,6 +174,14 @@ struct Checker {
         return location[j].value_or(data.Stations()[static_cast<std::size_t>(j)].location);
     }
 
+    // A length (m) as the messages quote it: "12.40 m", "40.68 ft".
+    std::string Length(double metres) const {
+        return Format("%.2f %s", metres * units.length, units.lengthUnit);
+    }
+    std::string Discharge(double m3PerS) const {
+        return Format("%.3f %s", m3PerS * units.discharge, units.dischargeUnit);
+    }
+
     void Add(std::optional<int> station, const char* code, QualityLevel level, std::string message,
              double value, double limit) {
         QualityFinding f;
@@ -195,27 +205,26 @@ struct Checker {
             depth.Or(j, 0.0) - std::max({iceDepth.Or(j, 0.0), slushDepth.Or(j, 0.0), 0.0});
         if (ice && effective <= 0.0) {
             Add(j, "IceToBed", QualityLevel::Alert,
-                Format("Vertical at %.2f m: the ice or slush reaches the bed (effective depth "
-                       "%.2f m).",
-                       x, effective),
+                Format("Vertical at %s: the ice or slush reaches the bed (effective depth %s).",
+                       Length(x), Length(effective)),
                 effective, 0.0);
         } else if (!meanSpeed[j] || cells < 0.5) {
             Add(j, "NoVelocity", QualityLevel::Alert,
-                Format("Vertical at %.2f m has no mean velocity: its discharge counts as 0. The "
+                Format("Vertical at %s has no mean velocity: its discharge counts as 0. The "
                        "shallow-water ping or a smaller blanking distance would measure it.",
-                       x),
+                       Length(x)),
                 cells, 1.0);
         } else if (cells < limits.minValidCells) {
             Add(j, "FewCells", QualityLevel::Warning,
-                Format("Vertical at %.2f m has %.0f valid cell(s), fewer than %.0f. The "
+                Format("Vertical at %s has %.0f valid cell(s), fewer than %.0f. The "
                        "shallow-water ping or a smaller blanking distance would measure more.",
-                       x, cells, limits.minValidCells),
+                       Length(x), cells, limits.minValidCells),
                 cells, limits.minValidCells);
         }
         if (meanSpeed[j] && *meanSpeed[j] < 0.0)
             Add(j, "ReverseFlow", QualityLevel::Warning,
-                Format("Vertical at %.2f m flows against the section normal (%.3f m/s).", x,
-                       *meanSpeed[j]),
+                Format("Vertical at %s flows against the section normal (%.3f %s).", Length(x),
+                       *meanSpeed[j] * units.length, units.speedUnit),
                 *meanSpeed[j], 0.0);
         if (direction[j] && speed.Or(j, 0.0) > 0.0 &&
             speed.Or(j, 0.0) >= limits.minSpeedForChecksInMPerS) {
@@ -223,9 +232,9 @@ struct Checker {
             const double angle = a > 90.0 ? 180.0 - a : a;
             if (angle > limits.maxFlowAngleInDegrees)
                 Add(j, "FlowAngle", QualityLevel::Warning,
-                    Format("Vertical at %.2f m: the flow is %.1f deg off the section normal "
+                    Format("Vertical at %s: the flow is %.1f deg off the section normal "
                            "(limit %.1f deg).",
-                           x, angle, limits.maxFlowAngleInDegrees),
+                           Length(x), angle, limits.maxFlowAngleInDegrees),
                     angle, limits.maxFlowAngleInDegrees);
         }
         const double q = discharge.Or(j, 0.0);
@@ -233,27 +242,27 @@ struct Checker {
             const double share = std::abs(top.Or(j, 0.0) + bottom.Or(j, 0.0)) / std::abs(q) * 100;
             if (share > limits.maxStationExtrapolatedInPercent)
                 Add(j, "StationExtrapolated", QualityLevel::Warning,
-                    Format("Vertical at %.2f m: %.1f %% of its discharge is extrapolated (limit "
+                    Format("Vertical at %s: %.1f %% of its discharge is extrapolated (limit "
                            "%.0f %%).",
-                           x, share, limits.maxStationExtrapolatedInPercent),
+                           Length(x), share, limits.maxStationExtrapolatedInPercent),
                     share, limits.maxStationExtrapolatedInPercent);
         }
         const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
         if (const auto spread = HeadingSpread(data, s);
             spread && *spread > limits.maxHeadingSpreadInDegrees)
             Add(j, "HeadingSpread", QualityLevel::Warning,
-                Format("Vertical at %.2f m: the heading spread %.1f deg during the vertical (limit "
+                Format("Vertical at %s: the heading spread %.1f deg during the vertical (limit "
                        "%.1f deg); check the compass and the mounting.",
-                       x, *spread, limits.maxHeadingSpreadInDegrees),
+                       Length(x), *spread, limits.maxHeadingSpreadInDegrees),
                 *spread, limits.maxHeadingSpreadInDegrees);
         const int regular = static_cast<int>(std::lround(regularCells.Or(j, 0.0)));
         if (const auto cv = VelocityVariation(data, s, regular, firstRegularRow,
                                               limits.minSpeedForChecksInMPerS);
             cv && *cv > limits.maxVelocityVariationInPercent)
             Add(j, "VelocityVariation", QualityLevel::Warning,
-                Format("Vertical at %.2f m: the sample velocities vary by %.0f %% (limit %.0f "
+                Format("Vertical at %s: the sample velocities vary by %.0f %% (limit %.0f "
                        "%%); a longer vertical would steady the mean.",
-                       x, *cv, limits.maxVelocityVariationInPercent),
+                       Length(x), *cv, limits.maxVelocityVariationInPercent),
                 *cv, limits.maxVelocityVariationInPercent);
     }
 
@@ -267,9 +276,9 @@ struct Checker {
         const double limit =
             alert ? limits.stationShareAlertInPercent : limits.stationShareWarningInPercent;
         Add(j, "StationShare", alert ? QualityLevel::Alert : QualityLevel::Warning,
-            Format("Station at %.2f m carries %.1f %% of the discharge (limit %.0f %%); more "
+            Format("Station at %s carries %.1f %% of the discharge (limit %.0f %%); more "
                    "verticals would share it.",
-                   Location(j), share, limit),
+                   Length(Location(j)), share, limit),
             share, limit);
     }
 
@@ -281,13 +290,13 @@ struct Checker {
             const double step = (Location(j) - Location(j - 1)) * direction;
             if (std::abs(step) <= kSameLocationInM)
                 Add(j, "SameLocation", QualityLevel::Alert,
-                    Format("Station at %.2f m has the location of the station before it.",
-                           Location(j)),
+                    Format("Station at %s has the location of the station before it.",
+                           Length(Location(j))),
                     Location(j), Location(j - 1));
             else if (step < 0.0)
                 Add(j, "StationOrder", QualityLevel::Alert,
-                    Format("Station at %.2f m is out of order along the section (after %.2f m).",
-                           Location(j), Location(j - 1)),
+                    Format("Station at %s is out of order along the section (after %s).",
+                           Length(Location(j)), Length(Location(j - 1))),
                     Location(j), Location(j - 1));
         }
         // Depth and panel width between neighbouring verticals.
@@ -301,19 +310,20 @@ struct Checker {
                 const double change = deeper > 0.0 ? std::abs(a - b) / deeper * 100.0 : 0.0;
                 if (change > limits.maxDepthChangeInPercent)
                     Add(j, "DepthChange", QualityLevel::Warning,
-                        Format("Vertical at %.2f m: the depth changes by %.0f %% from the "
+                        Format("Vertical at %s: the depth changes by %.0f %% from the "
                                "vertical before it (limit %.0f %%); a vertical between them "
                                "would follow the bed.",
-                               Location(j), change, limits.maxDepthChangeInPercent),
+                               Length(Location(j)), change, limits.maxDepthChangeInPercent),
                         change, limits.maxDepthChangeInPercent);
                 const double wa = std::abs(end.Or(previous, 0.0) - start.Or(previous, 0.0));
                 const double wb = std::abs(end.Or(j, 0.0) - start.Or(j, 0.0));
                 const double narrower = std::min(wa, wb);
                 if (narrower > 0.0 && std::max(wa, wb) / narrower > limits.maxSpacingRatio)
                     Add(j, "UnevenSpacing", QualityLevel::Warning,
-                        Format("Vertical at %.2f m: its panel is %.1f times as wide as the "
+                        Format("Vertical at %s: its panel is %.1f times as wide as the "
                                "neighbouring one (limit %.1f).",
-                               Location(j), std::max(wa, wb) / narrower, limits.maxSpacingRatio),
+                               Length(Location(j)), std::max(wa, wb) / narrower,
+                               limits.maxSpacingRatio),
                         std::max(wa, wb) / narrower, limits.maxSpacingRatio);
             }
             previous = j;
@@ -323,18 +333,19 @@ struct Checker {
     void Edges(int n) {
         if (!Edge(0))
             Add(0, "EdgeMissing", QualityLevel::Warning,
-                Format("The section starts at %.2f m without an edge.", Location(0)), 0.0, 1.0);
+                Format("The section starts at %s without an edge.", Length(Location(0))), 0.0, 1.0);
         if (n < 2 || !Edge(n - 1))
             Add(n - 1, "EdgeMissing", QualityLevel::Warning,
-                Format("The section ends at %.2f m without an edge.", Location(n - 1)), 0.0, 1.0);
+                Format("The section ends at %s without an edge.", Length(Location(n - 1))), 0.0,
+                1.0);
     }
 
     void Section(int n, int verticals, double total, double rated) {
         const double width = std::abs(Location(n - 1) - Location(0));
         if (width > limits.minWidthForVerticalsInM && verticals < limits.minVerticals)
             Add(std::nullopt, "FewVerticals", QualityLevel::Warning,
-                Format("%d verticals across %.2f m; at least %.0f are recommended.", verticals,
-                       width, limits.minVerticals),
+                Format("%d verticals across %s; at least %.0f are recommended.", verticals,
+                       Length(width), limits.minVerticals),
                 verticals, limits.minVerticals);
         if (total != 0.0) {
             double extrapolated = 0.0;
@@ -356,9 +367,8 @@ struct Checker {
             if (off > warning)
                 Add(std::nullopt, "RatedDischarge",
                     off > alert ? QualityLevel::Alert : QualityLevel::Warning,
-                    Format("The measured discharge %.3f m3/s is %.1f %% off the rated %.3f m3/s "
-                           "(limit %.1f %%).",
-                           total, off, rated, off > alert ? alert : warning),
+                    Format("The measured discharge %s is %.1f %% off the rated %s (limit %.1f %%).",
+                           Discharge(total), off, Discharge(rated), off > alert ? alert : warning),
                     off, off > alert ? alert : warning);
         }
     }
@@ -391,20 +401,29 @@ struct Checker {
 
 }  // namespace
 
+FindingUnits FindingUnits::English() {
+    return {kFeetPerMetre, "ft", "ft/s", kFeetPerMetre * kFeetPerMetre * kFeetPerMetre, "cfs"};
+}
+
+FindingUnits FindingUnits::ForSystem(int unitSystem) {
+    return unitSystem == 1 ? Metric() : English();
+}
+
 const char* QualityLevelName(QualityLevel level) {
     return level == QualityLevel::Alert ? "alert" : "warning";
 }
 
-std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,
-                                         const QualityLimits& limits) {
-    Checker c{data, limits, {}};
+std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data, const QualityLimits& limits,
+                                         const FindingUnits& units) {
+    Checker c{data, limits, units, {}};
     c.Run();
     return std::move(c.out);
 }
 
 std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,
-                                         const Collection& programSettings) {
-    return CheckQuality(data, ReadQualityLimits(programSettings));
+                                         const Collection& programSettings,
+                                         const FindingUnits& units) {
+    return CheckQuality(data, ReadQualityLimits(programSettings), units);
 }
 
 bool HasAlert(const std::vector<QualityFinding>& findings) {

@@ -27,16 +27,34 @@ struct QualityFinding {
     bool operator==(const QualityFinding&) const = default;
 };
 
+// How the messages quote lengths, speeds and discharges. The findings' values and limits stay
+// in SI whatever the messages say.
+struct FindingUnits {
+    double length = 1.0;  // per metre
+    const char* lengthUnit = "m";
+    const char* speedUnit = "m/s";
+    double discharge = 1.0;  // per m3/s
+    const char* dischargeUnit = "m3/s";
+
+    static FindingUnits Metric() { return {}; }
+    // The English spellings of the field tables.
+    static FindingUnits English();
+    // 1 metric, anything else English (as the instrument and the files store it).
+    static FindingUnits ForSystem(int unitSystem);
+};
+
 // "warning" or "alert".
 const char* QualityLevelName(QualityLevel level);
 
 // Every finding of the processed measurement: station findings in station order, then the
 // findings about the whole section. The limits are the program settings' "Quality" node; the
-// measured against rated discharge levels are the display levels of "PercentDischarge".
+// measured against rated discharge levels are the display levels of "PercentDischarge". The
+// messages quote lengths, speeds and discharges in `units`.
 std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,
-                                         const Collection& programSettings);
-std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,
-                                         const QualityLimits& limits);
+                                         const Collection& programSettings,
+                                         const FindingUnits& units = FindingUnits::Metric());
+std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data, const QualityLimits& limits,
+                                         const FindingUnits& units = FindingUnits::Metric());
 
 bool HasAlert(const std::vector<QualityFinding>& findings);
 

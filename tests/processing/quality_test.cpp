@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "components/text_format.h"
 #include "support/orv_data_fixture.h"
 
 namespace tarvik {
@@ -232,6 +233,74 @@ TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
         EXPECT_FALSE(f.message.empty());
         EXPECT_EQ(HasAlert(findings), c.level == QualityLevel::Alert);
     }
+}
+
+// The messages quote lengths, speeds and discharges in the unit system shown; what was checked
+// stays in SI. Metric messages read as they always have.
+TEST(QualityChecks, MessagesFollowTheUnitSystem) {
+    struct UnitCase {
+        const char* name;
+        std::function<void(Plan&, QualityLimits&)> change;
+        const char* code;
+        std::string metric, english;  // a part of the message in each system
+    };
+    const std::vector<UnitCase> cases = {
+        {"vertical without velocity",
+         [](Plan& p, QualityLimits&) { p.verticals[4].measuredCells = 0; }, "NoVelocity",
+         "Vertical at 5.00 m has no mean velocity: its discharge counts as 0. The shallow-water "
+         "ping or a smaller blanking distance would measure it.",
+         "Vertical at 16.40 ft has no mean velocity: its discharge counts as 0. The shallow-water "
+         "ping or a smaller blanking distance would measure it."},
+        {"ice reaching the bed",
+         [](Plan& p, QualityLimits&) {
+             p.verticals[10].surface = 1;
+             p.verticals[10].iceDepth = 4.2;
+         },
+         "IceToBed",
+         "Vertical at 11.00 m: the ice or slush reaches the bed (effective depth -0.20 m).",
+         "Vertical at 36.09 ft: the ice or slush reaches the bed (effective depth -0.66 ft)."},
+        {"too few verticals", [](Plan&, QualityLimits& l) { l.minVerticals = 24; }, "FewVerticals",
+         "23 verticals across 24.00 m; at least 24 are recommended.",
+         "23 verticals across 78.74 ft; at least 24 are recommended."},
+        {"no end edge", [](Plan& p, QualityLimits&) { p.endEdge = false; }, "EdgeMissing",
+         "The section ends at 23.00 m without an edge.",
+         "The section ends at 75.46 ft without an edge."},
+        {"far off the rating", [](Plan& p, QualityLimits&) { p.rated = 20.0; }, "RatedDischarge",
+         "off the rated 20.000 m3/s", "off the rated 706.293 cfs"},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = CleanPlan();
+        QualityLimits limits;
+        c.change(plan, limits);
+        const auto d = Build(plan);
+        const auto metric = CheckQuality(*d, limits);
+        const auto english = CheckQuality(*d, limits, FindingUnits::English());
+        ASSERT_EQ(Codes(metric), std::set<std::string>{c.code}) << Describe(metric);
+        ASSERT_EQ(english.size(), metric.size());
+        EXPECT_NE(metric.front().message.find(c.metric), std::string::npos)
+            << metric.front().message;
+        EXPECT_NE(english.front().message.find(c.english), std::string::npos)
+            << english.front().message;
+        EXPECT_EQ(CheckQuality(*d, limits, FindingUnits::ForSystem(1)), metric);
+        // Only the message differs: the value, the limit and the location stay in SI.
+        QualityFinding same = english.front();
+        same.message = metric.front().message;
+        EXPECT_EQ(same, metric.front());
+    }
+
+    // A speed: the reverse flow's mean speed, quoted in ft/s.
+    Plan plan = CleanPlan();
+    for (auto& s : plan.verticals[6].samples)
+        s = {0, -200};
+    const auto d = Build(plan);
+    const auto english = CheckQuality(*d, QualityLimits{}, FindingUnits::ForSystem(0));
+    ASSERT_EQ(Codes(english), std::set<std::string>{"ReverseFlow"}) << Describe(english);
+    const QualityFinding& f = english.front();
+    EXPECT_LT(f.value, -0.1);
+    EXPECT_EQ(f.message,
+              Format("Vertical at 22.97 ft flows against the section normal (%.3f ft/s).",
+                     f.value * 3.28084));
 }
 
 TEST(QualityChecks, OutOfOrderStations) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "file/measurement_file.h"
 #include "instrument/orv_system.h"
@@ -169,6 +170,25 @@ TEST(CliReport, TreeAsJsonAndText) {
     ASSERT_EQ(text.exit_code, 0);
     EXPECT_NE(text.out.find("User\n  SiteName = Mill & Creek <North>\n"), std::string::npos);
     EXPECT_EQ(test::RunProcess({kCli, "report", test::TestPath("none.tds").string()}).exit_code, 1);
+}
+
+// A file kept in English units: the findings' messages quote feet as the rest of the report does.
+TEST(CliReport, FindingsInTheFilesUnits) {
+    const std::string path = SaveMeasurementFile("english.tds", [](Collection& settings) {
+        settings.CreateNode("Standard")->SetItem("UnitSystem", Variant(std::int16_t{0}));
+    });
+    const auto json = test::RunProcess({kCli, "report", path, "--json"});
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    const auto checks = nlohmann::json::parse(json.out)["Data"]["Quality"]["Checks"];
+    ASSERT_FALSE(checks.empty()) << json.out;
+    for (const auto& c : checks) {
+        const std::string message = c["Message"];
+        if (c["Location"] != "") {
+            EXPECT_NE(message.find(c["Location"].get<std::string>() + " ft"), std::string::npos)
+                << message;
+        }
+        EXPECT_FALSE(std::regex_search(message, std::regex(R"(\d (m|m/s|m3/s)\b)"))) << message;
+    }
 }
 
 TEST(CliReprocess, SetsSettingsAndSaves) {

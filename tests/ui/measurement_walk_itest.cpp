@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include <thread>
 
@@ -247,6 +249,25 @@ TEST(WindowWalk, AMeasurementStartedInEnglishUnitsShowsThemEverywhere) {
     w.Type("65.6");
     w.Key(Qt::Key_Return);
     ASSERT_TRUE(w.WaitStage(6, 5000));
+    // The quality findings speak feet too, in the list and in their messages: three verticals
+    // across the river are too few.
+    auto* findings = w.window->findChild<QTreeWidget*>(QStringLiteral("QualityFindings"));
+    ASSERT_NE(findings, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findings->topLevelItemCount() > 0; }, 5000));
+    const std::regex metricUnit(R"(\d (m|m/s|m3/s|cms)\b)");
+    bool fewVerticals = false;
+    for (int i = 0; i < findings->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = findings->topLevelItem(i);
+        const std::string message = row->text(2).toStdString();
+        EXPECT_FALSE(std::regex_search(message, metricUnit)) << message;
+        if (row->text(1) != QStringLiteral("section")) {
+            EXPECT_TRUE(row->text(1).endsWith(QStringLiteral(" ft"))) << row->text(1).toStdString();
+        }
+        fewVerticals |= message.find("3 verticals across 65.6") != std::string::npos &&
+                        message.find(" ft;") != std::string::npos;
+    }
+    EXPECT_TRUE(fewVerticals);
+    w.Screenshot("final-information-findings-english");
     w.Key(Qt::Key_Return);  // Finish: the data page
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.app->IsConnected(); }, 5000));
     auto* page = qobject_cast<ui::DataPage*>(w.window->VisiblePage());

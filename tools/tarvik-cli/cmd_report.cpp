@@ -6,6 +6,7 @@
 #include "app/program_folders.h"
 #include "commands.h"
 #include "components/collection_nodes.h"
+#include "export/orv_exporter_values.h"
 #include "export/report_tree.h"
 #include "json_settings.h"
 #include "measurement_summary.h"
@@ -36,7 +37,12 @@ void AddReportCommand(CLI::App& app, int& status) {
         const CollectionPtr program = UserProgramSettings();
         if (const CollectionPtr report = ChildNode(program, "Report"))
             context.reportSettings = report;
-        context.findings = CheckQuality(session.Data(), *program);
+        // The messages in the report's units, as its locations and values are.
+        const ExportSettings file =
+            ReadExportSettings(*session.Data().SettingsTree(), *session.Data().SystemTree());
+        context.findings =
+            CheckQuality(session.Data(), *program,
+                         file.unitSystem == 0 ? FindingUnits::English() : FindingUnits::Metric());
         context.computeUncertainty = [&session](Collection& node) {
             ComputeUncertainty(session.Data(), node);
         };
