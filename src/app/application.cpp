@@ -540,6 +540,10 @@ bool Application::DoOpenFile(const std::string& given) {
         return session_->OpenCheckedFile(path, settings_);
     }();
     if (opened) {
+        // A damaged file is opened all the same, for what can still be read from it.
+        const std::string notice = IntegrityNotice(path, session_->File().Integrity());
+        if (!notice.empty())
+            ui_.MessageBox(notice, "Damaged file", MessageButtons::Ok, MessageIcon::Warning);
         SetOpenFolder(*settings_, path);
         AddToRecentFiles(*settings_, path);
         window_.SetTabs(5, -1);

@@ -20,8 +20,12 @@ void MainWindowModel::UpdateTitle() {
     const WorkSession& s = ctx_.session;
     const bool start =
         page_ == VisiblePage::Html && html_page_.find("Start.htm") != std::string::npos;
-    title_ = MainWindowTitle(ctx_.host.IsConnected(), s.RecordingFileName().value_or(""),
-                             s.OpenedFileName(), start);
+    // A file opened although damaged stays marked as long as it is shown.
+    const std::string opened = s.OpenedFileName().empty() || !s.File().Integrity().Damaged()
+                                   ? s.OpenedFileName()
+                                   : s.OpenedFileName() + " (damaged)";
+    title_ = MainWindowTitle(ctx_.host.IsConnected(), s.RecordingFileName().value_or(""), opened,
+                             start);
     ctx_.ui.SetTitle(title_);
 }
 

@@ -76,6 +76,35 @@ bool WriteReadOnlyBackup(const std::filesystem::path& file, const std::filesyste
     return ::chmod(backup.c_str(), st.st_mode & 07555) == 0;
 }
 
+std::string IntegrityNotice(const std::string& path, const FileIntegrity& integrity) {
+    if (!integrity.Damaged())
+        return {};
+    constexpr std::size_t kListed = 8;
+    std::string text;
+    if (integrity.streams == StreamIntegrity::Differs) {
+        text = Format(
+            "The file '%s' was damaged or changed outside the program: its content no "
+            "longer matches what was saved (",
+            path);
+        for (std::size_t i = 0; i < integrity.differing.size() && i < kListed; ++i)
+            text += (i > 0 ? ", " : "") + integrity.differing[i];
+        if (integrity.differing.size() > kListed)
+            text += Format(" and %d more", static_cast<int>(integrity.differing.size() - kListed));
+        text +=
+            "). It is opened all the same, marked as damaged: check its values before "
+            "relying on them.";
+    } else {
+        text = Format("The file '%s' holds values that no measurement can have: it was damaged.",
+                      path);
+    }
+    for (std::size_t i = 0; i < integrity.refused.size() && i < kListed; ++i)
+        text += "\n" + DescribeRefusedValue(integrity.refused[i]);
+    if (integrity.refused.size() > kListed)
+        text += Format("\n... and %d more values left out.",
+                       static_cast<int>(integrity.refused.size() - kListed));
+    return text;
+}
+
 void CMeasurementFile::Raise(std::string message, std::string second) {
     if (!errors_)
         return;
@@ -130,6 +159,14 @@ bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup)
         SavePhotos(file->Root());
     } catch (const std::exception& e) {
         Raise("Unable to save images.", ReasonLine(e));
+        return false;
+    }
+    // Last, so that it covers every stream written before it.
+    try {
+        file->Root().WriteStream(kStreamChecksumsElement,
+                                 EncodeStreamChecksums(file->StreamChecksums()));
+    } catch (const std::exception& e) {
+        Raise(Format(kErrorCreating, path, StatusCodeOf(e, StorageStatus::WriteFault)));
         return false;
     }
     try {
@@ -242,6 +279,16 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
         return false;
     }
     data_.Reset();
+    integrity_ = FileIntegrity{};
+    // Every stream is read once more for its checksum; a stream that cannot be read at all
+    // fails the step that needs it below.
+    IntegrityCheck streams;
+    try {
+        streams = CheckStreamChecksums(file->Root());
+    } catch (const std::exception&) {
+        streams.state = StreamIntegrity::Differs;
+    }
+    FileIntegrity integrity{streams.state, std::move(streams.differing), {}};
 
     // Whatever the stored content throws is reported with the message of the step it broke.
     std::string failure = "Error reading data session";
@@ -311,6 +358,9 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
         data_.BuildFieldTables(data_.RawProfiles().Rows(), static_cast<std::size_t>(cellRows),
                                system_.NumberOfBeams(), system_.BottomTrack());
         EnsureStationRows();
+        // A verified file holds what was saved; any other may carry a damaged value.
+        if (integrity.streams != StreamIntegrity::Verified)
+            integrity.refused = RefuseImpossibleValues(data_);
 
         failure = "Unable to load images.";
         if (!LoadPhotos(file->Root())) {
@@ -321,6 +371,7 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
         Raise(failure);
         return false;
     }
+    integrity_ = std::move(integrity);
     return true;
 }
 

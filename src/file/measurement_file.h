@@ -15,6 +15,7 @@
 #include "components/collection.h"
 #include "file/data_session.h"
 #include "file/measurement_file_error.h"
+#include "file/stored_value_bounds.h"
 #include "instrument/orv_system.h"
 #include "processing/orv_processed_data.h"
 
@@ -27,6 +28,21 @@ inline constexpr const char* kImagesElement = "Images";
 // The backup beside a measurement file: its ".tds" extension (any case) replaced by ".tvk", or
 // ".tvk" appended to a name without that extension (never the file itself).
 std::filesystem::path BackupPathFor(const std::filesystem::path& path);
+
+// What opening found about a file's soundness: whether its streams are as they were saved, and
+// the stored values refused as impossible (looked for when the streams are not known sound).
+struct FileIntegrity {
+    StreamIntegrity streams = StreamIntegrity::NotRecorded;
+    std::vector<std::string> differing;  // the streams that differ
+    std::vector<RefusedValue> refused;
+
+    // Damaged, changed outside the program, or holding values that cannot be.
+    bool Damaged() const { return streams == StreamIntegrity::Differs || !refused.empty(); }
+};
+
+// What the user is told about a damaged file (empty for a sound one): the file was damaged or
+// changed outside the program, which streams differ, and each refused value with its station.
+std::string IntegrityNotice(const std::string& path, const FileIntegrity& integrity);
 
 // Copies the file to the backup path through a temporary in the same folder and leaves the copy
 // read-only; an existing (read-only) backup is replaced. False when it cannot.
@@ -52,6 +68,12 @@ class CMeasurementFile {
     bool LoadMeasurement(const std::string& path);
     void FinishOpening(const CollectionPtr& programFields);
 
+    // What the last successful open found; a file with no checksums and no impossible value
+    // is not "damaged", only not verified.
+    const FileIntegrity& Integrity() const { return integrity_; }
+    // The measurement that was opened is gone.
+    void ForgetIntegrity() { integrity_ = FileIntegrity{}; }
+
     // The program version every save writes as the instrument setting "ApplicationVersion";
     // empty (the default) leaves the stored version as it is.
     void SetProgramVersion(std::string version) { programVersion_ = std::move(version); }
@@ -75,6 +97,7 @@ class CMeasurementFile {
     ErrorChannel errors_;
     SessionFactory sessionFactory_;
     std::string programVersion_;
+    FileIntegrity integrity_;
     // The journal is saved after every station and mostly grows at its end.
     CollectionEncoder journalEncoder_;
 };

@@ -132,6 +132,7 @@ bool WorkSession::CloseFile(const CollectionPtr& programSettings) {
         data_.CellFields().SaveFieldSettings(*fields->CreateNode("Profiles"));
     }
     data_.Reset();
+    file_.ForgetIntegrity();
     ForgetUnsavedProblem();
     return true;
 }
@@ -139,6 +140,7 @@ bool WorkSession::CloseFile(const CollectionPtr& programSettings) {
 void WorkSession::Reset() {
     data_.SetInstrumentTrees(system_.System(), system_.Settings());
     data_.Reset();
+    file_.ForgetIntegrity();
     ForgetUnsavedProblem();
     const RecordConfiguration& config = data_.Configuration();
     data_.BuildFieldTables(0, static_cast<std::size_t>(std::max(config.CellRows(), 0)),

@@ -34,6 +34,7 @@ class WorkSession {
     COrvProcessedData& Data() { return data_; }
     COrvSystem& System() { return system_; }
     CMeasurementFile& File() { return file_; }
+    const CMeasurementFile& File() const { return file_; }
     void SetUi(WorkSessionUi ui) { ui_ = std::move(ui); }
 
     // Reads the file into a document of its own first: one that cannot be read is reported and

@@ -58,4 +58,5 @@ using EditFunction = std::function<ElementEdit(const std::string& path, const st
 void RewriteCompoundFile(const std::filesystem::path& from, const std::filesystem::path& to,
                          const EditFunction& edit);
 
+
 }  // namespace tarvik::test

@@ -12,6 +12,7 @@
 #include "file/measurement_file.h"
 #include "instrument/orv_system.h"
 #include "support/export_measurement.h"
+#include "support/measurement_file_support.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"
 
@@ -132,6 +133,32 @@ TEST(CliInfo, ADamagedFileGivesOneMessageAndLibraryWarningsOnlyInTheDebugLog) {
     EXPECT_EQ(debug.exit_code, 1);
     EXPECT_EQ(debug.err.rfind("tarvik debug: libgsf:msole critical: ", 0), 0u) << debug.err;
     EXPECT_NE(debug.err.find("\nError opening '" + path + "'"), std::string::npos);
+}
+
+// A file whose stored values were changed outside the program still opens, with a warning, and
+// a batch check treats it as an alert.
+TEST(CliCheck, AChangedFileIsReportedAndExitsAsAnAlert) {
+    const std::string path = SaveMeasurementFile("river.tds");
+    const std::string changed = test::TestPath("changed.tds").string();
+    test::RewriteCompoundFile(path, changed, [](const std::string& p, const std::string& bytes) {
+        if (p != "DataSession/Samples/Values")
+            return test::ElementEdit::Keep();
+        std::string edited = bytes;
+        edited[3] = static_cast<char>(edited[3] ^ 0x10);
+        return test::ElementEdit::Replace(edited);
+    });
+    const auto sound = test::RunProcess({kCli, "check", path});
+    EXPECT_EQ(sound.err, "");
+    const auto damaged = test::RunProcess({kCli, "check", changed});
+    EXPECT_EQ(damaged.exit_code, 3);
+    EXPECT_EQ(
+        damaged.err.rfind("warning: The file '" + changed +
+                              "' was damaged or changed outside the program: its content "
+                              "no longer matches what was saved (DataSession/Samples/Values).",
+                          0),
+        0u)
+        << damaged.err;
+    EXPECT_EQ(test::RunProcess({kCli, "info", changed}).exit_code, 0);
 }
 
 TEST(CliExport, ErrorsAndUsage) {

@@ -12,7 +12,9 @@ namespace tarvik::cli {
 
 void AddCheckCommand(CLI::App& app, int& status) {
     auto* cmd = app.add_subcommand(
-        "check", "Check a measurement's quality; exit 3 when any finding is an alert");
+        "check",
+        "Check a measurement's quality; exit 3 when any finding is an alert or the file is "
+        "damaged");
     auto file = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     auto sets = std::make_shared<std::vector<std::string>>();
@@ -35,7 +37,8 @@ void AddCheckCommand(CLI::App& app, int& status) {
             std::cout << JsonText(ChecksJson(findings), 2) << "\n";
         else
             std::cout << ChecksText(findings);
-        status = HasAlert(findings) ? 3 : 0;
+        // A damaged file's values cannot be trusted: as bad as an alert for a batch run.
+        status = HasAlert(findings) || m.damaged ? 3 : 0;
     });
 }
 

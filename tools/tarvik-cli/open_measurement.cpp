@@ -14,7 +14,11 @@ OpenedMeasurement OpenMeasurementFile(const std::string& path) {
         if (errors->empty())
             *errors = "Unable to open file: " + path + "\n";
         std::cerr << *errors;
+        return out;
     }
+    out.damaged = out.session->File().Integrity().Damaged();
+    if (out.damaged)
+        std::cerr << "warning: " << IntegrityNotice(path, out.session->File().Integrity()) << "\n";
     return out;
 }
 

@@ -7,3 +7,4 @@
 #include "components/storage/storage_error.h"
 #include "components/storage/storage_name.h"
 #include "components/storage/storage_types.h"
+#include "components/storage/stream_checksums.h"

@@ -19,6 +19,7 @@
 #include "components/atomic_file.h"
 #include "components/storage/gsf_library.h"
 #include "components/storage/storage_name.h"
+#include "components/storage/stream_checksums.h"
 
 namespace tarvik {
 namespace storage_detail {
@@ -33,6 +34,8 @@ struct WriterNode {
     bool open = false;  // streams only
     std::uint64_t size = 0;
     std::set<std::string> child_keys;  // ElementNameKey of each child
+    std::string path;                  // from the root, "/"-separated; empty for the root
+    std::uint32_t crc = 0;             // of what was written, streams only
 };
 
 struct WriterState {
@@ -114,8 +117,10 @@ WriterNode& WriterState::AddChild(WriterNode& parent, std::string_view name, boo
         Fail(StorageStatus::WriteFault, "cannot create element '" + owned + "'");
     parent.child_keys.insert(std::move(key));
     ++elements;
+    const std::string path = parent.path.empty() ? owned : parent.path + "/" + owned;
     WriterNode& node = nodes.emplace_back();
     node.output.reset(child);
+    node.path = path;
     node.is_storage = is_storage;
     node.open = !is_storage;
     if (!is_storage)
@@ -169,6 +174,7 @@ void StreamWriter::Write(std::string_view bytes) {
     if (!ok)
         file_->Fail(StorageStatus::WriteFault, "cannot write " + file_->temp.string());
     node_->size += bytes.size();
+    node_->crc = Crc32(bytes, node_->crc);
 }
 
 void StreamWriter::Close() {
@@ -304,6 +310,14 @@ void CompoundFileWriter::Commit() {
     for (auto it = s.nodes.rbegin(); it != s.nodes.rend(); ++it)
         it->output.reset();
     s.sink.reset();
+}
+
+std::vector<StreamChecksum> CompoundFileWriter::StreamChecksums() const {
+    std::vector<StreamChecksum> out;
+    for (const WriterNode& node : State().nodes)
+        if (!node.is_storage)
+            out.push_back({node.path, node.size, node.crc});
+    return out;
 }
 
 void CompoundFileWriter::Discard() noexcept {

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "components/storage/storage_error.h"
 #include "components/storage/storage_types.h"
@@ -87,6 +88,10 @@ class CompoundFileWriter {
     // Closes an open stream, writes the directory and allocation tables, flushes the
     // temporary to disk and renames it over the target. Once only.
     void Commit();
+
+    // Every stream created so far, in creation order, with the size and checksum of what was
+    // written into it (for the list of stream_checksums.h).
+    std::vector<StreamChecksum> StreamChecksums() const;
 
     // Abandons the file now: the temporary is removed and the target left as it was.
     void Discard() noexcept;

@@ -20,6 +20,14 @@ struct Element {
     std::uint64_t size = 0;  // bytes of a stream; 0 for a storage
 };
 
+// The size and CRC-32 of one stream's content (stream_checksums.h).
+struct StreamChecksum {
+    std::string path;  // storage names and the stream's name from the root, joined by "/"
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    bool operator==(const StreamChecksum&) const = default;
+};
+
 // Element names hold at most 31 UTF-16 code units.
 inline constexpr std::size_t kMaxElementNameLength = 31;
 
