@@ -13,7 +13,6 @@
 #include "app/main_window_model.h"
 #include "app/measurement_findings.h"
 #include "app/message_trail.h"
-#include "app/native_commands.h"
 #include "app/panel_host.h"
 #include "app/program_folders.h"
 #include "app/station_panel.h"
@@ -28,6 +27,7 @@ namespace tarvik {
 
 class CommunicatorSessionLink;
 struct DialogContext;
+struct NativeContext;
 
 inline constexpr const char* kVersionString = kProgramVersion;
 inline constexpr const char* kProgramName = "Tarvik";
