@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/program_settings.h"
 #include "export/orv_exporter_values.h"
 #include "file/work_session.h"
 #include "support/run_process.h"
@@ -69,6 +70,26 @@ TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
                                             test::TestDir().string(), "--overwrite", "always"});
     ASSERT_EQ(exported.exit_code, 0) << exported.err;
     EXPECT_TRUE(std::filesystem::exists(test::TestPath("demo.rpt")));
+}
+
+// A user who works in feet: the simulated plan is in metres and must be measured as such, so
+// the discharge is the one metric settings give.
+TEST(Simulate, EnglishProgramSettingsMeasureTheSameDischarge) {
+    const std::vector<std::string> args = {kCli,         "simulate", "--stations", "6",
+                                           "--profiles", "3",        "--speed",    "1000",
+                                           "--seed",     "7",        "--json"};
+    const auto metric = test::RunProcess(args, std::chrono::minutes(5));
+    ASSERT_EQ(metric.exit_code, 0) << metric.err << metric.out;
+
+    const CollectionPtr english = DefaultProgramSettings();
+    english->CreateNode("Display")->SetItem("UnitSystem", Variant(std::uint8_t{0}));
+    ASSERT_TRUE(SaveProgramSettings(*english));
+    const auto feet = test::RunProcess(args, std::chrono::minutes(5));
+    ASSERT_EQ(feet.exit_code, 0) << feet.err << feet.out;
+
+    const double expected = nlohmann::json::parse(metric.out)["discharge"].get<double>();
+    EXPECT_NEAR(nlohmann::json::parse(feet.out)["discharge"].get<double>(), expected,
+                1e-9 * expected);
 }
 
 double TotalDischarge(const COrvProcessedData& data) {
