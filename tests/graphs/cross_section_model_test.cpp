@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/missing_value.h"
 #include "fields/field.h"
 #include "processing/orv_processed_data.h"
 
@@ -146,6 +147,27 @@ TEST(CrossSection, TipsNameTheEdgesAndTheVerticalsByTheNoun) {
     EXPECT_NE(text.find("\r\n"), std::string::npos) << text;
     const std::string first = text.substr(0, text.find("\r\n"));
     EXPECT_EQ(first.find(" = "), 20u) << first;
+}
+
+// A vertical whose depth is missing (stored as the marker): no strip down to 32767 m, no bed
+// point, no axis to it, and its tip says "-" as the command-line tool does.
+TEST(CrossSection, AMissingDepthIsNeverDrawnNorScaled) {
+    Section s = FiveStations();
+    s.data.StationColumn("WaterDepth")->Set(3, kMissingValue);
+    s.data.StationColumn("WaterDepth")->SetMissing(2);
+    ASSERT_TRUE(s.model.Reload(s.data, "Location"));
+    for (int i : {2, 3}) {
+        const CrossSectionStation& st = s.model.Stations()[static_cast<std::size_t>(i)];
+        EXPECT_FALSE(st.depthKnown) << i;
+        EXPECT_EQ(st.depth, 0.0) << i;
+        const std::string tip = s.model.TipText(i);
+        EXPECT_NE(tip.find(" = - m"), std::string::npos) << tip;
+        EXPECT_EQ(tip.find("32767"), std::string::npos) << tip;
+    }
+    EXPECT_TRUE(s.model.Stations()[1].depthKnown);
+    EXPECT_NEAR(s.model.YBottom(), 1.05, 1e-12);  // the deepest known, 1 m, with its margin
+    const CrossSectionLayout l = s.model.Layout({0, 0, 800, 300}, 100, 60);
+    EXPECT_EQ(s.model.StationRect(3, l).h, 0);
 }
 
 TEST(CrossSection, LayoutScalesAndHitTesting) {

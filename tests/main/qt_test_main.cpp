@@ -13,6 +13,13 @@ int main(int argc, char** argv) {
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    return tarvik::test::RunAllTestsInPrivateFolders();
+    // The folders outlive the application: the web engine's threads write into the profile
+    // there until the application is gone, so the folder is removed only after that.
+    tarvik::test::PrivateTestFolders folders;
+    int status = 2;
+    {
+        QApplication app(argc, argv);
+        status = folders.Run();
+    }
+    return status;
 }

@@ -25,9 +25,26 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 
 namespace tarvik::test {
 
-// Runs every test, the process in a fresh private folder and each test in a fresh folder of
-// its own inside it (working folder, HOME, XDG folders, TMPDIR); removes it afterwards unless
-// TARVIK_KEEP_TEST_DIRS is set. The exit status of the run.
+// The process's private folder: made fresh at construction, removed at destruction unless
+// TARVIK_KEEP_TEST_DIRS is set. Run() runs every test, each in a fresh folder of its own inside
+// it (working folder, HOME, XDG folders, TMPDIR). Whatever may still use the folder (a web
+// engine's threads) must end before it is destroyed.
+class PrivateTestFolders {
+  public:
+    PrivateTestFolders();
+    ~PrivateTestFolders();
+    PrivateTestFolders(const PrivateTestFolders&) = delete;
+    PrivateTestFolders& operator=(const PrivateTestFolders&) = delete;
+    // False when the folder could not be made (the reason is on stderr).
+    bool Made() const { return !dir_.empty(); }
+    // The exit status of the run.
+    int Run();
+
+  private:
+    std::filesystem::path dir_;
+};
+
+// Runs every test in private folders (above) and removes them; the exit status of the run.
 int RunAllTestsInPrivateFolders();
 
 }  // namespace tarvik::test

@@ -68,7 +68,7 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-int RunAllTestsInPrivateFolders() {
+PrivateTestFolders::PrivateTestFolders() {
     std::error_code ec;
     auto base = std::filesystem::temp_directory_path(ec);
     if (ec)
@@ -76,23 +76,36 @@ int RunAllTestsInPrivateFolders() {
     std::string tmpl = (base / "tarvik-test-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) {
         std::perror("mkdtemp");
-        return 2;
+        return;
     }
-    const std::filesystem::path dir(tmpl);
-    EnterFolder(dir);
-    // gtest takes ownership of its listeners.
-    ::testing::UnitTest::GetInstance()->listeners().Append(
-        std::make_unique<FolderPerTest>(dir).release());
+    dir_ = tmpl;
+    EnterFolder(dir_);
+}
 
-    const int rc = RUN_ALL_TESTS();
-
+PrivateTestFolders::~PrivateTestFolders() {
+    if (dir_.empty())
+        return;
+    std::error_code ec;
     std::filesystem::current_path("/", ec);
     if (getenv("TARVIK_KEEP_TEST_DIRS") == nullptr) {
-        std::filesystem::remove_all(dir, ec);
+        std::filesystem::remove_all(dir_, ec);
     } else {
-        std::fprintf(stderr, "test folder kept: %s\n", dir.c_str());
+        std::fprintf(stderr, "test folder kept: %s\n", dir_.c_str());
     }
-    return rc;
+}
+
+int PrivateTestFolders::Run() {
+    if (dir_.empty())
+        return 2;
+    // gtest takes ownership of its listeners.
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        std::make_unique<FolderPerTest>(dir_).release());
+    return RUN_ALL_TESTS();
+}
+
+int RunAllTestsInPrivateFolders() {
+    PrivateTestFolders folders;
+    return folders.Run();
 }
 
 }  // namespace tarvik::test

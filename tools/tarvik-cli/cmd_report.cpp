@@ -38,11 +38,11 @@ void AddReportCommand(CLI::App& app, int& status) {
         if (const CollectionPtr report = ChildNode(program, "Report"))
             context.reportSettings = report;
         // The messages in the report's units, as its locations and values are.
-        const ExportSettings file =
+        const ExportSettings stored =
             ReadExportSettings(*session.Data().SettingsTree(), *session.Data().SystemTree());
         context.findings =
             CheckQuality(session.Data(), *program,
-                         file.unitSystem == 0 ? FindingUnits::English() : FindingUnits::Metric());
+                         stored.unitSystem == 0 ? FindingUnits::English() : FindingUnits::Metric());
         context.computeUncertainty = [&session](Collection& node) {
             ComputeUncertainty(session.Data(), node);
         };

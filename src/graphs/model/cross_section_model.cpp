@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
+#include "components/missing_value.h"
 #include "export/discharge_share.h"
 #include "export/station_values.h"
 #include "fields/column_range.h"
@@ -22,7 +24,8 @@ const CField* FieldOf(const CColumnTable& table, std::string_view name) {
     return i < 0 ? nullptr : table.Entry(i).field;
 }
 
-// The column's values in the field's display unit, as stored (no validity test).
+// The column's values in the field's display unit; a missing value (the marker, or a row
+// without a value) is NaN, never drawn and never scaled.
 std::vector<double> Shown(const CColumnTable& table, std::string_view name) {
     std::vector<double> out;
     const DoubleArray* col = table.Column(name, 0);
@@ -31,8 +34,12 @@ std::vector<double> Shown(const CColumnTable& table, std::string_view name) {
         return out;
     const UnitMap map = DisplayMap(*field);
     out.reserve(col->Count());
-    for (std::size_t i = 0; i < col->Count(); ++i)
-        out.push_back(map(col->Data()[i]));
+    for (std::size_t i = 0; i < col->Count(); ++i) {
+        const double v = col->Data()[i];
+        out.push_back(col->IsValid(i) && v != kMissingValue
+                          ? map(v)
+                          : std::numeric_limits<double>::quiet_NaN());
+    }
     return out;
 }
 
@@ -75,13 +82,15 @@ bool CrossSectionModel::Reload(COrvProcessedData& data, const std::string& stati
     const DischargeShares shares = StationDischargeShares(data);
     shares_of_rated_ = shares.ofRated;
     const DoubleArray* edge = table.Column(col::kIsEdge, 0);
+    // Geometry of a value that is missing: 0 (an edge's depth, a strip not yet known).
     const auto at = [](const std::vector<double>& v, std::size_t i) {
-        return i < v.size() ? v[i] : 0.0;
+        return i < v.size() && !std::isnan(v[i]) ? v[i] : 0.0;
     };
     for (std::size_t i = 0; i < loc.size(); ++i) {
         CrossSectionStation s;
-        s.location = loc[i];
+        s.location = at(loc, i);
         s.depth = at(dep, i);
+        s.depthKnown = i < dep.size() && !std::isnan(dep[i]);
         s.start = at(start, i);
         s.end = at(end, i);
         s.percent = i < shares.percent.size() ? shares.percent[i].value_or(0.0) : 0.0;
@@ -250,8 +259,10 @@ std::string CrossSectionModel::TipText(int i) const {
             title.resize(20, ' ');
         char format[16];
         std::snprintf(format, sizeof format, "%%.%df", line.precision);
-        char value[64];
-        std::snprintf(value, sizeof value, format, line.values[static_cast<std::size_t>(i)]);
+        char value[64] = "-";  // a missing value, as the command-line tool prints it
+        const double v = line.values[static_cast<std::size_t>(i)];
+        if (!std::isnan(v))
+            std::snprintf(value, sizeof value, format, v);
         if (!text.empty())
             text += "\r\n";
         text += title + " = " + value + " " + line.unit;

@@ -23,6 +23,7 @@ struct CrossSectionStation {
     double end = 0.0;
     double percent = 0.0;  // of the rated discharge, or of the measured one without a rating
     double isEdge = 0.0;
+    bool depthKnown = false;            // the station has a depth (an edge without one lies at 0)
     bool alert = false;                 // a quality finding of alert level
     std::vector<std::string> findings;  // "Alert: <message>", alerts first
 };

@@ -156,7 +156,9 @@ void CrossSectionView::Draw(QPainter& p, QRect client) {
             for (const CrossSectionStation& s : stations) {
                 lo = std::min(lo, s.location);
                 hi = std::max(hi, s.location);
-                bed << QPoint(l.X(s.location), l.Y(s.depth));
+                // A vertical without a depth has no point on the bed.
+                if (s.depthKnown || static_cast<int>(s.isEdge) != 0)
+                    bed << QPoint(l.X(s.location), l.Y(s.depth));
             }
             p.setPen(QPen(line, 1));
             p.drawLine(l.X(lo), l.Y(0.0), l.X(hi), l.Y(0.0));
