@@ -77,6 +77,7 @@ constexpr KnownSetting kSettings[] = {
     {kQuality, "MaxHeadingSpreadInDegrees", VarType::Double, 0, 360},
     {kQuality, "MaxVelocityVariationInPercent", VarType::Double, 0, 100000},
     {kQuality, "MinSpeedForChecksInMPerS", VarType::Double, 0, 10},
+    {kQuality, "MaxProfileDeviationInSpreads", VarType::Double, 1, 1000000},
 };
 // clang-format on
 

@@ -42,6 +42,8 @@ void FillChecks(Collection& checks, const std::vector<QualityFinding>& findings,
         c->SetItem("Message", Variant(f.message));
         c->SetItem("Value", Variant(f.value));
         c->SetItem("Limit", Variant(f.limit));
+        if (f.profile)
+            c->SetItem("Profile", Variant(Format("%d", *f.profile + 1)));
     }
 }
 

@@ -143,6 +143,48 @@ std::optional<double> VelocityVariation(const COrvProcessedData& data, const Sta
     return std::sqrt(ss / static_cast<double>(samples.size() - 1)) / std::abs(mean) * 100.0;
 }
 
+// Robust spread floors: below them a profile is never an outlier, however alike the others are
+// (the spread of identical values is 0). About what a held instrument sees between profiles.
+constexpr double kMinDepthSpreadInM = 0.02;
+constexpr double kDepthSpreadShare = 0.02;  // of the station's depth
+constexpr double kMinSpeedSpreadInMPerS = 0.05;
+
+double Median(std::vector<double> v) {
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    if (v.size() % 2 == 1)
+        return *mid;
+    const double upper = *mid;
+    return (*std::max_element(v.begin(), mid) + upper) / 2.0;
+}
+
+// The profile of a station whose value lies farthest outside the others, in robust spreads
+// (1.4826 times the median absolute deviation, the standard deviation of normal noise).
+struct Outlier {
+    int profile = -1;
+    double value = 0.0, center = 0.0, spreads = 0.0;
+};
+
+// values[i] of profile rows[i]; needs three values to tell which one is off.
+Outlier FarthestOutlier(const std::vector<int>& rows, const std::vector<double>& values,
+                        double minSpread) {
+    Outlier worst;
+    if (values.size() < 3)
+        return worst;
+    const double center = Median(values);
+    std::vector<double> deviations;
+    deviations.reserve(values.size());
+    for (double v : values)
+        deviations.push_back(std::abs(v - center));
+    const double spread = std::max(1.4826 * Median(deviations), minSpread);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double spreads = std::abs(values[i] - center) / spread;
+        if (spreads > worst.spreads)
+            worst = {rows[i], values[i], center, spreads};
+    }
+    return worst;
+}
+
 struct Checker {
     const COrvProcessedData& data;
     const QualityLimits& limits;
@@ -266,6 +308,86 @@ struct Checker {
                 *cv, limits.maxVelocityVariationInPercent);
     }
 
+    // Profiles whose bottom depth or cell speeds lie far outside those of the station's other
+    // profiles: a record damaged on the line that still passed the instrument's checksum.
+    // Profiles left out (no valid values) take no part.
+    void ProfileOutliers(int j, int firstRegularRow, int regular) {
+        const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
+        if (s.startProfile == kNoProfile || s.endProfile == kNoProfile)
+            return;
+        const int first = std::max(0, s.startProfile);
+        const int last =
+            std::min({s.endProfile, data.ProfileCount() - 1, data.CellTableCount() - 1});
+        if (last - first + 1 < 3)
+            return;
+        const double limit = limits.maxProfileDeviationInSpreads;
+        struct Worst {
+            Outlier o;
+            std::string what;
+        };
+        std::vector<Worst> worst(static_cast<std::size_t>(last - first + 1));
+        const auto keep = [&](const Outlier& o, const std::string& what) {
+            if (o.profile < 0 || o.spreads <= limit)
+                return;
+            Worst& w = worst[static_cast<std::size_t>(o.profile - first)];
+            if (o.spreads > w.o.spreads)
+                w = {o, what};
+        };
+        std::vector<int> rows;
+        std::vector<double> values;
+        const auto gather = [&](const DoubleArray* column, auto valueOf) {
+            rows.clear();
+            values.clear();
+            for (int p = first; p <= last && column != nullptr; ++p) {
+                const std::optional<double> v = valueOf(column, p);
+                if (v && std::isfinite(*v)) {
+                    rows.push_back(p);
+                    values.push_back(*v);
+                }
+            }
+        };
+        const double depthSpread =
+            std::max(kMinDepthSpreadInM, kDepthSpreadShare * depth.Or(j, 0.0));
+        for (int beam = 0; beam < 4; ++beam) {
+            gather(data.Profiles().Column("BtDepth", beam),
+                   [](const DoubleArray* c, int p) -> std::optional<double> {
+                       const auto r = static_cast<std::size_t>(p);
+                       if (r >= c->Count() || !c->IsValid(r))
+                           return std::nullopt;
+                       return c->Value(r);
+                   });
+            const Outlier o = FarthestOutlier(rows, values, depthSpread);
+            keep(o, Format("bottom depth %s against %s", Length(o.value), Length(o.center)));
+        }
+        for (int cell = firstRegularRow; cell < firstRegularRow + regular; ++cell) {
+            rows.clear();
+            values.clear();
+            for (int p = first; p <= last; ++p) {
+                const DoubleArray* speed = data.Cells(p).Column("CorrectedSpeed");
+                const auto r = static_cast<std::size_t>(cell);
+                if (speed == nullptr || r >= speed->Count() || !speed->IsValid(r) ||
+                    !std::isfinite(speed->Value(r)))
+                    continue;
+                rows.push_back(p);
+                values.push_back(speed->Value(r));
+            }
+            const Outlier o = FarthestOutlier(rows, values, kMinSpeedSpreadInMPerS);
+            keep(o, Format("cell %d speed %.3f %s against %.3f %s", cell - firstRegularRow + 1,
+                           o.value * units.length, units.speedUnit, o.center * units.length,
+                           units.speedUnit));
+        }
+        for (const Worst& w : worst) {
+            if (w.o.profile < 0)
+                continue;
+            Add(j, "ProfileOutlier", QualityLevel::Warning,
+                Format("Vertical at %s: profile %d lies far outside the station's others (%s, "
+                       "%.0f spreads; limit %.0f); it may have been damaged on the line.",
+                       Length(Location(j)), w.o.profile + 1, w.what, w.o.spreads, limit),
+                w.o.spreads, limit);
+            out.back().profile = w.o.profile;
+        }
+    }
+
     void Share(int j, double total) {
         if (total == 0.0 || !discharge[j])
             return;
@@ -386,8 +508,11 @@ struct Checker {
         }
         const int firstRegularRow = p.ShallowWaterRow() ? 1 : 0;
         for (int j = 0; j < n; ++j) {
-            if (!Edge(j))
+            if (!Edge(j)) {
                 Vertical(j, p.transectAzimuth, firstRegularRow);
+                ProfileOutliers(j, firstRegularRow,
+                                static_cast<int>(std::lround(regularCells.Or(j, 0.0))));
+            }
             Share(j, total);
         }
         Neighbours(n);

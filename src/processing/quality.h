@@ -23,6 +23,7 @@ struct QualityFinding {
     std::string message;
     double value = 0.0;  // the checked quantity, in the unit of its limit
     double limit = 0.0;
+    std::optional<int> profile;  // profile row, for a finding about one profile of the station
 
     bool operator==(const QualityFinding&) const = default;
 };

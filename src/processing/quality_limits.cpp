@@ -11,7 +11,7 @@ namespace {
 
 using Member = double QualityLimits::*;
 
-constexpr std::array<std::pair<const char*, Member>, 13> kKeys{{
+constexpr std::array<std::pair<const char*, Member>, 14> kKeys{{
     {"MinValidCells", &QualityLimits::minValidCells},
     {"StationShareWarningInPercent", &QualityLimits::stationShareWarningInPercent},
     {"StationShareAlertInPercent", &QualityLimits::stationShareAlertInPercent},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<const char*, Member>, 13> kKeys{{
     {"MaxHeadingSpreadInDegrees", &QualityLimits::maxHeadingSpreadInDegrees},
     {"MaxVelocityVariationInPercent", &QualityLimits::maxVelocityVariationInPercent},
     {"MinSpeedForChecksInMPerS", &QualityLimits::minSpeedForChecksInMPerS},
+    {"MaxProfileDeviationInSpreads", &QualityLimits::maxProfileDeviationInSpreads},
 }};
 
 }  // namespace

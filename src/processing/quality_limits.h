@@ -19,7 +19,8 @@ struct QualityLimits {
     double maxVelocityVariationInPercent = 50;    // "MaxVelocityVariationInPercent"
     // Below this speed the direction and the spread of the samples are noise: the flow-angle
     // and velocity-variation checks leave the vertical alone.
-    double minSpeedForChecksInMPerS = 0.05;  // "MinSpeedForChecksInMPerS"
+    double minSpeedForChecksInMPerS = 0.05;   // "MinSpeedForChecksInMPerS"
+    double maxProfileDeviationInSpreads = 6;  // "MaxProfileDeviationInSpreads"
 
     bool operator==(const QualityLimits&) const = default;
 };

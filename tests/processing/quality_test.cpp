@@ -26,6 +26,9 @@ struct Vertical {
         std::vector<std::array<int, 2>>(kSamples, std::array<int, 2>{0, 500});
     std::vector<int> headings = std::vector<int>(kSamples, 0);  // 0.1 degree
     int measuredCells = kCells;  // the cells below carry no velocity and no signal
+    // A record damaged on the line: {sample, cell, north mm/s} and {sample, bottom depth cm}.
+    std::optional<std::array<int, 3>> damagedCell;
+    std::optional<std::array<int, 2>> damagedDepth;
     double surface = 0.0, iceDepth = 0.0, slushDepth = 0.0;
 };
 
@@ -86,6 +89,10 @@ std::unique_ptr<COrvProcessedData> Build(const Plan& plan) {
             SampleRecord r = test::PlainRecord(shape, 0);
             const auto cm = static_cast<std::uint16_t>(v.depth * 100);
             r.btDepth = {cm, cm, cm, cm};
+            if (v.damagedDepth && (*v.damagedDepth)[0] == static_cast<int>(k)) {
+                const auto bad = static_cast<std::uint16_t>((*v.damagedDepth)[1]);
+                r.btDepth = {bad, bad, bad, bad};
+            }
             r.heading = static_cast<std::int16_t>(v.headings[k % v.headings.size()]);
             for (int c = 0; c < kCells; ++c) {
                 const bool measured = c < v.measuredCells;
@@ -95,6 +102,8 @@ std::unique_ptr<COrvProcessedData> Build(const Plan& plan) {
                 for (auto& beam : r.amplitude)
                     beam[c] = measured ? beam[c] : 0;
             }
+            if (v.damagedCell && (*v.damagedCell)[0] == static_cast<int>(k))
+                r.velocity[1][(*v.damagedCell)[1]] = static_cast<std::int16_t>((*v.damagedCell)[2]);
             test::Append(*d, r);
         }
     }
@@ -267,6 +276,12 @@ TEST(QualityChecks, MessagesFollowTheUnitSystem) {
          "The section ends at 75.46 ft without an edge."},
         {"far off the rating", [](Plan& p, QualityLimits&) { p.rated = 20.0; }, "RatedDischarge",
          "off the rated 20.000 m3/s", "off the rated 706.293 cfs"},
+        {"a damaged bottom depth",
+         [](Plan& p, QualityLimits&) {
+             p.verticals[6].damagedDepth = std::array<int, 2>{2, 2132};
+         },
+         "ProfileOutlier", "Vertical at 7.00 m: profile 28 ",
+         "bottom depth 69.95 ft against 13.12 ft"},
     };
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,17 +291,19 @@ TEST(QualityChecks, MessagesFollowTheUnitSystem) {
         const auto d = Build(plan);
         const auto metric = CheckQuality(*d, limits);
         const auto english = CheckQuality(*d, limits, FindingUnits::English());
-        ASSERT_EQ(Codes(metric), std::set<std::string>{c.code}) << Describe(metric);
         ASSERT_EQ(english.size(), metric.size());
-        EXPECT_NE(metric.front().message.find(c.metric), std::string::npos)
-            << metric.front().message;
-        EXPECT_NE(english.front().message.find(c.english), std::string::npos)
-            << english.front().message;
+        const auto at = std::find_if(metric.begin(), metric.end(),
+                                     [&](const QualityFinding& f) { return f.code == c.code; });
+        ASSERT_NE(at, metric.end()) << Describe(metric);
+        const QualityFinding& m = *at;
+        const QualityFinding& e = english[static_cast<std::size_t>(at - metric.begin())];
+        EXPECT_NE(m.message.find(c.metric), std::string::npos) << m.message;
+        EXPECT_NE(e.message.find(c.english), std::string::npos) << e.message;
         EXPECT_EQ(CheckQuality(*d, limits, FindingUnits::ForSystem(1)), metric);
         // Only the message differs: the value, the limit and the location stay in SI.
-        QualityFinding same = english.front();
-        same.message = metric.front().message;
-        EXPECT_EQ(same, metric.front());
+        QualityFinding same = e;
+        same.message = m.message;
+        EXPECT_EQ(same, m);
     }
 
     // A speed: the reverse flow's mean speed, quoted in ft/s.
@@ -354,6 +371,57 @@ TEST(QualityChecks, NearlyStillWaterIsNoFlowAngleNorVariation) {
     EXPECT_TRUE(Codes(CheckQuality(*d, program)).count("FlowAngle"));
 }
 
+// A record that passed the instrument's checksum with a damaged value: the profile is named
+// with its station, by the cell speed or the bottom depth that lies outside the others.
+TEST(QualityChecks, AProfileFarOutsideItsStationIsNamed) {
+    struct OutlierCase {
+        const char* name;
+        std::function<void(Vertical&)> damage;
+        const char* says;
+    };
+    const std::vector<OutlierCase> cases = {
+        {"a cell speed",
+         [](Vertical& v) {
+             v.damagedCell = std::array<int, 3>{2, 3, -8214};
+         },
+         "speed -8.214 m/s against 0.500 m/s"},
+        {"a bottom depth",
+         [](Vertical& v) {
+             v.damagedDepth = std::array<int, 2>{2, 2132};
+         },
+         "bottom depth 21.32 m against 4.00 m"},
+    };
+    for (const OutlierCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = CleanPlan();
+        c.damage(plan.verticals[6]);  // the vertical at 7 m, station 7 after the edge
+        const auto d = Build(plan);
+        const auto findings = CheckQuality(*d, QualityLimits{});
+        const auto outlier = std::find_if(findings.begin(), findings.end(),
+                                          [](const auto& f) { return f.code == "ProfileOutlier"; });
+        ASSERT_NE(outlier, findings.end()) << Describe(findings);
+        EXPECT_EQ(std::count_if(findings.begin(), findings.end(),
+                                [](const auto& f) { return f.code == "ProfileOutlier"; }),
+                  1);
+        EXPECT_EQ(outlier->station, 7);
+        const int row = 1 + 6 * kSamples + 2;  // after the start edge's profile
+        EXPECT_EQ(outlier->profile, row);
+        EXPECT_EQ(outlier->level, QualityLevel::Warning);
+        EXPECT_GT(outlier->value, outlier->limit);
+        EXPECT_NE(outlier->message.find("Vertical at 7.00 m: profile " + std::to_string(row + 1) +
+                                        " lies far outside the station's others ("),
+                  std::string::npos)
+            << outlier->message;
+        EXPECT_NE(outlier->message.find(c.says), std::string::npos) << outlier->message;
+
+        QualityLimits lenient;
+        lenient.maxProfileDeviationInSpreads = 1e6;
+        const auto none = CheckQuality(*d, lenient);
+        EXPECT_TRUE(std::none_of(none.begin(), none.end(),
+                                 [](const auto& f) { return f.code == "ProfileOutlier"; }));
+    }
+}
+
 TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     Collection program;
     EXPECT_EQ(ReadQualityLimits(program), QualityLimits{});
@@ -368,13 +436,13 @@ TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     Collection written;
     WriteQualityLimits(*written.CreateNode("Quality"), l);
     EXPECT_EQ(ReadQualityLimits(written), l);
-    EXPECT_EQ(written.At("Quality")->Count(), 13);
+    EXPECT_EQ(written.At("Quality")->Count(), 14);
 
     // Defaults fill the missing keys only.
     Collection filled;
     filled.CreateNode("Quality")->SetItem("MaxSpacingRatio", Variant(3.0));
     AddQualityDefaults(*filled.At("Quality"));
-    EXPECT_EQ(filled.At("Quality")->Count(), 13);
+    EXPECT_EQ(filled.At("Quality")->Count(), 14);
     EXPECT_EQ(ReadQualityLimits(filled).maxSpacingRatio, 3.0);
     EXPECT_EQ(ReadQualityLimits(filled).minVerticals, 20.0);
 

@@ -64,6 +64,8 @@ Json ChecksJson(const std::vector<QualityFinding>& findings) {
         j["message"] = f.message;
         j["value"] = f.value;
         j["limit"] = f.limit;
+        if (f.profile)
+            j["profile"] = *f.profile;
         out.push_back(std::move(j));
     }
     return out;
