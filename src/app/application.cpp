@@ -189,6 +189,17 @@ CommandOutcome Application::ExecuteWithResult(std::string_view text) {
     return commander_.ExecuteWithResult(text);
 }
 
+bool Application::CommandActsNow(std::string_view text) {
+    const std::vector<std::string> words = Commander::Split(text);
+    if (words.empty())
+        return true;
+    // Only the commands that are silently nothing outside their stage; any other one runs and
+    // says itself what it did.
+    if (commander_.NumberOf(words.front()) == static_cast<int>(CommandId::EndSection))
+        return StationWorkflow(Panels(), *session_).CanEndSection();
+    return true;
+}
+
 // --- IApplication ---
 
 void Application::SetSettings(CollectionPtr settings) {

@@ -66,6 +66,10 @@ class Application : public ICommandHandler, public IWindowHost {
     // Runs a command text through the commander; a failure inside propagates (core callers).
     Variant Execute(std::string_view text) override;
     CommandOutcome ExecuteWithResult(std::string_view text);
+    // Whether a command text would act in the present state. A key bound to a command that
+    // would do nothing here is left to the focused control (End moves the cursor in a field
+    // where the section cannot end).
+    bool CommandActsNow(std::string_view text);
 
     // --- IApplication ---
     Commander& GetCommander() { return commander_; }
