@@ -72,11 +72,10 @@ TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
     EXPECT_TRUE(std::filesystem::exists(test::TestPath("demo.rpt")));
 }
 
-// A user who works in feet: the simulated plan is in metres and must be measured as such, so
-// the discharge is the one metric settings give.
+// A user who works in feet: the simulated plan is in metres and must be measured as such.
 TEST(Simulate, EnglishProgramSettingsMeasureTheSameDischarge) {
-    const std::vector<std::string> args = {kCli,         "simulate", "--stations", "6",
-                                           "--profiles", "3",        "--speed",    "1000",
+    const std::vector<std::string> args = {kCli,         "simulate", "--stations", "10",
+                                           "--profiles", "5",        "--speed",    "1000",
                                            "--seed",     "7",        "--json"};
     const auto metric = test::RunProcess(args, std::chrono::minutes(5));
     ASSERT_EQ(metric.exit_code, 0) << metric.err << metric.out;
@@ -87,9 +86,13 @@ TEST(Simulate, EnglishProgramSettingsMeasureTheSameDischarge) {
     const auto feet = test::RunProcess(args, std::chrono::minutes(5));
     ASSERT_EQ(feet.exit_code, 0) << feet.err << feet.out;
 
-    const double expected = nlohmann::json::parse(metric.out)["discharge"].get<double>();
-    EXPECT_NEAR(nlohmann::json::parse(feet.out)["discharge"].get<double>(), expected,
-                1e-9 * expected);
+    // Both against the truth: which records a loaded machine's pacing lets through may differ
+    // between the two runs, the units may not (read as feet, 29 % of the truth came out).
+    for (const auto* run : {&metric, &feet}) {
+        const auto j = nlohmann::json::parse(run->out);
+        const double truth = j["trueDischarge"].get<double>();
+        EXPECT_NEAR(j["discharge"].get<double>(), truth, kTolerance * truth) << run->out;
+    }
 }
 
 double TotalDischarge(const COrvProcessedData& data) {
