@@ -24,8 +24,8 @@ void MainWindowModel::UpdateTitle() {
     const std::string opened = s.OpenedFileName().empty() || !s.File().Integrity().Damaged()
                                    ? s.OpenedFileName()
                                    : s.OpenedFileName() + " (damaged)";
-    title_ = MainWindowTitle(ctx_.host.IsConnected(), s.RecordingFileName().value_or(""), opened,
-                             start);
+    title_ =
+        MainWindowTitle(ctx_.host.IsConnected(), s.RecordingFileName().value_or(""), opened, start);
     ctx_.ui.SetTitle(title_);
 }
 
@@ -66,6 +66,20 @@ bool MainWindowModel::TabShowsPage(int index) const {
         default:
             return false;
     }
+}
+
+int MainWindowModel::StageTab() const {
+    const int tab = stage_ == 0 || stage_ == 6 ? 2 : 3;
+    return tab < static_cast<int>(tabs_.labels.size()) ? tab : -1;
+}
+
+void MainWindowModel::ShowStageTab() {
+    const int tab = StageTab();
+    if (tab < 0)
+        return;
+    ShowStationStage(-1);
+    tabs_.selected = tab;
+    ctx_.ui.SetTabs(tabs_.labels, tabs_.selected);
 }
 
 void MainWindowModel::SelectTabOfPage() {

@@ -54,6 +54,11 @@ class MainWindowModel {
     void TabClicked(int index);
     // Whether the tab at `index` is the one whose click shows the page now visible.
     bool TabShowsPage(int index) const;
+    // The tab of the stage the workflow is at (Site Information or Stations), -1 when the bar
+    // has none yet.
+    int StageTab() const;
+    // Back to the page of the stage the workflow is at, its tab selected; the stage stays.
+    void ShowStageTab();
 
     void StartCollectionTimer();
     void StopCollectionTimer();

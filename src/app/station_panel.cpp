@@ -61,6 +61,8 @@ void StationPanelModel::Fill() {
     const int stage = ctx_.window.Stage();
     collecting_ = stage == 5;
     unapplied_ = false;  // the inputs show the stored values again
+    typed_ = false;
+    filled_ = FilledNow();
     if (sel >= data.StationCount() && Connected()) {
         StationInputs in = data.NextStationLocation(true);
         if (stage == 2 || stage == 4) {
@@ -93,6 +95,22 @@ void StationPanelModel::Fill() {
                                      v("SlushDepth") * f};
     }
     BuildView();
+}
+
+StationPanelModel::Filled StationPanelModel::FilledNow() const {
+    const COrvProcessedData& data = ctx_.data;
+    return Filled{ctx_.window.Stage(), data.SelectedStation(), data.StationCount(),
+                  ctx_.system.IsMetric()};
+}
+
+void StationPanelModel::Show() {
+    if (!typed_ || FilledNow() != filled_) {
+        Fill();
+        return;
+    }
+    collecting_ = ctx_.window.Stage() == 5;
+    BuildView();
+    view_.saveChangesVisible = unapplied_;
 }
 
 void StationPanelModel::BuildView() {
@@ -235,6 +253,7 @@ void StationPanelModel::BuildView() {
 
 void StationPanelModel::InputChanged() {
     COrvProcessedData& data = ctx_.data;
+    typed_ = true;
     if (!Connected() || data.SelectedStation() < data.StationCount()) {
         view_.saveChangesVisible = true;
         unapplied_ = true;
@@ -300,6 +319,7 @@ bool StationPanelModel::StoreInputs() {
     if (!connected)
         data.SetChanged(true);
     unapplied_ = false;
+    typed_ = false;
     return true;
 }
 

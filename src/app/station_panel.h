@@ -60,6 +60,9 @@ class StationPanelModel {
 
     // Refreshes inputs and view from the measurement (every refresh of the page).
     void Fill();
+    // Refreshes the view, and the inputs too unless the operator typed into them for the
+    // station still shown: a visit to another page keeps what was typed and not yet applied.
+    void Show();
     const StationPanelView& View() const { return view_; }
     StationPanelInputs& Inputs() { return inputs_; }
     // An input was edited by the operator: Save/Discard appear where they apply.
@@ -97,9 +100,19 @@ class StationPanelModel {
     // The measurement's findings for the end-of-measurement question.
     std::string FindingsSummary();
 
+    // The station the inputs were filled for, and whether the operator typed into them since.
+    struct Filled {
+        int stage = -1, station = -1, stations = -1;
+        bool metric = true;
+        bool operator==(const Filled&) const = default;
+    };
+    Filled FilledNow() const;
+
     PanelContext ctx_;
     StationPanelInputs inputs_;
     StationPanelView view_;
+    Filled filled_;
+    bool typed_ = false;
     bool collecting_ = false;
     bool unapplied_ = false;
 };

@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "support/sim_process.h"
 #include "ui/pages/results_page.h"
@@ -163,6 +166,99 @@ TEST(WindowKeys, EndEndsTheSectionAndCtrlQAsksWithNoAsTheAnswerEnterGives) {
     d.Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(yes.seen);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !d.window->isVisible(); }, 5000));
+}
+
+// At the final information panel the bar has grown a Review tab, the last before the hidden
+// one that stands for the data page: an arrow from the data page must not step onto it, which
+// would take the measurement back to the end edge. Either arrow returns to the stage it is at.
+TEST(WindowKeys, ArrowsFromTheDataPageReturnToTheStageAndNeverReachReview) {
+    SimProcess sim({"--speed", "1000", "--profiles", "2"});
+    ASSERT_TRUE(sim.Started());
+    Desk d;
+    ASSERT_NO_FATAL_FAILURE(d.MeasureOneVertical(sim));
+    {
+        MessageBoxAnswer alert(QMessageBox::Yes, 3000);
+        d.Key(Qt::Key_End);
+        ASSERT_TRUE(d.WaitStage(4, 5000));
+    }
+    auto* location = d.window->findChild<QLineEdit*>(QStringLiteral("c1065"));
+    ASSERT_NE(location, nullptr);
+    location->selectAll();
+    QTest::keyClicks(location, QStringLiteral("10"));
+    {
+        MessageBoxAnswer yes(QMessageBox::Yes, 3000);
+        d.Key(Qt::Key_Return);
+        ASSERT_TRUE(d.WaitStage(6));
+    }
+    const int stations = d.app->Data().StationCount();
+    QTabBar& tabs = d.window->Tabs();
+    for (const Qt::Key arrow : {Qt::Key_Left, Qt::Key_Right}) {
+        SCOPED_TRACE(arrow == Qt::Key_Left ? "Left" : "Right");
+        d.Key(Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(d.app->Window().Page(), VisiblePage::Data);
+        ASSERT_FALSE(d.window->TabSelected());
+        ASSERT_EQ(tabs.tabText(tabs.count() - 2), QStringLiteral("Review"));
+        tabs.setFocus();
+        QTest::keyClick(&tabs, arrow);
+        EXPECT_EQ(d.app->Window().Stage(), 6);
+        EXPECT_EQ(d.app->Window().Page(), VisiblePage::Results);
+        ASSERT_TRUE(d.window->TabSelected());
+        EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Site Information"));
+        EXPECT_TRUE(tabs.hasFocus());
+    }
+    EXPECT_EQ(d.app->Data().StationCount(), stations);
+    // A click on Review is the crew's own choice and shows the end edge as before.
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tabs.count() - 1).center());
+    EXPECT_EQ(d.app->Window().Stage(), 4);
+}
+
+// A location typed at the start edge and not yet applied outlives a look at the data page,
+// whichever way the crew comes back, and is the one collected.
+TEST(WindowKeys, ATypedLocationSurvivesAVisitToTheDataPage) {
+    SimProcess sim({"--speed", "1000", "--profiles", "2"});
+    ASSERT_TRUE(sim.Started());
+    Desk d;
+    ASSERT_NO_FATAL_FAILURE(d.StartMeasurement(sim));
+    auto* location = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(location, nullptr);
+    d.Type("2.5");
+    QTabBar& tabs = d.window->Tabs();
+    const auto stations_tab = [&] {
+        for (int i = 0; i < tabs.count(); ++i) {
+            if (tabs.tabText(i) == QStringLiteral("Stations"))
+                return i;
+        }
+        return -1;
+    }();
+    ASSERT_GE(stations_tab, 0);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"arrow on the bar",
+         [&] {
+             tabs.setFocus();
+             QTest::keyClick(&tabs, Qt::Key_Left);
+         }},
+        {"click on the tab",
+         [&] {
+             QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(stations_tab).center());
+         }},
+        {"command",
+         [&] { ASSERT_EQ(d.runner->Run("ShowResultsPage").status, CommandStatus::Done); }},
+    };
+    for (const auto& [name, back] : ways) {
+        SCOPED_TRACE(name);
+        d.Key(Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(d.app->Window().Page(), VisiblePage::Data);
+        back();
+        ASSERT_EQ(d.app->Window().Page(), VisiblePage::Results);
+        EXPECT_EQ(d.app->Window().Stage(), 1);
+        EXPECT_EQ(location->text(), QStringLiteral("2.5"));
+        EXPECT_DOUBLE_EQ(d.app->StationPanel().Inputs().location, 2.5);
+    }
+    location->setFocus();
+    d.Key(Qt::Key_Return);
+    ASSERT_TRUE(d.WaitStage(2, 5000));
+    ASSERT_EQ(d.app->Data().StationCount(), 1);
+    EXPECT_DOUBLE_EQ(d.app->Data().Stations()[0].location, 2.5);
 }
 
 // Where the section cannot end, End is the field's own key: the cursor goes to the end of the

@@ -336,6 +336,16 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
         OnTabClicked(tabs_->currentIndex());
         return true;
     }
+    if (target == tabs_ && (k == Qt::Key_Left || k == Qt::Key_Right) &&
+        !(key->modifiers() & ~Qt::KeypadModifier) && !TabSelected() &&
+        app_.Window().StageTab() >= 0) {
+        // No tab stands for the page shown (the data page during a measurement): an arrow
+        // would step from beyond the last tab onto Review and run the end edge. Both go back
+        // to the stage the measurement is at.
+        runner_.Act([this] { app_.Window().ShowStageTab(); });
+        tabs_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (!enter && !escape)
         return false;
     if (key->modifiers() & ~(Qt::KeypadModifier))

@@ -246,7 +246,7 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
 
 void StationPanelWidget::Refresh() {
     StationPanelModel& model = app_.StationPanel();
-    model.Fill();
+    model.Show();
     const StationPanelInputs& in = model.Inputs();
     loading_ = true;
     Show(location_.edit, in.location, location_.decimals);
