@@ -155,6 +155,13 @@ CommandRun Application::Run(std::string_view text) noexcept {
         run.status = out.result && !ui_.ErrorShown() ? CommandStatus::Done : CommandStatus::Failed;
         run.message = ui_.Text();
         return run;
+    } catch (const DialogLeftToWindow&) {
+        // Nothing was asked and nothing refused it: the caller shows it in the window.
+        run.status = CommandStatus::Done;
+        run.result = true;
+        run.message = ui_.Text();
+        run.left_to_window = true;
+        return run;
     } catch (const UnansweredQuestion& q) {
         // What the command told before it stopped, then the question nobody could answer.
         run.status = CommandStatus::Failed;
@@ -187,6 +194,17 @@ Variant Application::Execute(std::string_view text) {
 
 CommandOutcome Application::ExecuteWithResult(std::string_view text) {
     return commander_.ExecuteWithResult(text);
+}
+
+bool Application::CommandActsNow(std::string_view text) {
+    const std::vector<std::string> words = Commander::Split(text);
+    if (words.empty())
+        return true;
+    // Only the commands that are silently nothing outside their stage; any other one runs and
+    // says itself what it did.
+    if (commander_.NumberOf(words.front()) == static_cast<int>(CommandId::EndSection))
+        return StationWorkflow(Panels(), *session_).CanEndSection();
+    return true;
 }
 
 // --- IApplication ---
@@ -807,7 +825,8 @@ void Application::DoViewReport() {
         settings_->CreateNode("Report")
             ->GetItemValue("ReportPath", Variant((folders_.reports / "Report.htm").string()))
             .ToText();
-    if (!ui_.ShowReport(path)) {
+    // A report that is not there is told at once, also to a caller that does not wait.
+    if (!std::filesystem::exists(path) || !ui_.ShowReport(path)) {
         ui_.MessageBox(
             "Unable to display report.\nPlease check the path for your Report in the Program "
             "Settings.",

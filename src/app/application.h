@@ -62,10 +62,19 @@ class Application : public ICommandHandler, public IWindowHost {
     // As Run, for a caller nobody answers for (an automation client): no message box or file
     // chooser waits on the window. The messages come back in the answer; a command that would
     // ask a question ends there, failed, with the question as its message.
+    // A command that would open a dialog stops before it, answers Done with left_to_window,
+    // and is the caller's to run again in the window (Run), where the dialog shows.
     CommandRun RunUnattended(std::string_view text) noexcept;
+    // Where a command is about to open a dialog of the window's own (the connection dialog):
+    // an unattended run stops there as it does before any dialog.
+    void LeaveDialogToWindow() const { ui_.LeaveDialogToWindow(); }
     // Runs a command text through the commander; a failure inside propagates (core callers).
     Variant Execute(std::string_view text) override;
     CommandOutcome ExecuteWithResult(std::string_view text);
+    // Whether a command text would act in the present state. A key bound to a command that
+    // would do nothing here is left to the focused control (End moves the cursor in a field
+    // where the section cannot end).
+    bool CommandActsNow(std::string_view text);
 
     // --- IApplication ---
     Commander& GetCommander() { return commander_; }

@@ -24,6 +24,10 @@ struct CommandRun {
     // Failed: the reasons reported during the command (the file's or the link's error, then
     // the texts shown), one a line; Done: the texts shown, if any; otherwise the error's text.
     std::string message;
+    // Done for an unattended caller that nobody waits on: the command stopped, before acting,
+    // where it opens a dialog; the caller has it run again in the window, where the operator
+    // works in the dialog.
+    bool left_to_window = false;
 };
 
 // The answer to a command that arrives while another runs (one waiting in a message box, say).

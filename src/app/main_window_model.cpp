@@ -79,6 +79,10 @@ void MainWindowModel::SelectTabOfPage() {
             return;
         }
     }
+    // No tab stands for the page (the data page during a measurement): none is selected, so
+    // the bar never names a page that is not shown.
+    tabs_.selected = -1;
+    ctx_.ui.SetTabs(tabs_.labels, tabs_.selected);
 }
 
 void MainWindowModel::ShowStationStage(int stage) {

@@ -35,6 +35,7 @@ class MainWindowModel {
     int LastStationStage() const { return last_station_stage_; }
     int LastInformationStage() const { return last_information_stage_; }
     const TabBar& Tabs() const { return tabs_; }
+    // -1 while no tab stands for the visible page.
     int CurrentTab() const { return tabs_.selected; }
     VisiblePage Page() const { return page_; }
     const std::string& HtmlPage() const { return html_page_; }

@@ -81,13 +81,14 @@ WalkResult WalkMeasurement(Application& app, const WalkPlan& plan,
     if (!app.ExecuteWithResult("Connect").result) {
         return Fail(r, "Unable to connect: " + app.Communicator().LastError());
     }
-    // Metric display throughout: the plan's values are metres.
-    app.System().SetUnitSystem(1);
     app.System().SetProfilesPerBurst(plan.profiles);
 
     app.Execute("StartMeasurement");
     if (app.Window().Stage() != 0)
         return Fail(r, "The measurement did not start.");
+    // The plan's values are metres, whatever units the user's program settings show: set after
+    // the start, which applies those settings to the fields.
+    app.WorkSession().UseUnitSystem(1);
     if (!plan.outputFile.empty())
         app.WorkSession().SetRecordingFileName(plan.outputFile);
 

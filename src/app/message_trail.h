@@ -15,6 +15,11 @@ struct UnansweredQuestion {
     std::string text;
 };
 
+// Thrown, in unattended mode, where a command would open a dialog the operator works in (a
+// settings dialog, a viewer, the print or connection dialog). Nothing was asked: the caller
+// answers at once and has the command run again in the window, where the dialog shows.
+struct DialogLeftToWindow {};
+
 class MessageTrail : public IUserInterface {
   public:
     explicit MessageTrail(IUserInterface& ui) : ui_(ui) {}
@@ -49,7 +54,18 @@ class MessageTrail : public IUserInterface {
     void SetTitle(const std::string& title) override { ui_.SetTitle(title); }
     void RefreshMenu() override { ui_.RefreshMenu(); }
     DialogResult RunDialog(int id, const DialogContext& context) override {
+        // A dialog not built yet is refused in the answer; one that is waits for the window.
+        if (unattended_ && !ui_.HasDialog(id))
+            return DialogResult::Unavailable;
+        LeaveDialogToWindow();
         return ui_.RunDialog(id, context);
+    }
+    bool HasDialog(int id) const override { return ui_.HasDialog(id); }
+    // Where a command opens a dialog of its own (the connection dialog): stops an unattended
+    // run there, as RunDialog does.
+    void LeaveDialogToWindow() const {
+        if (unattended_)
+            throw DialogLeftToWindow{};
     }
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
@@ -71,12 +87,22 @@ class MessageTrail : public IUserInterface {
     void StartCollectionTimer() override { ui_.StartCollectionTimer(); }
     void StopCollectionTimer() override { ui_.StopCollectionTimer(); }
     void ShowSettingsTree(const std::string& title, const Collection& tree) override {
+        LeaveDialogToWindow();
         ui_.ShowSettingsTree(title, tree);
     }
-    void ShowHtmlDialog(const std::filesystem::path& page) override { ui_.ShowHtmlDialog(page); }
-    void PrintVisiblePage() override { ui_.PrintVisiblePage(); }
+    void ShowHtmlDialog(const std::filesystem::path& page) override {
+        LeaveDialogToWindow();
+        ui_.ShowHtmlDialog(page);
+    }
+    void PrintVisiblePage() override {
+        LeaveDialogToWindow();
+        ui_.PrintVisiblePage();
+    }
     void Quit() override { ui_.Quit(); }
-    bool ShowReport(const std::filesystem::path& page) override { return ui_.ShowReport(page); }
+    bool ShowReport(const std::filesystem::path& page) override {
+        LeaveDialogToWindow();
+        return ui_.ShowReport(page);
+    }
     bool OpenDocument(const std::filesystem::path& path) override { return ui_.OpenDocument(path); }
     OwnerWindow* MainWindow() override { return ui_.MainWindow(); }
 

@@ -48,6 +48,7 @@ class ScriptedUserInterface : public IUserInterface {
     void SetTitle(const std::string& title) override;
     void RefreshMenu() override { ++menu_refreshes; }
     DialogResult RunDialog(int id, const DialogContext& context) override;
+    bool HasDialog(int id) const override { return unavailable_.count(id) == 0; }
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override;

@@ -139,11 +139,14 @@ void StationWorkflow::RepeatStation() {
     GoToStage(2);
 }
 
+bool StationWorkflow::CanEndSection() const {
+    const MainWindowModel& window = ctx_.window;
+    return window.Stage() == 3 && window.Page() == VisiblePage::Results && ctx_.host.IsConnected();
+}
+
 void StationWorkflow::EndSection() {
-    MainWindowModel& window = ctx_.window;
-    if (window.Stage() != 3 || window.Page() != VisiblePage::Results || !ctx_.host.IsConnected()) {
+    if (!CanEndSection())
         return;
-    }
     ctx_.data.ReprocessAll();
     SaveRecording("Accept Station Data");
     GoToStage(4);

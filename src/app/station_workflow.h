@@ -22,6 +22,8 @@ class StationWorkflow {
     void AcceptStation();
     void RepeatStation();
     void EndSection();
+    // Whether EndSection acts now: at the results of the latest station while connected.
+    bool CanEndSection() const;
     // NextStation (+1) and PreviousStation (-1) within the selectable range.
     void MoveSelection(int delta);
 

@@ -42,6 +42,8 @@ class IUserInterface {
 
     // Runs dialog template `id` modally on what the context gives it (app/dialogs/).
     virtual DialogResult RunDialog(int id, const DialogContext& context) = 0;
+    // Whether dialog template `id` is built (RunDialog would show it).
+    virtual bool HasDialog(int id) const = 0;
     // The file chooser; nullopt when nothing was chosen.
     virtual std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                             const std::string& filter,

@@ -90,7 +90,10 @@ void WorkSession::ApplyUnitSystem(const CollectionPtr& programSettings) {
     const CollectionPtr display = ChildNode(programSettings, "Display");
     // Without the setting the instrument settings keep theirs (a file's own, say); the fields
     // follow it all the same.
-    const int units = display ? display->Read<std::uint8_t>("UnitSystem", 1) : system_.UnitSystem();
+    UseUnitSystem(display ? display->Read<std::uint8_t>("UnitSystem", 1) : system_.UnitSystem());
+}
+
+void WorkSession::UseUnitSystem(int units) {
     system_.SetUnitSystem(static_cast<std::int16_t>(units));
     data_.SetUnitSystem(units);
 }

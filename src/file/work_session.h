@@ -79,6 +79,8 @@ class WorkSession {
     // unit of every field. Whatever rebuilds the field tables or changes that setting calls this,
     // so that panels, graphs, the cross-section and the data page all show the same units.
     void ApplyUnitSystem(const CollectionPtr& programSettings);
+    // The same for a unit system chosen by the caller (1 metric, 0 English).
+    void UseUnitSystem(int units);
 
     // Moves up to `maximum` pending real-time records into the measurement and drops the rest;
     // `count` gets the number moved.

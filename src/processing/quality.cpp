@@ -381,7 +381,7 @@ struct Checker {
                 continue;
             Add(j, "ProfileOutlier", QualityLevel::Warning,
                 Format("Vertical at %s: profile %d lies far outside the station's others (%s, "
-                       "%.0f spreads; limit %.0f); leave it out if it was damaged on the line.",
+                       "%.0f spreads; limit %.0f); it may have been damaged on the line.",
                        Length(Location(j)), w.o.profile + 1, w.what, w.o.spreads, limit),
                 w.o.spreads, limit);
             out.back().profile = w.o.profile;

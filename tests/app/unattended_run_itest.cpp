@@ -83,5 +83,64 @@ TEST_F(UnattendedRun, ACallWhileACommandRunsIsBusyAndRunsNothing) {
     EXPECT_EQ(ui_.page, "html:Start.htm");
 }
 
+// A command that opens a dialog answers at once, before the dialog opens: the caller has it
+// run again in the window. What can be refused without the dialog still is.
+TEST_F(UnattendedRun, ADialogCommandAnswersBeforeItsDialogAndIsRunAgainInTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    const struct {
+        const char* command;
+        const char* shown;  // what the window run shows
+    } cases[] = {
+        {"ShowSNRCutoff", "RunDialog 119"},
+        {"ShowAllSettings", "ShowSettingsTree Application Settings"},
+        {"HelpAbout", "ShowHtmlDialog "},
+        {"Print", "PrintVisiblePage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto shown = [&] {
+            for (const std::string& call : ui_.calls)
+                if (call.rfind(c.shown, 0) == 0)
+                    return true;
+            return false;
+        };
+        ui_.calls.clear();
+        const CommandRun run = app_.RunUnattended(c.command);
+        EXPECT_EQ(run.status, CommandStatus::Done);
+        EXPECT_TRUE(run.result);
+        EXPECT_TRUE(run.left_to_window);
+        EXPECT_FALSE(shown());
+        const CommandRun window = app_.Run(c.command);
+        EXPECT_FALSE(window.left_to_window);
+        EXPECT_TRUE(shown());
+        EXPECT_TRUE(app_.IsConnected());
+    }
+
+    // Refused in the answer, nothing left to the window.
+    ui_.MarkDialogUnavailable(kDialogSnrThreshold);
+    app_.Settings()->CreateNode("Report")->SetItem(
+        "ReportPath", Variant(test::TestPath("no-report.htm").string()));
+    const struct {
+        const char* command;
+        const char* reason;
+    } refused[] = {
+        {"ShowSNRCutoff", "This dialog (119) is not available yet in this version."},
+        {"ShowSystemSettingsDialog", "This command is available on the System Settings tab only."},
+        {"ViewReport", "Unable to display report."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.command);
+        ui_.calls.clear();
+        ui_.messages.clear();
+        const CommandRun run = app_.RunUnattended(c.command);
+        EXPECT_EQ(run.status, CommandStatus::Failed);
+        EXPECT_FALSE(run.left_to_window);
+        EXPECT_TRUE(Has(run.message, c.reason)) << run.message;
+        EXPECT_TRUE(ui_.messages.empty());
+        for (const std::string& call : ui_.calls)
+            EXPECT_EQ(call.rfind("RunDialog", 0), std::string::npos) << call;
+    }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -174,8 +174,9 @@ TEST_F(ServiceTest, AFailedOrRefusedCommandAnswersFalseAndTheProgramLivesOn) {
     ExitProgram();
 }
 
-// A call never waits on a message box: a failed open answers at once with its reasons. A call
-// that arrives while another waits on a dialog is answered busy and runs nothing.
+// A call never waits on a message box or a dialog: a failed open answers at once with its
+// reasons, a dialog command before its dialog opens. A call that arrives while the dialog is open
+// is answered busy and runs nothing.
 TEST_F(ServiceTest, AFailedOpenAnswersAtOnceAndACallDuringADialogIsBusy) {
     const std::filesystem::path file = WriteMeasurement("m.tds");
     const std::string missing = TestPath("missing.tds").string();
@@ -195,9 +196,12 @@ TEST_F(ServiceTest, AFailedOpenAnswersAtOnceAndACallDuringADialogIsBusy) {
     ASSERT_TRUE(refused.isValid()) << refused.error().message().toStdString();
     EXPECT_FALSE(refused.value());
 
-    // The dialog's call stays unanswered while the dialog is open.
-    const QDBusPendingCall dialog =
-        app.asyncCall(QStringLiteral("Execute"), QStringLiteral("ShowSNRCutoff"));
+    // A dialog command answers at once (within the call's time-out) and then shows its dialog
+    // in the window, which makes every further call busy.
+    const QDBusMessage dialog =
+        app.call(QStringLiteral("ExecuteWithStatus"), QStringLiteral("ShowSNRCutoff"));
+    ASSERT_EQ(2, dialog.arguments().size()) << dialog.errorMessage().toStdString();
+    EXPECT_EQ("Done", dialog.arguments().at(0).toString().toStdString());
     std::string status;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (status != "Busy" && std::chrono::steady_clock::now() < deadline) {
@@ -219,7 +223,6 @@ TEST_F(ServiceTest, AFailedOpenAnswersAtOnceAndACallDuringADialogIsBusy) {
     ASSERT_TRUE(opened.isValid()) << opened.error().message().toStdString();
     EXPECT_FALSE(opened.value());
     EXPECT_EQ("", session.property("OpenedFileName").toString().toStdString());
-    EXPECT_FALSE(dialog.isFinished());
     EXPECT_TRUE(program_->Running());
 }
 

@@ -28,8 +28,9 @@ TEST(ExportFolder, MadeWhenMissingRefusedWhenRelativeOrAFile) {
         std::string error;
         EXPECT_EQ(PrepareExportFolder(c.folder, error), c.ok);
         EXPECT_EQ(error, c.ok ? "" : "Invalid export directory.");
-        if (c.ok)
+        if (c.ok) {
             EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+        }
     }
     EXPECT_FALSE(std::filesystem::exists("relative"));
 }

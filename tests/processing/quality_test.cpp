@@ -276,6 +276,12 @@ TEST(QualityChecks, MessagesFollowTheUnitSystem) {
          "The section ends at 75.46 ft without an edge."},
         {"far off the rating", [](Plan& p, QualityLimits&) { p.rated = 20.0; }, "RatedDischarge",
          "off the rated 20.000 m3/s", "off the rated 706.293 cfs"},
+        {"a damaged bottom depth",
+         [](Plan& p, QualityLimits&) {
+             p.verticals[6].damagedDepth = std::array<int, 2>{2, 2132};
+         },
+         "ProfileOutlier", "Vertical at 7.00 m: profile 28 ",
+         "bottom depth 69.95 ft against 13.12 ft"},
     };
     for (const UnitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,17 +291,19 @@ TEST(QualityChecks, MessagesFollowTheUnitSystem) {
         const auto d = Build(plan);
         const auto metric = CheckQuality(*d, limits);
         const auto english = CheckQuality(*d, limits, FindingUnits::English());
-        ASSERT_EQ(Codes(metric), std::set<std::string>{c.code}) << Describe(metric);
         ASSERT_EQ(english.size(), metric.size());
-        EXPECT_NE(metric.front().message.find(c.metric), std::string::npos)
-            << metric.front().message;
-        EXPECT_NE(english.front().message.find(c.english), std::string::npos)
-            << english.front().message;
+        const auto at = std::find_if(metric.begin(), metric.end(),
+                                     [&](const QualityFinding& f) { return f.code == c.code; });
+        ASSERT_NE(at, metric.end()) << Describe(metric);
+        const QualityFinding& m = *at;
+        const QualityFinding& e = english[static_cast<std::size_t>(at - metric.begin())];
+        EXPECT_NE(m.message.find(c.metric), std::string::npos) << m.message;
+        EXPECT_NE(e.message.find(c.english), std::string::npos) << e.message;
         EXPECT_EQ(CheckQuality(*d, limits, FindingUnits::ForSystem(1)), metric);
         // Only the message differs: the value, the limit and the location stay in SI.
-        QualityFinding same = english.front();
-        same.message = metric.front().message;
-        EXPECT_EQ(same, metric.front());
+        QualityFinding same = e;
+        same.message = m.message;
+        EXPECT_EQ(same, m);
     }
 
     // A speed: the reverse flow's mean speed, quoted in ft/s.

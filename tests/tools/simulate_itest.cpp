@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/program_settings.h"
 #include "export/orv_exporter_values.h"
 #include "file/work_session.h"
 #include "support/run_process.h"
@@ -69,6 +70,29 @@ TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
                                             test::TestDir().string(), "--overwrite", "always"});
     ASSERT_EQ(exported.exit_code, 0) << exported.err;
     EXPECT_TRUE(std::filesystem::exists(test::TestPath("demo.rpt")));
+}
+
+// A user who works in feet: the simulated plan is in metres and must be measured as such.
+TEST(Simulate, EnglishProgramSettingsMeasureTheSameDischarge) {
+    const std::vector<std::string> args = {kCli,         "simulate", "--stations", "10",
+                                           "--profiles", "5",        "--speed",    "1000",
+                                           "--seed",     "7",        "--json"};
+    const auto metric = test::RunProcess(args, std::chrono::minutes(5));
+    ASSERT_EQ(metric.exit_code, 0) << metric.err << metric.out;
+
+    const CollectionPtr english = DefaultProgramSettings();
+    english->CreateNode("Display")->SetItem("UnitSystem", Variant(std::uint8_t{0}));
+    ASSERT_TRUE(SaveProgramSettings(*english));
+    const auto feet = test::RunProcess(args, std::chrono::minutes(5));
+    ASSERT_EQ(feet.exit_code, 0) << feet.err << feet.out;
+
+    // Both against the truth: which records a loaded machine's pacing lets through may differ
+    // between the two runs, the units may not (read as feet, 29 % of the truth came out).
+    for (const auto* run : {&metric, &feet}) {
+        const auto j = nlohmann::json::parse(run->out);
+        const double truth = j["trueDischarge"].get<double>();
+        EXPECT_NEAR(j["discharge"].get<double>(), truth, kTolerance * truth) << run->out;
+    }
 }
 
 double TotalDischarge(const COrvProcessedData& data) {

@@ -574,6 +574,48 @@ TEST_F(WebWindow, EnterOnAFocusedMenuButtonIsTheButtonsNotThePages) {
     EXPECT_EQ(raised.count(), 1);
 }
 
+TEST_F(WebWindow, AfterAMenuPopupEnterIsThePagesAgain) {
+    SetInstrumentPort((test::TestDir() / "no-such-device").string());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(WaitReady(MenuPage(), "Menu.htm"));
+    std::vector<Message> seen;
+    ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
+    QSignalSpy raised(&window_->Menu(), &MenuPanel::nativeCommand);
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    closer.start();
+    window_->activateWindow();
+    window_->Html().View().setFocus();
+
+    // A click on Help, as the mouse does it: the panel takes the focus, the popup opens and
+    // closes.
+    QWidget* menu = window_->Menu().View().focusProxy();
+    ASSERT_NE(menu, nullptr);
+    const QVariantList box = Eval(MenuPage(),
+                                  "(function () { const r = document.getElementById('help')."
+                                  "getBoundingClientRect(); return [r.left + r.width / 2, "
+                                  "r.top + r.height / 2]; })()")
+                                 .toList();
+    ASSERT_EQ(box.size(), 2);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raised.count() == 1; }, kLimitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, kLimitMs));
+
+    // The focus is the page's again: Enter connects (the start page's Enter) and opens no popup.
+    QWidget* focus = window_->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_FALSE(window_->Menu().isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, kLimitMs));
+    EXPECT_EQ(seen[0].caption, "Error finding system");
+    EXPECT_EQ(raised.count(), 1);
+}
+
 TEST_F(WebWindow, AboutBoxShowsTheNameAndVersionAndClosesOnEscape) {
     ASSERT_NO_FATAL_FAILURE(Open());
     QString title;

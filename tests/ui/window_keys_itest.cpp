@@ -64,8 +64,8 @@ struct Desk : WindowFixture {
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    // Connected to the simulator, at the results of one vertical (stage 3), by keys.
-    void MeasureOneVertical(const SimProcess& sim) {
+    // Connected to the simulator, at the start edge (stage 1), by keys.
+    void StartMeasurement(const SimProcess& sim) {
         app->Settings()
             ->CreateNode("Communications")
             ->CreateNode("ORV")
@@ -83,6 +83,10 @@ struct Desk : WindowFixture {
         Type("90");
         Key(Qt::Key_Return);
         ASSERT_TRUE(WaitStage(1, 5000));
+    }
+    // On to the results of one vertical (stage 3), by keys.
+    void MeasureOneVertical(const SimProcess& sim) {
+        ASSERT_NO_FATAL_FAILURE(StartMeasurement(sim));
         Type("0");
         Key(Qt::Key_Return);
         ASSERT_TRUE(WaitStage(2, 5000));
@@ -132,14 +136,26 @@ TEST(WindowKeys, EndEndsTheSectionAndCtrlQAsksWithNoAsTheAnswerEnterGives) {
     d.Key(Qt::Key_Escape);
     ASSERT_TRUE(d.WaitStage(3, 5000));
 
-    // The data page has no tab during a measurement; Space on the bar shows the selected one's.
+    // The data page has no tab during a measurement: none is selected while it shows, Space on
+    // the bar changes nothing, an arrow selects a tab and shows its page.
     d.Key(Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(d.app->Window().Page(), VisiblePage::Data);
     QTabBar& tabs = d.window->Tabs();
-    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Stations"));
+    EXPECT_FALSE(d.window->TabSelected());
+    EXPECT_FALSE(tabs.isTabVisible(tabs.currentIndex()));
+    EXPECT_EQ(d.app->Window().CurrentTab(), -1);
     tabs.setFocus();
     QTest::keyClick(&tabs, Qt::Key_Space);
-    EXPECT_EQ(d.app->Window().Page(), VisiblePage::Results);
+    EXPECT_EQ(d.app->Window().Page(), VisiblePage::Data);
+    QTest::keyClick(&tabs, Qt::Key_Left);
+    ASSERT_TRUE(d.window->TabSelected());
+    EXPECT_NE(d.app->Window().Page(), VisiblePage::Data);
+    EXPECT_TRUE(d.app->Window().TabShowsPage(tabs.currentIndex()));
+    // By command, the tab of the page shown is selected again.
+    d.Key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(d.window->TabSelected());
+    ASSERT_EQ(d.runner->Run("ShowResultsPage 3").status, CommandStatus::Done);
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Stations"));
     EXPECT_EQ(d.app->Window().Stage(), 3);
 
     // Yes ends the program.
@@ -147,6 +163,47 @@ TEST(WindowKeys, EndEndsTheSectionAndCtrlQAsksWithNoAsTheAnswerEnterGives) {
     d.Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(yes.seen);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !d.window->isVisible(); }, 5000));
+}
+
+// Where the section cannot end, End is the field's own key: the cursor goes to the end of the
+// text and nothing else changes.
+TEST(WindowKeys, EndInAFieldWhereTheSectionCannotEndMovesTheCursor) {
+    SimProcess sim({"--speed", "1000", "--profiles", "2"});
+    ASSERT_TRUE(sim.Started());
+    Desk d;
+    ASSERT_NO_FATAL_FAILURE(d.StartMeasurement(sim));
+    auto end_in_field = [&](int stage) {
+        SCOPED_TRACE(stage);
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr);
+        d.Type("12.5");
+        edit->setCursorPosition(1);
+        const int stations = d.app->Data().StationCount();
+        d.Key(Qt::Key_End);
+        EXPECT_EQ(edit->cursorPosition(), 4);
+        EXPECT_EQ(edit->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(d.app->Window().Stage(), stage);
+        EXPECT_EQ(d.app->Data().StationCount(), stations);
+    };
+    end_in_field(1);
+
+    d.Type("0");
+    d.Key(Qt::Key_Return);
+    ASSERT_TRUE(d.WaitStage(2, 5000));
+    d.Type("5");
+    d.Key(Qt::Key_Return);
+    ASSERT_TRUE(d.WaitStage(3));
+    {
+        MessageBoxAnswer alert(QMessageBox::Yes, 3000);
+        d.Key(Qt::Key_End);
+        ASSERT_TRUE(d.WaitStage(4, 5000));
+    }
+    // The box has closed; the window is the crew's again, the focus in the end edge's location.
+    QApplication::setActiveWindow(d.window.get());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000));
+    end_in_field(4);
 }
 
 TEST(WindowKeys, TheArrowKeysOnTheTabBarShowEachTabsPageAndKeepTheFocusOnTheBar) {

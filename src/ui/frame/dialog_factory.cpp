@@ -16,7 +16,8 @@ void RegisterDialogs(DialogRegistry& registry) {
 
 void ConfigureConnectionDialogs(Application& app) {
     // The dialog finds its owner window when the communicator hands it over.
-    auto factory = []() -> std::unique_ptr<IConnectionDialog> {
+    auto factory = [&app]() -> std::unique_ptr<IConnectionDialog> {
+        app.LeaveDialogToWindow();
         return std::make_unique<ConnectionDialog>();
     };
     app.Communicator().SetConnectionDialogFactory(factory);

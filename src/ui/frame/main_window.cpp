@@ -79,8 +79,14 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
             page->Escape();
     });
     connect(&runner_, &CommandRunner::commandDone, this, [this] {
-        if (!quitting_)
-            RefreshMenu();
+        if (quitting_)
+            return;
+        RefreshMenu();
+        ReturnFocusFromMenu();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now->window() == this && !menu_->isAncestorOf(now))
+            page_focus_ = now;
     });
     connect(html_, &HtmlPage::loadFinished, this, [this](bool) {
         if (first_paint_sent_)
@@ -141,8 +147,11 @@ void MainWindow::ShowPage(Page* page) {
 
 void MainWindow::SetTabs(const std::vector<std::string>& labels, int selected) {
     updating_tabs_ = true;
-    const bool same = tabs_->count() == static_cast<int>(labels.size()) && [&] {
-        for (int i = 0; i < tabs_->count(); ++i) {
+    const int count = static_cast<int>(labels.size());
+    // A bar always has a current tab: "none selected" is a hidden one after the labels.
+    const bool none = selected < 0 || selected >= count;
+    const bool same = tabs_->count() == count + (none ? 1 : 0) && [&] {
+        for (int i = 0; i < count; ++i) {
             if (tabs_->tabText(i).toStdString() != labels[static_cast<std::size_t>(i)])
                 return false;
         }
@@ -153,9 +162,16 @@ void MainWindow::SetTabs(const std::vector<std::string>& labels, int selected) {
             tabs_->removeTab(0);
         for (const std::string& label : labels)
             tabs_->addTab(QString::fromStdString(label));
+        if (none)
+            tabs_->setTabVisible(tabs_->addTab(QString()), false);
     }
-    tabs_->setCurrentIndex(selected);
+    tab_labels_ = count;
+    tabs_->setCurrentIndex(none ? count : selected);
     updating_tabs_ = false;
+}
+
+bool MainWindow::TabSelected() const {
+    return tabs_->currentIndex() >= 0 && tabs_->currentIndex() < tab_labels_;
 }
 
 void MainWindow::SetTitle(const std::string& title) {
@@ -202,7 +218,22 @@ Page* MainWindow::VisiblePage() const {
     return qobject_cast<Page*>(stack_->currentWidget());
 }
 
+void MainWindow::ReturnFocusFromMenu() {
+    // Left in the panel, the focus would give the next Enter to the menu button just used
+    // (its popup again, or Save As in place of the page's own action).
+    QWidget* focus = focusWidget();
+    if (focus == nullptr || !menu_->isAncestorOf(focus))
+        return;
+    if (page_focus_ != nullptr && page_focus_->isVisible() && page_focus_->isEnabled()) {
+        page_focus_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (Page* page = VisiblePage())
+        page->FocusDefault();
+}
+
 void MainWindow::NativeCommand(int id, const QRect& anchor) {
+    ReturnFocusFromMenu();
     const NativeContext natives = app_.Natives();
     const NativeAnswer answer = AnswerNative(id, natives);
     if (answer.kind == NativeAnswer::Kind::Popup) {
@@ -286,7 +317,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
     const QKeyCombination combination = key->keyCombination();
     for (const AcceleratorTable* table : {&global_keys_, &page_keys_}) {
-        if (auto command = table->CommandFor(combination)) {
+        // A binding whose command would do nothing here leaves the key to the focused
+        // control, as if the key were not bound.
+        if (auto command = table->CommandFor(combination);
+            command && app_.CommandActsNow(*command)) {
             runner_.Run(*command);
             return true;
         }
@@ -295,7 +329,7 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
     const bool escape = k == Qt::Key_Escape;
     if (target == tabs_ && (enter || k == Qt::Key_Space) &&
-        !(key->modifiers() & ~Qt::KeypadModifier) &&
+        !(key->modifiers() & ~Qt::KeypadModifier) && TabSelected() &&
         !app_.Window().TabShowsPage(tabs_->currentIndex())) {
         // A command showed a page no tab stands for: on the bar, Enter and Space show the
         // selected tab's page again, as a click on it does. Otherwise Enter is the page's.
@@ -323,7 +357,7 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
 }
 
 void MainWindow::OnTabClicked(int index) {
-    if (updating_tabs_ || index < 0)
+    if (updating_tabs_ || index < 0 || index >= tab_labels_)
         return;
     // A page shown puts the focus into its first field; a crew stepping through the tabs with
     // the arrow keys keeps it on the bar.

@@ -4,6 +4,7 @@
 // the collection timer and the close prompt. The state it shows is the core's
 // MainWindowModel; this class only draws it and forwards the operator's input.
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -64,6 +65,8 @@ class MainWindow : public QWidget {
     MenuPanel& Menu() { return *menu_; }
     Page* VisiblePage() const;
     QTabBar& Tabs() { return *tabs_; }
+    // Whether a tab is selected; none is while no tab stands for the visible page.
+    bool TabSelected() const;
     // The line that says the measurement is not saved; hidden while there is nothing to say.
     const QLabel& UnsavedNotice() const { return *notice_; }
     const AcceleratorTable& GlobalKeys() const { return global_keys_; }
@@ -85,6 +88,8 @@ class MainWindow : public QWidget {
     void OnTabClicked(int index);
     void OnDataEvent(int code);
     void ShowUnsavedNotice();
+    // A menu command or popup has ended: the focus leaves the menu panel for the page.
+    void ReturnFocusFromMenu();
 
     Application& app_;
     CommandRunner& runner_;
@@ -100,6 +105,8 @@ class MainWindow : public QWidget {
     AcceleratorTable global_keys_;
     AcceleratorTable page_keys_;
     std::string page_keys_file_;
+    QPointer<QWidget> page_focus_;  // the last focus outside the menu panel
+    int tab_labels_ = 0;            // the tabs that stand for pages; a hidden one may follow
     bool updating_tabs_ = false;
     bool quitting_ = false;
     bool first_paint_sent_ = false;

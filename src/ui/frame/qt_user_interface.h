@@ -37,6 +37,7 @@ class QtUserInterface : public IUserInterface {
     void SetTitle(const std::string& title) override;
     void RefreshMenu() override;
     DialogResult RunDialog(int id, const DialogContext& context) override;
+    bool HasDialog(int id) const override { return dialogs_.Has(id); }
     std::optional<std::filesystem::path> ChooseFile(const std::string& title,
                                                     const std::string& filter,
                                                     const std::filesystem::path& start) override;

@@ -43,6 +43,13 @@ void ResultsPage::Enter() {
         station_->FocusFirst();
 }
 
+void ResultsPage::FocusDefault() {
+    if (station_->isVisible())
+        station_->FocusFirst();
+    else
+        information_->FocusFirst();
+}
+
 void ResultsPage::Escape() {
     runner_.Act([this] { app_.ResultsEscape(); });
     // Discard while reviewing refills the panel's model and nothing else: the inputs and the

@@ -26,6 +26,7 @@ class ResultsPage : public Page {
     ResultsPage(Application& app, CommandRunner& runner, QWidget* parent = nullptr);
     void Enter() override;
     void Escape() override;
+    void FocusDefault() override;
     void Refresh() override;
     // Any sample-data notification refreshes the page, also a station change.
     void DataChanged(int code) override;

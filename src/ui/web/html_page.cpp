@@ -82,6 +82,10 @@ void HtmlPage::Enter() {
         runner_.Run(command);
 }
 
+void HtmlPage::FocusDefault() {
+    view_->setFocus(Qt::OtherFocusReason);
+}
+
 void HtmlPage::Escape() {
     const std::string command = PageKeyCommand(address_.toStdString(), PageKey::Escape);
     if (!command.empty())

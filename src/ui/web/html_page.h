@@ -32,6 +32,7 @@ class HtmlPage : public Page {
     QString Address() const { return address_; }
     void Enter() override;
     void Escape() override;
+    void FocusDefault() override;
     QWebEngineView& View() { return *view_; }
     LocalWebPage& WebPage() { return *page_; }
     // The context of the page shown; none before the first page.

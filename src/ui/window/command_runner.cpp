@@ -17,19 +17,32 @@ CommandRun CommandRunner::Run(std::string_view text) {
     return run;
 }
 
+bool CommandRunner::Idle() const {
+    return depth_ == 0 && !dialog_queued_ && QApplication::activeModalWidget() == nullptr;
+}
+
 CommandRun CommandRunner::RunUnattended(std::string_view text) {
-    if (depth_ > 0 || QApplication::activeModalWidget() != nullptr)
+    if (!Idle())
         return BusyRun();
     ++depth_;
     CommandRun run = app_.RunUnattended(text);
     --depth_;
+    if (run.left_to_window) {
+        // The dialog is the operator's: it opens once this call has been answered, and until
+        // it has closed every other call is busy.
+        dialog_queued_ = true;
+        QTimer::singleShot(0, this, [this, command = std::string(text)] {
+            dialog_queued_ = false;
+            Run(command);
+        });
+    }
     if (depth_ == 0)
         emit commandDone();
     return run;
 }
 
 void CommandRunner::RunWhenIdle(std::string text) {
-    if (depth_ > 0 || QApplication::activeModalWidget() != nullptr) {
+    if (!Idle()) {
         QTimer::singleShot(200, this, [this, text = std::move(text)] { RunWhenIdle(text); });
         return;
     }

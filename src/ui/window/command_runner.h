@@ -23,7 +23,8 @@ class CommandRunner : public QObject {
     CommandRun Run(std::string_view text);
     // For an automation call: never waits on the window (see Application::RunUnattended), and
     // runs nothing, answering busy, while a command, a panel's operation or a modal window is
-    // open.
+    // open. A command that opens a dialog answers at once; it then runs as the window's own,
+    // its dialog shown to the operator.
     CommandRun RunUnattended(std::string_view text);
     // Runs the command as the window's own once nothing runs and no modal window is open (a
     // file handed over by a second start: its questions are asked in the window).
@@ -37,8 +38,12 @@ class CommandRunner : public QObject {
     void commandDone();
 
   private:
+    // No command runs, none waits to show its dialog, and no modal window is open.
+    bool Idle() const;
+
     Application& app_;
     int depth_ = 0;  // commands run from inside a command signal once, at the end
+    bool dialog_queued_ = false;
 };
 
 }  // namespace tarvik::ui

@@ -22,6 +22,9 @@ class Page : public QWidget {
     // The collection timer starts or stops (a station's collection).
     virtual void CollectionStarted() {}
     virtual void CollectionStopped() {}
+    // Puts the focus where the page is worked from (its first control): after a menu
+    // command, when the control that had the focus is gone.
+    virtual void FocusDefault();
 };
 
 }  // namespace tarvik::ui

@@ -118,8 +118,9 @@ TEST_F(DialogCommands, ASaveRefusedAtItsFieldCommitsNothing) {
         EXPECT_EQ(model.Load().threshold, "3.0");
         const SaveResult problem = model.Save({c.typed});
         EXPECT_EQ(problem.has_value(), c.refused);
-        if (problem)
+        if (problem) {
             EXPECT_EQ(problem->control, kSnrThresholdEdit);
+        }
         EXPECT_EQ(app_.System().SnrThreshold(), c.stored);
     }
 }
