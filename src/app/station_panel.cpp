@@ -20,6 +20,9 @@
 namespace tarvik {
 namespace {
 
+// Findings listed beside a station's results; the rest are counted on one more line.
+constexpr std::size_t kPanelFindings = 3;
+
 std::string WithUnit(const std::string& label, const std::string& unit) {
     return label + " (" + unit + ")";
 }
@@ -247,6 +250,11 @@ void StationPanelModel::BuildView() {
             if (v.resultsVisible && (q.code == "NoVelocity" || q.code == "IceToBed"))
                 v.meanSpeed = "\u2013";
         }
+        v.findingsListed = std::min(v.findings.size(), kPanelFindings);
+        if (v.findings.size() > kPanelFindings)
+            v.moreFindings = Format(connected ? "+%d more, listed with the final information"
+                                              : "+%d more, listed on the Site Information",
+                                    static_cast<int>(v.findings.size() - kPanelFindings));
     }
     view_ = v;
 }

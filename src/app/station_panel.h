@@ -2,6 +2,7 @@
 // The station panel without its widgets: the per-station inputs in display units, the results
 // rows, the labels, button texts and visibility by stage, and the panel's operations (Enter,
 // Escape, STOP, Save and Discard changes, Delete, End Section). The widgets show this model.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct StationPanelView {
     std::string refused;
     // The shown station's quality findings, alerts first (none for a station being entered).
     std::vector<PanelFinding> findings;
+    // The panel lists the first `findingsListed` of them, so that it keeps to a small screen
+    // however many there are; `moreFindings` then names the rest ("+N more, ...").
+    std::size_t findingsListed = 0;
+    std::string moreFindings;
 };
 
 class StationPanelModel {

@@ -240,7 +240,16 @@ std::optional<std::string> TryFormat(std::string_view format, const std::vector<
                 } else {
                     return std::nullopt;
                 }
-                AppendPrintf(out, flags_width + conv, v);
+                std::string number;
+                AppendPrintf(number, flags_width + conv, v);
+                // A negative value that rounds to zero is written as zero: "-0.00" tells a
+                // reader nothing but looks like a fault.
+                if (std::signbit(v) && std::isfinite(v) &&
+                    number.find_first_of("123456789") == std::string::npos) {
+                    number.clear();
+                    AppendPrintf(number, flags_width + conv, 0.0);
+                }
+                out += number;
                 break;
             }
             case 's':

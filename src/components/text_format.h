@@ -70,7 +70,8 @@ class FormatArg {
     std::string s_;
 };
 
-// Formats like snprintf in the "C" locale. Returns nullopt when the format and the arguments
+// Formats like snprintf in the "C" locale, except that a negative number that rounds to zero
+// is written as zero ("0.00", not "-0.00"). Returns nullopt when the format and the arguments
 // do not agree (count or kind); a "%s" takes a text, "%d"/"%i"/"%u"/"%x"/"%c" an integer,
 // "%f"/"%e"/"%g" a floating-point number (an integer is accepted there and widened).
 std::optional<std::string> TryFormat(std::string_view format, const std::vector<FormatArg>& args);

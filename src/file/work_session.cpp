@@ -33,11 +33,7 @@ bool WorkSession::OpenFileEx(const std::string& name, const CollectionPtr& progr
 bool WorkSession::CheckReadable(const std::string& name) {
     if (name.empty())
         return false;
-    WaitCursor(true);
-    struct Restore {
-        const WorkSession& s;
-        ~Restore() { s.WaitCursor(false); }
-    } restore{*this};
+    const WaitCursorScope wait(*this);
     COrvSystem system;
     COrvProcessedData data;
     data.SetInstrumentTrees(system.System(), system.Settings());
@@ -51,11 +47,7 @@ bool WorkSession::CheckReadable(const std::string& name) {
 bool WorkSession::OpenCheckedFile(const std::string& name, const CollectionPtr& programSettings) {
     if (name.empty())
         return false;
-    WaitCursor(true);
-    struct Restore {
-        const WorkSession& s;
-        ~Restore() { s.WaitCursor(false); }
-    } restore{*this};
+    const WaitCursorScope wait(*this);
 
     if (!CloseFile(programSettings))
         return false;

@@ -109,6 +109,14 @@ class WorkSession {
 
   private:
     void WaitCursor(bool on) const;
+    // The wait cursor for as long as it lives, whichever way the work ends.
+    struct WaitCursorScope {
+        const WorkSession& session;
+        explicit WaitCursorScope(const WorkSession& s) : session(s) { session.WaitCursor(true); }
+        ~WaitCursorScope() { session.WaitCursor(false); }
+        WaitCursorScope(const WaitCursorScope&) = delete;
+        WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+    };
 
     ErrorChannel errors_;
     // While set, the file layer's messages are kept here instead of being shown.

@@ -55,6 +55,26 @@ TEST(Format, PrintfLayoutsAsTheyStand) {
     EXPECT_EQ(Format("%ld", 7L), "7");  // length modifiers are accepted
 }
 
+TEST(Format, ANegativeValueRoundingToZeroHasNoMinusSign) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{"%.2f", -0.004, "0.00"}, Case{"%.2f", -0.0, "0.00"},
+                          Case{"%.2f", -0.005001, "-0.01"}, Case{"%.1f", -0.04, "0.0"},
+                          Case{"%.0f", -0.4, "0"}, Case{"%6.2f", -0.001, "  0.00"},
+                          Case{"%-6.2f|", -0.001, "0.00  |"}, Case{"%+.2f", -0.001, "+0.00"},
+                          Case{"%.3f", -0.0004, "0.000"}, Case{"%.2f", -10.001, "-10.00"},
+                          Case{"%.2e", -0.0, "0.00e+00"}, Case{"%.2e", -1e-300, "-1.00e-300"},
+                          Case{"%g", -0.0, "0"}, Case{"%.2f", 0.004, "0.00"}}) {
+        EXPECT_EQ(Format(c.format, c.value), c.text) << c.format << " of " << c.value;
+    }
+    // Not numbers stay as they are.
+    EXPECT_EQ(Format("%.2f", -HUGE_VAL), "-inf");
+    EXPECT_EQ(Format("%.2f", -std::nan("")), "-nan");
+}
+
 TEST(Format, MismatchesAreRefused) {
     EXPECT_FALSE(TryFormat("%d", {FormatArg(1.5)}));
     EXPECT_FALSE(TryFormat("%s", {FormatArg(1)}));

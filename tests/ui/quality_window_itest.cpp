@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -329,6 +331,101 @@ TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
     typeRated(QStringLiteral("0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.SharesOfRated(); }, 5000));
     EXPECT_EQ(model.LegendTexts()[0], "% of measured Q");
+}
+
+// Whether `widget` lies wholly inside the screen of a small field laptop, the window filling it.
+::testing::AssertionResult OnScreen(const QWidget* widget, const char* name) {
+    const QRect screen(0, 0, 1366, 768);
+    const QRect at(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    if (widget->isVisible() && screen.contains(at))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << name << (widget->isVisible() ? "" : " (hidden)") << " at " << at.x() << "," << at.y()
+           << " " << at.width() << "x" << at.height() << " in a window of "
+           << widget->window()->width() << "x" << widget->window()->height();
+}
+
+// However many findings a vertical has and however long their messages run, the results page
+// keeps to the screen: the tab bar and the panel's buttons stay where the crew's keys reach them.
+TEST(QualityWindow, AVerticalWithManyFindingsKeepsThePageOnAFieldLaptopScreen) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "English units");
+        SimProcess sim({"--river", DataPath("rivers/parabolic_river.json").string(), "--speed",
+                        "1000", "--profiles", "4"});
+        ASSERT_TRUE(sim.Started());
+        QualityWalk w;
+        Crew crew;
+        w.window->resize(1366, 768);
+        w.app->Settings()->CreateNode("Display")->SetItem(
+            "UnitSystem", Variant(std::uint8_t{metric ? std::uint8_t{1} : std::uint8_t{0}}));
+        // Limits no vertical meets: every per-vertical check that can speak does.
+        const CollectionPtr limits = w.app->Settings()->CreateNode("Quality");
+        limits->SetItem("MinValidCells", Variant(1000.0));
+        limits->SetItem("MaxDepthChangeInPercent", Variant(0.0));
+        limits->SetItem("MaxFlowAngleInDegrees", Variant(0.0));
+        limits->SetItem("MaxStationExtrapolatedInPercent", Variant(0.0));
+        limits->SetItem("MaxHeadingSpreadInDegrees", Variant(0.0));
+        limits->SetItem("MaxVelocityVariationInPercent", Variant(0.0));
+        limits->SetItem("MinSpeedForChecksInMPerS", Variant(0.0));
+        w.window->Results().SetInstrumentMover(
+            [&sim](double x) { sim.Control("move " + std::to_string(x)); });
+        ASSERT_NO_FATAL_FAILURE(w.StartMeasurement(sim.Device()));
+        const double f = metric ? 1.0 : 3.28084;
+        ui::StationPanelWidget& panel = w.window->Results().Station();
+        const auto enter = [&] {
+            for (auto* b : panel.findChildren<QPushButton*>())
+                if (b->text().endsWith(QStringLiteral("(Enter)")))
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        const auto escape = [&] {
+            for (auto* b : panel.findChildren<QPushButton*>())
+                if (b->text().endsWith(QStringLiteral("(Escape)")))
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        // A bank vertical without velocity, then one in mid-river far from it.
+        for (const double metres : {1.2, 10.0}) {
+            w.Type(QString::number(metres * f, 'f', 2));
+            w.Key(Qt::Key_Return);
+            ASSERT_TRUE(w.WaitStage(3));
+            const StationPanelView& view = w.app->StationPanel().View();
+            QApplication::processEvents();
+            std::string all;
+            for (const PanelFinding& finding : view.findings)
+                all += finding.text + "\n";
+            ASSERT_GE(view.findings.size(), metres > 5.0 ? 4u : 2u) << all;
+            EXPECT_EQ(w.window->size(), QSize(1366, 768));
+            EXPECT_TRUE(OnScreen(&w.window->Tabs(), "the tab bar")) << all;
+            ASSERT_NE(enter(), nullptr);
+            ASSERT_NE(escape(), nullptr);
+            EXPECT_TRUE(OnScreen(enter(), "the Enter button")) << all;
+            EXPECT_TRUE(OnScreen(escape(), "the Escape button")) << all;
+            QLabel* shown = w.StationFindings();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(OnScreen(shown, "the findings"));
+            // Those the panel has no room for are counted on screen, and all are in the tip.
+            auto* more = w.window->findChild<QLabel*>(QStringLiteral("StationMoreFindings"));
+            ASSERT_NE(more, nullptr);
+            if (view.findings.size() > 3) {
+                EXPECT_TRUE(OnScreen(more, "the further findings' count"));
+                EXPECT_TRUE(more->text().startsWith(
+                    QStringLiteral("+%1 more").arg(view.findings.size() - 3)))
+                    << more->text().toStdString();
+            }
+            for (const PanelFinding& finding : view.findings)
+                EXPECT_TRUE(
+                    shown->toolTip().contains(QString::fromStdString(finding.text).toHtmlEscaped()))
+                    << finding.text;
+            w.Screenshot(metric ? "many-findings-metric" : "many-findings-english");
+            // Accepted as it stands (an alert asks first).
+            if (std::any_of(view.findings.begin(), view.findings.end(),
+                            [](const PanelFinding& finding) { return finding.alert; }))
+                crew.Answer(QMessageBox::Yes);
+            w.Key(Qt::Key_Return);
+            ASSERT_TRUE(w.WaitStage(2, 10000));
+        }
+    }
 }
 
 }  // namespace

@@ -291,26 +291,15 @@ RectI CTimeSeries::LegendBox(const std::vector<GraphSeries>& list, int position)
 }
 
 RectI CTimeSeries::DrawLegend(QPainter& p, const std::vector<GraphSeries>& list, int position) {
-    if (list.empty())
+    const RectI box = LegendBox(list, position);
+    if (box.Empty())
         return {};
     if (list.front().warnings)
-        return DrawLevelLegend(p, list.front(), position);
+        return DrawLevelLegend(p, list.front(), box);
     const QFontMetrics fm(font_);
     const int sp = state_.legendSpacing;
     const int row = fm.height();
-    int widest = 0;
-    int rows = 0;
-    for (const GraphSeries& s : list) {
-        if (!s.visible)
-            continue;
-        widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(s.name)));
-        ++rows;
-    }
-    if (rows == 0)
-        return {};
-    const int width = sp + row + widest + sp;
-    const int height = sp + rows * (row + sp);
-    const RectI box = LegendRect(position, rect_, width, height, state_.legendMargin);
+    const int widest = box.w - 2 * sp - row;
     {
         const Crisp crisp(p);
         p.setPen(QPen(Qt::black, 1.0));
@@ -333,18 +322,15 @@ RectI CTimeSeries::DrawLegend(QPainter& p, const std::vector<GraphSeries>& list,
     return box;
 }
 
-RectI CTimeSeries::DrawLevelLegend(QPainter& p, const GraphSeries& s, int position) {
+RectI CTimeSeries::DrawLevelLegend(QPainter& p, const GraphSeries& s, const RectI& box) {
     const QFontMetrics fm(font_);
     const QString units = QString::fromStdString(s.units);
     const QString warn = QString::asprintf("%.1f", s.warningLevel);
     const QString alert = QString::asprintf("%.1f", s.alertLevel);
     const QString lines[4] = {QString::fromStdString(s.name), "< " + warn + units,
                               warn + " to " + alert + units, "> " + alert + units};
-    int widest = 0;
-    for (const QString& t : lines)
-        widest = std::max(widest, fm.horizontalAdvance(t));
+    const int widest = box.w - 19;
     const int row = fm.height();
-    const RectI box = LegendRect(position, rect_, widest + 19, 4 * row + 9, state_.legendMargin);
     {
         const Crisp crisp(p);
         p.setPen(QPen(Qt::black, 1.0));

@@ -25,7 +25,7 @@ class CTimeSeries {
     // The legend box of a list at a position (empty for none), as DrawLegend draws it.
     RectI LegendBox(const std::vector<GraphSeries>& list, int position) const;
     RectI DrawLegend(QPainter& p, const std::vector<GraphSeries>& list, int position);
-    RectI DrawLevelLegend(QPainter& p, const GraphSeries& s, int position);
+    RectI DrawLevelLegend(QPainter& p, const GraphSeries& s, const RectI& box);
 
     PlotState& state_;
     QFont font_ = GraphFont();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -53,6 +54,55 @@ QLabel* BigValue(QWidget* parent) {
     return label;
 }
 
+// The findings beside the results, a few lines high at most: a longer list scrolls rather than
+// push the page, and with it the tab bar and the panel's buttons, past a small screen.
+class FindingsArea : public QScrollArea {
+  public:
+    FindingsArea(QLabel* label, int lines, QWidget* parent)
+        : QScrollArea(parent),
+          max_height_(label->fontMetrics().lineSpacing() * lines + 2 * kParagraphGap) {
+        setWidget(label);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        label->setAutoFillBackground(false);
+        setMaximumHeight(max_height_);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return std::min(widget()->heightForWidth(width), max_height_);
+    }
+    QSize sizeHint() const override {
+        const int width = widget()->sizeHint().width();
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override {
+        return {0, std::min(widget()->fontMetrics().lineSpacing(), max_height_)};
+    }
+    static constexpr int kParagraphGap = 4;  // below each finding
+
+  private:
+    int max_height_;
+};
+
+QString FindingsHtml(const std::vector<PanelFinding>& findings, std::size_t count) {
+    QString html;
+    for (std::size_t i = 0; i < count && i < findings.size(); ++i) {
+        const PanelFinding& f = findings[i];
+        html += QStringLiteral("<p style=\"margin:0 0 %1px 0; color:%2;%3\">%4</p>")
+                    .arg(FindingsArea::kParagraphGap)
+                    .arg(f.alert ? QStringLiteral("#c80000") : QStringLiteral("#a05000"),
+                         f.alert ? QStringLiteral(" font-weight:bold;") : QString(),
+                         Q(f.text).toHtmlEscaped());
+    }
+    return html;
+}
+
 }  // namespace
 
 StationPanelWidget::Input StationPanelWidget::AddInput(QGridLayout* grid, int row, int decimals) {
@@ -86,6 +136,7 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
       voltage_(new QLabel(this)),
       refused_(new QLabel(this)),
       findings_(new QLabel(this)),
+      more_findings_(new QLabel(this)),
       results_(new QGroupBox(this)),
       clock_(new ProgressClockWidget(this)),
       schematic_(new DepthSchematicWidget(this)),
@@ -194,9 +245,13 @@ StationPanelWidget::StationPanelWidget(Application& app, CommandRunner& runner, 
     findings_->setTextFormat(Qt::RichText);
     findings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     findings_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    findings_area_ = new FindingsArea(findings_, 7, this);
+    more_findings_->setObjectName(QStringLiteral("StationMoreFindings"));
+    more_findings_->setWordWrap(true);
     auto* right = new QVBoxLayout;
     right->addWidget(results_);
-    right->addWidget(findings_);
+    right->addWidget(findings_area_);
+    right->addWidget(more_findings_);
     right->addWidget(clock_, 0, Qt::AlignHCenter);
     right->addStretch(1);
     columns->addLayout(right, 3);
@@ -356,15 +411,14 @@ void StationPanelWidget::ShowView() {
     voltage_->setText(Q(v.voltage));
     refused_->setText(Q(v.refused));
     refused_->setVisible(!v.refused.empty());
-    QString findings;
-    for (const PanelFinding& f : v.findings) {
-        findings += QStringLiteral("<p style=\"margin:0 0 4px 0; color:%1;%2\">%3</p>")
-                        .arg(f.alert ? QStringLiteral("#c80000") : QStringLiteral("#a05000"),
-                             f.alert ? QStringLiteral(" font-weight:bold;") : QString(),
-                             Q(f.text).toHtmlEscaped());
-    }
-    findings_->setText(findings);
-    findings_->setVisible(!v.findings.empty());
+    findings_->setText(FindingsHtml(v.findings, v.findingsListed));
+    // Every finding in the tip, also those the panel has no room to list.
+    const QString all = FindingsHtml(v.findings, v.findings.size());
+    for (QWidget* w : {static_cast<QWidget*>(findings_), static_cast<QWidget*>(more_findings_)})
+        w->setToolTip(all);
+    findings_area_->setVisible(!v.findings.empty());
+    more_findings_->setText(Q(v.moreFindings));
+    more_findings_->setVisible(!v.moreFindings.empty());
     clock_->setVisible(v.stopVisible);
     profiles_->setVisible(v.profileGraphsVisible);
     help_->setVisible(app_.ShowHelp() && !v.profileGraphsVisible);

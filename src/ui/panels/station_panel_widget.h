@@ -87,6 +87,8 @@ class StationPanelWidget : public QWidget {
     QLabel* voltage_;
     QLabel* refused_;
     QLabel* findings_;
+    QLabel* more_findings_;
+    QWidget* findings_area_ = nullptr;
     QWidget* results_;
     ProgressClockWidget* clock_;
     DepthSchematicWidget* schematic_;
