@@ -21,6 +21,17 @@ TEST(MainWindow, StartsOnTheStartPageWithThePlainTitle) {
     EXPECT_TRUE(f.window->Html().Address().endsWith("/Views/Start.htm"));
 }
 
+// A site or file name with markup in it is shown as typed, never rendered.
+TEST(MainWindow, MessageBoxesShowMarkupAsText) {
+    WindowFixture f;
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    f.qt_ui.MessageBox("Unable to open file: <b>x</b><img src=a>.tds", "Tarvik", MessageButtons::Ok,
+                       MessageIcon::Error);
+    ASSERT_TRUE(answer.seen);
+    EXPECT_TRUE(answer.plainText);
+    EXPECT_EQ(answer.text, "Unable to open file: <b>x</b><img src=a>.tds");
+}
+
 TEST(MainWindow, AnOpenedFileNamesTheTitleAndTheFifthTabShowsTheDataPage) {
     WindowFixture f;
     const auto path = CopyOfSmallMeasurement();

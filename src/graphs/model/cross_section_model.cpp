@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "components/missing_value.h"
+#include "components/text_format.h"
 #include "export/discharge_share.h"
 #include "export/station_values.h"
 #include "fields/column_range.h"
@@ -257,12 +258,10 @@ std::string CrossSectionModel::TipText(int i) const {
         std::string title = line.title;
         if (title.size() < 20)
             title.resize(20, ' ');
-        char format[16];
-        std::snprintf(format, sizeof format, "%%.%df", line.precision);
-        char value[64] = "-";  // a missing value, as the command-line tool prints it
         const double v = line.values[static_cast<std::size_t>(i)];
-        if (!std::isnan(v))
-            std::snprintf(value, sizeof value, format, v);
+        // A missing value prints as the command-line tool prints it; the shared formatter keeps
+        // a value that rounds to zero from showing "-0.00".
+        const std::string value = std::isnan(v) ? "-" : Format(Format("%%.%df", line.precision), v);
         if (!text.empty())
             text += "\r\n";
         text += title + " = " + value + " " + line.unit;

@@ -78,6 +78,8 @@ MessageAnswer QtUserInterface::MessageBox(const std::string& text, const std::st
     }
     QMessageBox box(Owner());
     box.setWindowTitle(QString::fromStdString(caption));
+    // Messages quote file, site and station names as typed: markup in them is text.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(text));
     switch (icon) {
         case MessageIcon::Information:

@@ -79,6 +79,7 @@ class MessageBoxAnswer : public QObject {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 text = box->text().toStdString();
                 caption = box->windowTitle().toStdString();
+                plainText = box->textFormat() == Qt::PlainText;
                 seen = true;
                 timer_.stop();
                 box->done(button_);
@@ -89,6 +90,7 @@ class MessageBoxAnswer : public QObject {
         timer_.start();
     }
     bool seen = false;
+    bool plainText = false;
     std::string text;
     std::string caption;
 
