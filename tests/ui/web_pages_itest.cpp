@@ -276,6 +276,20 @@ TEST_F(WebWindow, EnterWithNothingFocusedOnStartConnects) {
     EXPECT_TRUE(window_->isVisible());
 }
 
+// A crew at the keyboard: the access keys printed on the Start page's buttons work before the
+// page has the focus (at start nothing has it).
+TEST_F(WebWindow, TheStartPagesAccessKeysWorkBeforeThePageHasTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    window_->activateWindow();
+    window_->Tabs().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Tabs().hasFocus(); }, kLimitMs));
+    std::vector<Message> seen;
+    ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
+    QTest::keyClick(&window_->Tabs(), Qt::Key_P, Qt::AltModifier);  // "Program settings..."
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, kLimitMs));
+    EXPECT_TRUE(seen[0].text.contains("(112)")) << seen[0].text.toStdString();
+}
+
 TEST_F(WebWindow, EscapeOnStartEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(KeyInPage(Qt::Key_Escape));

@@ -346,6 +346,17 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
         tabs_->setFocus(Qt::TabFocusReason);
         return true;
     }
+    if (k >= Qt::Key_A && k <= Qt::Key_Z && key->modifiers() == Qt::AltModifier &&
+        VisiblePage() == html_) {
+        // Until a web page has the keyboard focus (at start nothing has it) its access keys
+        // would go nowhere; the page's own script takes them once it has the focus.
+        const auto* widget = qobject_cast<QWidget*>(target);
+        if (widget == nullptr ||
+            (!html_->View().isAncestorOf(widget) && !menu_->isAncestorOf(widget))) {
+            html_->PressAccessKey(static_cast<char>('a' + (k - Qt::Key_A)));
+            return true;
+        }
+    }
     if (!enter && !escape)
         return false;
     if (key->modifiers() & ~(Qt::KeypadModifier))

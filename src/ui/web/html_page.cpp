@@ -82,6 +82,15 @@ void HtmlPage::Enter() {
         runner_.Run(command);
 }
 
+void HtmlPage::PressAccessKey(char letter) {
+    if (letter < 'a' || letter > 'z')
+        return;
+    page_->runJavaScript(
+        QStringLiteral("(function (k) { var el = document.querySelector('[accesskey=\"' + k + "
+                       "'\"]'); if (el && !el.disabled) el.click(); })('%1');")
+            .arg(QChar(letter)));
+}
+
 void HtmlPage::FocusDefault() {
     view_->setFocus(Qt::OtherFocusReason);
 }

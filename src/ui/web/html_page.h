@@ -33,6 +33,9 @@ class HtmlPage : public Page {
     void Enter() override;
     void Escape() override;
     void FocusDefault() override;
+    // Presses the page's enabled control whose access key is `letter` (a-z), as Alt+letter does
+    // in the page once it has the keyboard focus.
+    void PressAccessKey(char letter);
     QWebEngineView& View() { return *view_; }
     LocalWebPage& WebPage() { return *page_; }
     // The context of the page shown; none before the first page.
