@@ -262,6 +262,10 @@ void Application::ConfirmUnappliedEdits() {
         Data().ReprocessAll();
         DoSaveFile();
     }
+    ConfirmUnappliedStationEdits();
+}
+
+void Application::ConfirmUnappliedStationEdits() {
     if (!station_panel_.HasUnappliedEdits())
         return;
     const std::string text =
@@ -497,10 +501,13 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::NextStation:
+            // Another station's inputs replace the panel's: what was typed is asked about first.
+            ConfirmUnappliedStationEdits();
             workflow.MoveSelection(+1);
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::PreviousStation:
+            ConfirmUnappliedStationEdits();
             workflow.MoveSelection(-1);
             ret = Variant(std::int16_t{1});
             break;

@@ -141,6 +141,8 @@ class Application : public ICommandHandler, public IWindowHost {
     // Before something drops what was typed into the information or the station panel and not
     // applied: asks whether to save it.
     void ConfirmUnappliedEdits() override;
+    // The station panel's part of it, before another station's inputs replace the panel's.
+    void ConfirmUnappliedStationEdits();
     const std::shared_ptr<IStatusIndicator>& StatusIndicator() const { return indicator_; }
 
   private:

@@ -35,6 +35,31 @@ class NothingDropped : public test::InMemoryWorkflowTest {
         "Do you want to save the changes you typed for this location?";
 };
 
+TEST_F(NothingDropped, TypedStationInputsAreAskedAboutBeforeAnotherStationIsShown) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0, 10.0}));
+    const std::string file = Recording();
+    ASSERT_TRUE(app_.ExecuteWithResult("Disconnect").result);
+
+    // Yes: saved before the previous station is shown.
+    ASSERT_NO_FATAL_FAILURE(TypeDepthInto(file, 0.77));
+    ui_.messages.clear();
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    app_.Execute("PreviousStation");
+    EXPECT_TRUE(Asked(kTypedQuestion));
+    EXPECT_FALSE(app_.StationPanel().HasUnappliedEdits());
+    EXPECT_TRUE(HasDepth(Reopen(file), 0.77));
+
+    // No: let go, and the next station is shown all the same.
+    app_.StationPanel().Inputs().userWaterDepth = 0.55;
+    app_.StationPanel().InputChanged();
+    ASSERT_TRUE(app_.StationPanel().HasUnappliedEdits());
+    ui_.messages.clear();
+    ui_.QueueAnswer(MessageAnswer::No);
+    app_.Execute("NextStation");
+    EXPECT_TRUE(Asked(kTypedQuestion));
+    EXPECT_FALSE(HasDepth(Reopen(file), 0.55));
+}
+
 TEST_F(NothingDropped, AFileThatCannotBeOpenedLeavesTheRecordingAndItsLink) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
     const std::string recording = Recording();
