@@ -305,6 +305,9 @@ TEST(GraphSeriesBuild, WarningLevelsComeFromTheFieldSettings) {
     EXPECT_TRUE(g.warnings);
     EXPECT_EQ(g.warningLevel, 5.0);
     EXPECT_EQ(g.alertLevel, 10.0);
+    // The levels show on the dots (a line has one colour), dots asked for or not.
+    EXPECT_FALSE(g.drawDots);
+    EXPECT_TRUE(DrawsDots(g));
 }
 
 TEST(GraphEvents, ReloadOnlyForTheEventsThatConcernTheGraph) {

@@ -91,7 +91,9 @@ bool SeriesDrawable(const GraphSeries& s) {
 }
 
 bool DrawsDots(const GraphSeries& s) {
-    if (s.drawDots)
+    // A series drawn by levels shows them on its dots: its line alone is one colour, which
+    // would read as the lowest level whatever the stations carry.
+    if (s.drawDots || s.warnings)
         return true;
     const int n = std::min<int>(s.count, static_cast<int>(std::min(s.x->Count(), s.y->Count())));
     int valid = 0;

@@ -47,8 +47,8 @@ int YAxisPixel(const AxisState& axis, RectI rect, double v);
 bool PointValid(const GraphSeries& s, int i);
 // The series has something to draw at all.
 bool SeriesDrawable(const GraphSeries& s);
-// Dots at the valid points: asked for, or the only way to show a series with one valid point
-// (a line needs two).
+// Dots at the valid points: asked for, a series drawn by levels (the dots carry them), or the
+// only way to show a series with one valid point (a line needs two).
 bool DrawsDots(const GraphSeries& s);
 int DotSize(float penWidth);
 Argb LevelColor(const GraphSeries& s, double shownY);
