@@ -20,54 +20,11 @@
 #include "ui/pages/results_page.h"
 #include "ui/panels/information_panel_widget.h"
 #include "ui/panels/station_panel_widget.h"
+#include "ui/support/crew.h"
 #include "ui/support/window_fixture.h"
 
 namespace tarvik::test {
 namespace {
-
-// The crew at the keyboard: presses Enter on every dialog and message box (so a box's default
-// button is what answers), except where a test queued a button for the next box. Every box's
-// text, caption and default button are kept.
-class Crew : public QObject {
-  public:
-    struct Box {
-        std::string text, caption;
-        QMessageBox::StandardButton defaultButton;
-    };
-    Crew() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr)
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                QPushButton* def = box->defaultButton();
-                boxes.push_back({box->text().toStdString(), box->windowTitle().toStdString(),
-                                 def ? box->standardButton(def) : QMessageBox::NoButton});
-                if (!answers_.empty()) {
-                    const auto answer = answers_.front();
-                    answers_.pop_front();
-                    box->done(answer);
-                    return;
-                }
-            }
-            QTest::keyClick(modal, Qt::Key_Return);
-        });
-        timer_.start();
-    }
-    void Answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
-    const Box* Last(const std::string& caption) const {
-        for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
-            if (it->caption == caption)
-                return &*it;
-        return nullptr;
-    }
-    std::vector<Box> boxes;
-
-  private:
-    std::deque<QMessageBox::StandardButton> answers_;
-    QTimer timer_;
-};
 
 struct QualityWalk : WindowFixture {
     QualityWalk() {
