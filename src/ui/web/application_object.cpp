@@ -7,23 +7,9 @@
 
 namespace tarvik::ui {
 
-namespace {
-
-QVariant ToQVariant(const Variant& v) {
-    if (v.IsEmpty())
-        return {};
-    if (v.IsText())
-        return QString::fromStdString(v.ToText());
-    if (v.Type() == VarType::Bool)
-        return v.ToBool();
-    return v.ToDouble();
-}
-
-}  // namespace
-
 QVariantMap CommandRunToMap(const CommandRun& run) {
     return {{QStringLiteral("ok"), run.result},
-            {QStringLiteral("value"), ToQVariant(run.value)},
+            {QStringLiteral("value"), ToScriptValue(run.value)},
             {QStringLiteral("status"), QString::fromLatin1(CommandStatusName(run.status))},
             {QStringLiteral("message"), QString::fromStdString(run.message)}};
 }

@@ -2,9 +2,7 @@
 
 namespace tarvik::ui {
 
-namespace {
-
-QVariant ToScript(const Variant& v) {
+QVariant ToScriptValue(const Variant& v) {
     if (v.IsEmpty())
         return {};
     if (v.IsText())
@@ -13,6 +11,8 @@ QVariant ToScript(const Variant& v) {
         return v.ToBool();
     return v.ToDouble();
 }
+
+namespace {
 
 // A script's value stored in the type the item had (a page edits settings, it does not retype
 // them); a new item takes the script's own type.
@@ -79,7 +79,7 @@ QVariant SettingsObject::Item(const QVariant& index) const {
     const int position = Position(index);
     if (position < 0 || node_->IsNode(position))
         return {};
-    return ToScript(node_->Items()[static_cast<std::size_t>(position)].value);
+    return ToScriptValue(node_->Items()[static_cast<std::size_t>(position)].value);
 }
 
 QObject* SettingsObject::At(const QVariant& index) {

@@ -12,6 +12,9 @@
 
 namespace tarvik::ui {
 
+// A stored value as a page script sees it: text, a boolean, a number, or nothing.
+QVariant ToScriptValue(const Variant& v);
+
 class SettingsObject : public QObject {
     Q_OBJECT
   public:
