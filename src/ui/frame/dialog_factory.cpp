@@ -5,13 +5,17 @@
 #include "app/application.h"
 #include "app/dialogs/dialog_ids.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/dialogs/data_collection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
+#include "ui/dialogs/system_settings_dialog.h"
 
 namespace tarvik::ui {
 
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
+    registry.Add(kDialogDataCollection, RunDataCollectionDialog);
 }
 
 void ConfigureConnectionDialogs(Application& app) {
