@@ -7,6 +7,7 @@
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/data_collection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 #include "ui/dialogs/system_settings_dialog.h"
 
@@ -14,6 +15,7 @@ namespace tarvik::ui {
 
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
     registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
     registry.Add(kDialogDataCollection, RunDataCollectionDialog);
 }
