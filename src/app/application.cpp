@@ -447,7 +447,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             NotifyViews(kEventAllSettings);
             break;
         case CommandId::ShowAzimuthDialog:
-            RunCommandDialog(kDialogAzimuth);
+            result = DoAzimuthDialog(ret);
             break;
         case CommandId::VelocityReferenceSystem:
             DoVelocityReference(0);
@@ -794,6 +794,8 @@ DialogContext Application::DialogContextFor(int id) {
     context.programSettings = settings_;
     context.unitSystem = System().UnitSystem();
     context.helpFolder = folders_.help;
+    context.link = communicator_.Link();
+    context.ui = &ui_;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
             CommitProcessingSettings(draft, Data(), *this);
@@ -807,6 +809,21 @@ bool Application::RunCommandDialog(int id) {
     if (result == DialogResult::Unavailable)
         FailCommand(DialogUnavailableText(id), true);
     return result == DialogResult::Ok;
+}
+
+bool Application::DoAzimuthDialog(Variant& value) {
+    const DialogContext context = DialogContextFor(kDialogAzimuth);
+    const DialogResult result = ui_.RunDialog(kDialogAzimuth, context);
+    if (result == DialogResult::Unavailable) {
+        FailCommand(DialogUnavailableText(kDialogAzimuth), true);
+        return false;
+    }
+    // Closed before any heading came: the azimuth field keeps what it holds.
+    if (context.outcome.value.IsNumeric()) {
+        information_.TakeAzimuth(context.outcome.value.ToDouble());
+        value = context.outcome.value;
+    }
+    return true;
 }
 
 bool Application::RunOperatorDialog(int id, int field, int table) {

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/dialogs/dialog_ids.h"
+#include "ui/dialogs/azimuth_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
@@ -12,6 +13,7 @@ namespace tarvik::ui {
 
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogAzimuth, RunAzimuthDialog);
 }
 
 void ConfigureConnectionDialogs(Application& app) {
