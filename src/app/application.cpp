@@ -489,7 +489,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
-            DoSetSystemTime();
+            result = DoSetSystemTime();
             break;
         case CommandId::AdminMode:
             Data().SetAdminMode(Data().AdminMode() == 0 ? 1 : 0);
@@ -866,10 +866,10 @@ void Application::DoQuickStartGuide() {
     }
 }
 
-void Application::DoSetSystemTime() {
+bool Application::DoSetSystemTime() {
     if (window_.CurrentTab() != 1) {
         FailCommand(kOnlyOnTheSystemSettingsTab, false);
-        return;
+        return false;
     }
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -877,12 +877,14 @@ void Application::DoSetSystemTime() {
     const std::string lines = Format("Date %d/%02d/%02d\rTime %d:%02d:%02d", t.tm_year + 1900,
                                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     ILink* link = communicator_.Link();
-    if (link != nullptr && link->Port() != nullptr && link->SendLines(lines)) {
+    const bool set = link != nullptr && link->Port() != nullptr && link->SendLines(lines);
+    if (set) {
         ui_.MessageBox("System time set to computer time.", "System updated");
     } else {
         ui_.MessageBox("Unable set system time.", "Error communicating with system");
     }
     window_.ShowHtmlPage("");
+    return set;
 }
 
 void Application::DoShowAllSettings() {

@@ -1,5 +1,6 @@
-// The compass dialogs in the real window against the simulator on a pseudo-terminal: the
-// information panel's Get Azimuth samples the compass, and the mean reaches the azimuth box.
+// The instrument tools in the real window against the simulator on a pseudo-terminal: the
+// information panel's Get Azimuth samples the compass, and the mean reaches the azimuth box;
+// setting the instrument's clock tells the crew and shows the page again.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "ui/dialogs/model_dialog.h"
 #include "ui/support/crew.h"
 #include "ui/support/window_fixture.h"
+#include "ui/web/html_page.h"
 
 namespace tarvik::test {
 namespace {
@@ -44,7 +46,7 @@ void Screenshot(QWidget* widget, const char* name) {
 
 struct CompassWindow : WindowFixture {
     // Connected to the simulator, a measurement started: the information panel (stage 0).
-    void Connect(const std::string& device) {
+    void Connect(const std::string& device, bool start = true) {
         app->Settings()
             ->CreateNode("Communications")
             ->CreateNode("ORV")
@@ -55,6 +57,8 @@ struct CompassWindow : WindowFixture {
             runner->Run("Connect");
         }
         ASSERT_TRUE(app->IsConnected());
+        if (!start)
+            return;
         runner->Run("StartMeasurement");
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->Window().Stage() == 0; }, 5000));
     }
@@ -109,6 +113,30 @@ TEST(CompassWindow, GetAzimuthAveragesHeadingsAcrossNorthIntoTheAzimuthBox) {
     EXPECT_LT(shown, 3.1);
     EXPECT_EQ(box->text().toStdString(), w.app->Information().Values().azimuth);
     Screenshot(w.window.get(), "azimuth_in_panel");
+}
+
+TEST(CompassWindow, SetSystemTimeTellsTheCrewShowsThePageAgainAndSetsTheClock) {
+    SimProcess sim({"--speed", "50"});
+    ASSERT_TRUE(sim.Started());
+    CompassWindow w;
+    w.window->resize(1366, 768);
+    ASSERT_NO_FATAL_FAILURE(w.Connect(sim.Device(), false));
+    ASSERT_EQ(w.app->Window().CurrentTab(), 1);
+    ASSERT_TRUE(w.app->Communicator().Link()->SendLines("Date 2001/02/03\rTime 04:05:06"));
+    ASSERT_EQ(sim.Control("clock"), "OK clock=2001/02/03 04:05:06");
+    int loads = 0;
+    QObject::connect(&w.window->Html(), &ui::HtmlPage::loadFinished, [&](bool) { ++loads; });
+    (void)QTest::qWaitFor([&] { return loads > 0; }, 5000);  // the page the connect showed
+    loads = 0;
+
+    Crew crew;
+    const CommandRun run = w.runner->Run("SetSystemTime");
+    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
+    ASSERT_NE(crew.Last("System updated"), nullptr);
+    EXPECT_EQ(crew.Last("System updated")->text, "System time set to computer time.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loads > 0; }, 10000));
+    EXPECT_EQ(sim.Control("clock").rfind("OK clock=20", 0), 0u);
+    EXPECT_NE(sim.Control("clock"), "OK clock=2001/02/03 04:05:06");
 }
 
 }  // namespace
