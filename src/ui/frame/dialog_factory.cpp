@@ -7,6 +7,7 @@
 #include "ui/dialogs/azimuth_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 
 namespace tarvik::ui {
@@ -14,6 +15,7 @@ namespace tarvik::ui {
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
+    registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
 }
 
 void ConfigureConnectionDialogs(Application& app) {
