@@ -41,14 +41,11 @@ class ModelDialog : public QDialog {
     // values through the model; a problem keeps the dialog open with its tip.
     void SetLoad(std::function<void()> load) { load_ = std::move(load); }
     void SetSave(std::function<SaveResult()> save) { save_ = std::move(save); }
-<<<<<<< HEAD
     // Close, Escape and the window's close ask this first: none keeps the dialog open, true or
     // false ends it as OK or Cancel.
     void SetClose(std::function<std::optional<bool>()> close) { close_ = std::move(close); }
-=======
     // After each edit by the operator, with the values read (the enabling rules follow it).
     void SetEdited(std::function<void()> edited) { edited_ = std::move(edited); }
->>>>>>> main
 
     // Loads, then runs modally over the owner; true on OK. An Apply made is told in the
     // context's outcome (its commit stands after Cancel).
@@ -91,11 +88,8 @@ class ModelDialog : public QDialog {
     TipWindow* tip_;
     std::function<void()> load_;
     std::function<SaveResult()> save_;
-<<<<<<< HEAD
     std::function<std::optional<bool>()> close_;
-=======
     std::function<void()> edited_;
->>>>>>> main
     bool applied_ = false;
 };
 
