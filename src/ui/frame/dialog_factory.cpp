@@ -7,6 +7,7 @@
 #include "ui/dialogs/azimuth_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 #include "ui/dialogs/sound_speed_dialog.h"
@@ -18,6 +19,7 @@ void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
+    registry.Add(kDialogExport, RunExportDialog);
 }
 
 void ConfigureConnectionDialogs(Application& app) {
