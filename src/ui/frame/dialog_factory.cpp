@@ -6,11 +6,13 @@
 #include "app/dialogs/dialog_ids.h"
 #include "ui/dialogs/azimuth_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/dialogs/data_collection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
 #include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 #include "ui/dialogs/sound_speed_dialog.h"
+#include "ui/dialogs/system_settings_dialog.h"
 
 namespace tarvik::ui {
 
@@ -20,6 +22,8 @@ void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
     registry.Add(kDialogExport, RunExportDialog);
+    registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
+    registry.Add(kDialogDataCollection, RunDataCollectionDialog);
 }
 
 void ConfigureConnectionDialogs(Application& app) {
