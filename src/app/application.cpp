@@ -449,7 +449,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             NotifyViews(kEventAllSettings);
             break;
         case CommandId::ShowAzimuthDialog:
-            RunCommandDialog(kDialogAzimuth);
+            result = DoAzimuthDialog(ret);
             break;
         case CommandId::VelocityReferenceSystem:
             DoVelocityReference(0);
@@ -491,7 +491,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
-            DoSetSystemTime();
+            result = DoSetSystemTime();
             break;
         case CommandId::AdminMode:
             Data().SetAdminMode(Data().AdminMode() == 0 ? 1 : 0);
@@ -796,6 +796,8 @@ DialogContext Application::DialogContextFor(int id) {
     context.programSettings = settings_;
     context.unitSystem = System().UnitSystem();
     context.helpFolder = folders_.help;
+    context.link = communicator_.Link();
+    context.ui = &ui_;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
             CommitProcessingSettings(draft, Data(), *this);
@@ -809,6 +811,21 @@ bool Application::RunCommandDialog(int id) {
     if (result == DialogResult::Unavailable)
         FailCommand(DialogUnavailableText(id), true);
     return result == DialogResult::Ok;
+}
+
+bool Application::DoAzimuthDialog(Variant& value) {
+    const DialogContext context = DialogContextFor(kDialogAzimuth);
+    const DialogResult result = ui_.RunDialog(kDialogAzimuth, context);
+    if (result == DialogResult::Unavailable) {
+        FailCommand(DialogUnavailableText(kDialogAzimuth), true);
+        return false;
+    }
+    // Closed before any heading came: the azimuth field keeps what it holds.
+    if (context.outcome.value.IsNumeric()) {
+        information_.TakeAzimuth(context.outcome.value.ToDouble());
+        value = context.outcome.value;
+    }
+    return true;
 }
 
 bool Application::RunOperatorDialog(int id, int field, int table) {
@@ -859,10 +876,10 @@ void Application::DoQuickStartGuide() {
     }
 }
 
-void Application::DoSetSystemTime() {
+bool Application::DoSetSystemTime() {
     if (window_.CurrentTab() != 1) {
         FailCommand(kOnlyOnTheSystemSettingsTab, false);
-        return;
+        return false;
     }
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -870,12 +887,14 @@ void Application::DoSetSystemTime() {
     const std::string lines = Format("Date %d/%02d/%02d\rTime %d:%02d:%02d", t.tm_year + 1900,
                                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     ILink* link = communicator_.Link();
-    if (link != nullptr && link->Port() != nullptr && link->SendLines(lines)) {
+    const bool set = link != nullptr && link->Port() != nullptr && link->SendLines(lines);
+    if (set) {
         ui_.MessageBox("System time set to computer time.", "System updated");
     } else {
         ui_.MessageBox("Unable set system time.", "Error communicating with system");
     }
     window_.ShowHtmlPage("");
+    return set;
 }
 
 void Application::DoShowAllSettings() {
