@@ -26,6 +26,9 @@ namespace tarvik {
 namespace {
 
 // The setup commands act on the tab of the instrument's settings only.
+constexpr const char* kNoGpsVelocityReference =
+    "The GPS velocity reference is not available yet in this version: the velocities stay "
+    "referenced to the system or to the bottom track.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
 
@@ -776,6 +779,11 @@ void Application::DoApplicationSettings() {
 }
 
 void Application::DoVelocityReference(std::uint8_t reference) {
+    // No processing takes its velocities from the GPS yet: stored, it would read as the system's.
+    if (reference == 2) {
+        FailCommand(kNoGpsVelocityReference, true);
+        return;
+    }
     System().SetVelocityReference(reference);
     CommitProcessingChange(Data(), *this);
 }
