@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/dialogs/dialog_ids.h"
 #include "ui/dialogs/azimuth_dialog.h"
+#include "ui/dialogs/compass_check_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
 #include "ui/dialogs/extrapolation_dialog.h"
@@ -15,6 +16,7 @@ namespace tarvik::ui {
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
+    registry.Add(kDialogCompassCalibration, RunCompassCheckDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
 }
 
