@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/communicator_session_link.h"
 #include "app/dialogs/dialog_context.h"
+#include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
 #include "app/native_commands.h"
@@ -25,6 +26,9 @@ namespace tarvik {
 namespace {
 
 // The setup commands act on the tab of the instrument's settings only.
+constexpr const char* kNoGpsVelocityReference =
+    "The GPS velocity reference is not available yet in this version: the velocities stay "
+    "referenced to the system or to the bottom track.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
 
@@ -759,7 +763,10 @@ void Application::DoSetupDialog(int dialog) {
         FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
     }
-    if (RunCommandDialog(dialog) && !communicator_.WriteSetup(ui_.MainWindow())) {
+    // A read-only dialog (collection running, a stored measurement) changed nothing, and a
+    // write would end the collection: OK then only closes it.
+    const bool readOnly = SetupReadOnly(System()) || communicator_.Collecting();
+    if (RunCommandDialog(dialog) && !readOnly && !communicator_.WriteSetup(ui_.MainWindow())) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");
@@ -774,6 +781,11 @@ void Application::DoApplicationSettings() {
 }
 
 void Application::DoVelocityReference(std::uint8_t reference) {
+    // No processing takes its velocities from the GPS yet: stored, it would read as the system's.
+    if (reference == 2) {
+        FailCommand(kNoGpsVelocityReference, true);
+        return;
+    }
     System().SetVelocityReference(reference);
     CommitProcessingChange(Data(), *this);
 }
@@ -794,6 +806,7 @@ DialogContext Application::DialogContextFor(int id) {
     context.programSettings = settings_;
     context.unitSystem = System().UnitSystem();
     context.helpFolder = folders_.help;
+    context.outputFolder = OutputFolder();
     context.link = communicator_.Link();
     context.ui = &ui_;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
