@@ -9,6 +9,7 @@
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/data_collection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 #include "ui/dialogs/sound_speed_dialog.h"
@@ -22,6 +23,7 @@ void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
     registry.Add(kDialogCompassCalibration, RunCompassCheckDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
+    registry.Add(kDialogExport, RunExportDialog);
     registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
     registry.Add(kDialogDataCollection, RunDataCollectionDialog);
 }
