@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ class Simulator {
         std::string out;
     };
 
+    // "silent on|off": while on, the instrument hears nothing (a switched-off or unplugged
+    // instrument on a live port); nullopt for another command.
+    std::optional<std::string> SilenceControl(const std::string& command,
+                                              const std::vector<std::string>& args);
     void ReadLine(std::chrono::steady_clock::time_point now);
     void FlushLine();
     void AcceptClient();
@@ -79,6 +84,7 @@ class Simulator {
     std::chrono::steady_clock::time_point stall_until_{};
     bool stop_ = false;
     bool hang_up_ = false;
+    bool silent_ = false;
 };
 
 }  // namespace orvsim
