@@ -398,8 +398,8 @@ struct DeafLine {
 
 TEST(OrvCommunicator, AStepCancelledWhileItsAnswerIsLostEndsWithNoMessage) {
     struct Case {
-        std::string lost;    // the answer that never arrives
-        std::string at;      // the step the operator cancels at ("" never)
+        std::string lost;     // the answer that never arrives
+        std::string at;       // the step the operator cancels at ("" never)
         std::string message;  // how the message begins; "" none at all
     };
     const std::vector<Case> cases = {
