@@ -6,12 +6,14 @@
 #include "app/dialogs/dialog_ids.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 
 namespace tarvik::ui {
 
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
 }
 
 void ConfigureConnectionDialogs(Application& app) {
