@@ -105,14 +105,25 @@ void StatusIndicatorWindow::Show() {
     }
     dialog_->SetText(QString::fromStdString(text_));
     dialog_->Reset();
+    // An activation handed back at the last Hide may not have arrived yet: keep that window.
+    if (QWidget* active = QApplication::activeWindow();
+        active != nullptr && active != dialog_.get())
+        return_to_ = active;
     dialog_->show();
     dialog_->raise();
     dialog_->activateWindow();
 }
 
 void StatusIndicatorWindow::Hide() {
-    if (dialog_)
-        dialog_->hide();
+    if (!dialog_ || !dialog_->isVisible())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    dialog_->hide();
+    // The keys go back where they went before (the input the crew was typing in), also where
+    // no window manager hands the activation on.
+    QWidget* back = return_to_ ? return_to_.data() : Owner() ? Owner()->window() : nullptr;
+    if ((active == nullptr || active == dialog_.get()) && back != nullptr)
+        back->activateWindow();
 }
 
 void StatusIndicatorWindow::SetText(const std::string& text) {

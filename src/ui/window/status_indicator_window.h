@@ -47,6 +47,7 @@ class StatusIndicatorWindow : public IStatusIndicator {
 
     QPointer<QWidget> owner_;
     QPointer<QWidget> default_owner_;
+    QPointer<QWidget> return_to_;  // the window active before it showed
     std::unique_ptr<StatusIndicatorDialog> dialog_;
     std::string text_;
     int option_a_ = 0;
