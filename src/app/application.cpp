@@ -25,6 +25,9 @@ namespace tarvik {
 namespace {
 
 // The setup commands act on the tab of the instrument's settings only.
+constexpr const char* kNoGpsVelocityReference =
+    "The GPS velocity reference is not available yet in this version: the velocities stay "
+    "referenced to the system or to the bottom track.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
 
@@ -448,7 +451,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             NotifyViews(kEventAllSettings);
             break;
         case CommandId::ShowAzimuthDialog:
-            RunCommandDialog(kDialogAzimuth);
+            result = DoAzimuthDialog(ret);
             break;
         case CommandId::VelocityReferenceSystem:
             DoVelocityReference(0);
@@ -490,7 +493,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
-            DoSetSystemTime();
+            result = DoSetSystemTime();
             break;
         case CommandId::AdminMode:
             Data().SetAdminMode(Data().AdminMode() == 0 ? 1 : 0);
@@ -777,6 +780,11 @@ void Application::DoApplicationSettings() {
 }
 
 void Application::DoVelocityReference(std::uint8_t reference) {
+    // No processing takes its velocities from the GPS yet: stored, it would read as the system's.
+    if (reference == 2) {
+        FailCommand(kNoGpsVelocityReference, true);
+        return;
+    }
     System().SetVelocityReference(reference);
     CommitProcessingChange(Data(), *this);
 }
@@ -797,6 +805,8 @@ DialogContext Application::DialogContextFor(int id) {
     context.programSettings = settings_;
     context.unitSystem = System().UnitSystem();
     context.helpFolder = folders_.help;
+    context.link = communicator_.Link();
+    context.ui = &ui_;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
             CommitProcessingSettings(draft, Data(), *this);
@@ -810,6 +820,21 @@ bool Application::RunCommandDialog(int id) {
     if (result == DialogResult::Unavailable)
         FailCommand(DialogUnavailableText(id), true);
     return result == DialogResult::Ok;
+}
+
+bool Application::DoAzimuthDialog(Variant& value) {
+    const DialogContext context = DialogContextFor(kDialogAzimuth);
+    const DialogResult result = ui_.RunDialog(kDialogAzimuth, context);
+    if (result == DialogResult::Unavailable) {
+        FailCommand(DialogUnavailableText(kDialogAzimuth), true);
+        return false;
+    }
+    // Closed before any heading came: the azimuth field keeps what it holds.
+    if (context.outcome.value.IsNumeric()) {
+        information_.TakeAzimuth(context.outcome.value.ToDouble());
+        value = context.outcome.value;
+    }
+    return true;
 }
 
 bool Application::RunOperatorDialog(int id, int field, int table) {
@@ -852,10 +877,10 @@ void Application::DoQuickStartGuide() {
     }
 }
 
-void Application::DoSetSystemTime() {
+bool Application::DoSetSystemTime() {
     if (window_.CurrentTab() != 1) {
         FailCommand(kOnlyOnTheSystemSettingsTab, false);
-        return;
+        return false;
     }
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -863,12 +888,14 @@ void Application::DoSetSystemTime() {
     const std::string lines = Format("Date %d/%02d/%02d\rTime %d:%02d:%02d", t.tm_year + 1900,
                                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     ILink* link = communicator_.Link();
-    if (link != nullptr && link->Port() != nullptr && link->SendLines(lines)) {
+    const bool set = link != nullptr && link->Port() != nullptr && link->SendLines(lines);
+    if (set) {
         ui_.MessageBox("System time set to computer time.", "System updated");
     } else {
         ui_.MessageBox("Unable set system time.", "Error communicating with system");
     }
     window_.ShowHtmlPage("");
+    return set;
 }
 
 void Application::DoShowAllSettings() {

@@ -111,6 +111,11 @@ void InformationPanelModel::Edited() {
     }
 }
 
+void InformationPanelModel::TakeAzimuth(double degrees) {
+    values_.azimuth = Format("%.2f", degrees);
+    Edited();
+}
+
 bool InformationPanelModel::Apply() {
     // Enter acts only where its button shows: during a measurement the hidden buttons keep the
     // workflow from being moved from here.

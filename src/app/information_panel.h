@@ -51,6 +51,8 @@ class InformationPanelModel {
     void Edited();
     // Values typed (while reviewing) since the last refresh that Apply would store.
     bool HasUnappliedEdits() const { return unapplied_; }
+    // The azimuth the compass gave, into the azimuth box with two decimals (stored by Apply).
+    void TakeAzimuth(double degrees);
     // Stores every value; false (nothing stored) when the buttons are hidden.
     bool Apply();
     // Enter: Apply, then reprocess; connected, OkNewStation.

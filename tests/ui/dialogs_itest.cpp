@@ -77,10 +77,15 @@ TEST_F(Dialogs, EveryRegisteredDialogChangesNothingOnCancelOrOnOkAsLoaded) {
         for (int button : {2, 1}) {
             SCOPED_TRACE(std::to_string(id) + (button == 1 ? " OK" : " Cancel"));
             const Trees before(desk_.app->System());
-            OnModelDialog script([&](ModelDialog& dialog) { Click(dialog, button); });
+            // A dialog that edits nothing has Close (2) alone, which yields nothing here.
+            bool has_ok = true;
+            OnModelDialog script([&](ModelDialog& dialog) {
+                has_ok = dialog.Control(1) != nullptr;
+                Click(dialog, has_ok ? button : 2);
+            });
             const DialogResult result = desk_.qt_ui.RunDialog(id, desk_.app->DialogContextFor(id));
             ASSERT_TRUE(script.Shown());
-            EXPECT_EQ(result, button == 1 ? DialogResult::Ok : DialogResult::Cancel);
+            EXPECT_EQ(result, button == 1 && has_ok ? DialogResult::Ok : DialogResult::Cancel);
             EXPECT_TRUE(before.Same(desk_.app->System()));
         }
     }

@@ -65,6 +65,9 @@ class Simulator {
     // instrument on a live port); nullopt for another command.
     std::optional<std::string> SilenceControl(const std::string& command,
                                               const std::vector<std::string>& args);
+    // The compass commands (heading, turn, compassnoise, noheading); none for another.
+    std::optional<std::string> CompassControl(const std::string& command,
+                                              const std::vector<std::string>& args);
     void ReadLine(std::chrono::steady_clock::time_point now);
     void FlushLine();
     void AcceptClient();

@@ -13,6 +13,8 @@ namespace tarvik {
 
 class COrvProcessedData;
 class COrvSystem;
+class ILink;
+class IUserInterface;
 class SettingsDraft;
 
 // Written by the dialog while it runs.
@@ -30,8 +32,10 @@ struct DialogContext {
     // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
     // edited keys are stored and nothing else happens (CommitDraft).
     std::function<void(SettingsDraft&)> commit;
-    int field = -1;  // a graph dialog: the field it is about (-1 none)
-    int table = 0;   // and its table (0 profile fields, 1 cell fields)
+    ILink* link = nullptr;         // the instrument link, which the compass dialogs sample
+    IUserInterface* ui = nullptr;  // a dialog's own message boxes (fixed texts)
+    int field = -1;                // a graph dialog: the field it is about (-1 none)
+    int table = 0;                 // and its table (0 profile fields, 1 cell fields)
     mutable DialogOutcome outcome;
 };
 

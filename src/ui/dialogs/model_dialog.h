@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,8 @@ class TipWindow;
 class ModelDialog : public QDialog {
     Q_OBJECT
   public:
-    enum class Buttons { OkCancel, OkApplyCancel };
+    // Close: one "Close" button (id 2), for a dialog that edits nothing; SetClose decides.
+    enum class Buttons { OkCancel, OkApplyCancel, Close };
     ModelDialog(const QString& title, Buttons buttons, QWidget* parent = nullptr);
     ~ModelDialog() override;
 
@@ -39,6 +41,9 @@ class ModelDialog : public QDialog {
     // values through the model; a problem keeps the dialog open with its tip.
     void SetLoad(std::function<void()> load) { load_ = std::move(load); }
     void SetSave(std::function<SaveResult()> save) { save_ = std::move(save); }
+    // Close, Escape and the window's close ask this first: none keeps the dialog open, true or
+    // false ends it as OK or Cancel.
+    void SetClose(std::function<std::optional<bool>()> close) { close_ = std::move(close); }
     // After each edit by the operator, with the values read (the enabling rules follow it).
     void SetEdited(std::function<void()> edited) { edited_ = std::move(edited); }
 
@@ -62,11 +67,14 @@ class ModelDialog : public QDialog {
     HelpPanelWidget& AddHelp(const DialogContext& context,
                              const std::vector<std::pair<int, QString>>& topics,
                              const QString& otherTopic);
+    // The dialogs' button look (bold blue on white), for a button of the dialog's own.
+    static void StyleButton(QPushButton* button);
     // A section banner: a left-aligned button that does nothing, white on blue.
     static QPushButton* Banner(const QString& text, int id, QWidget* parent);
 
   public slots:
     void accept() override;
+    void reject() override;
 
   private:
     void Load();
@@ -80,6 +88,7 @@ class ModelDialog : public QDialog {
     TipWindow* tip_;
     std::function<void()> load_;
     std::function<SaveResult()> save_;
+    std::function<std::optional<bool>()> close_;
     std::function<void()> edited_;
     bool applied_ = false;
 };

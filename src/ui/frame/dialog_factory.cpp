@@ -4,15 +4,19 @@
 
 #include "app/application.h"
 #include "app/dialogs/dialog_ids.h"
+#include "ui/dialogs/azimuth_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
 #include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
+#include "ui/dialogs/sound_speed_dialog.h"
 
 namespace tarvik::ui {
 
 void RegisterDialogs(DialogRegistry& registry) {
+    registry.Add(kDialogSoundSpeed, RunSoundSpeedDialog);
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogAzimuth, RunAzimuthDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
 }
 

@@ -218,8 +218,15 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
             [this] { runner_.Act([this] { app_.ResultsEnter(); }); });
     connect(right_, &QPushButton::clicked, this,
             [this] { runner_.Act([this] { app_.ResultsEscape(); }); });
-    connect(get_azimuth_, &QPushButton::clicked, this,
-            [this] { runner_.Run("ShowAzimuthDialog"); });
+    connect(get_azimuth_, &QPushButton::clicked, this, [this] {
+        // The model holds what is typed; the compass's mean, when it gave one, replaces the
+        // azimuth there, and the box shows it.
+        Edited();
+        runner_.Run("ShowAzimuthDialog");
+        const QString azimuth = Q(app_.Information().Values().azimuth);
+        if (azimuth_->text() != azimuth)
+            azimuth_->setText(azimuth);
+    });
     connect(load_image_, &QPushButton::clicked, this, &InformationPanelWidget::ChooseImage);
 
     new NumberTip({rated_, azimuth_}, NumberKind::Decimal, this);
