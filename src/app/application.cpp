@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/communicator_session_link.h"
 #include "app/dialogs/dialog_context.h"
+#include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
 #include "app/native_commands.h"
@@ -764,7 +765,11 @@ void Application::DoSetupDialog(int dialog) {
         FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
     }
-    if (RunCommandDialog(dialog) && !communicator_.WriteSetup(ui_.MainWindow()) &&
+    // A read-only dialog (collection running, a stored measurement) changed nothing, and a
+    // write would end the collection: OK then only closes it. A write cancelled at the
+    // progress window has no message to show.
+    const bool readOnly = SetupReadOnly(System()) || communicator_.Collecting();
+    if (RunCommandDialog(dialog) && !readOnly && !communicator_.WriteSetup(ui_.MainWindow()) &&
         !communicator_.LastError().empty()) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
@@ -805,6 +810,7 @@ DialogContext Application::DialogContextFor(int id) {
     context.programSettings = settings_;
     context.unitSystem = System().UnitSystem();
     context.helpFolder = folders_.help;
+    context.outputFolder = OutputFolder();
     context.link = communicator_.Link();
     context.ui = &ui_;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {

@@ -24,11 +24,12 @@ struct DialogOutcome {
 };
 
 struct DialogContext {
-    COrvSystem* system = nullptr;       // the measurement's live trees, which a draft copies
-    COrvProcessedData* data = nullptr;  // the data document bound to them
-    CollectionPtr programSettings;      // the program settings
-    int unitSystem = 1;                 // 1 metric, anything else feet
-    std::filesystem::path helpFolder;   // the help pages beside a dialog's inputs
+    COrvSystem* system = nullptr;        // the measurement's live trees, which a draft copies
+    COrvProcessedData* data = nullptr;   // the data document bound to them
+    CollectionPtr programSettings;       // the program settings
+    int unitSystem = 1;                  // 1 metric, anything else feet
+    std::filesystem::path helpFolder;    // the help pages beside a dialog's inputs
+    std::filesystem::path outputFolder;  // where new measurement files go (program setting)
     // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
     // edited keys are stored and nothing else happens (CommitDraft).
     std::function<void(SettingsDraft&)> commit;

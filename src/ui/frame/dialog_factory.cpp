@@ -6,10 +6,12 @@
 #include "app/dialogs/dialog_ids.h"
 #include "ui/dialogs/azimuth_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/dialogs/data_collection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
 #include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 #include "ui/dialogs/sound_speed_dialog.h"
+#include "ui/dialogs/system_settings_dialog.h"
 
 namespace tarvik::ui {
 
@@ -18,6 +20,8 @@ void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
+    registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
+    registry.Add(kDialogDataCollection, RunDataCollectionDialog);
 }
 
 void ConfigureConnectionDialogs(Application& app) {
