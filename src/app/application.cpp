@@ -29,6 +29,8 @@ namespace {
 constexpr const char* kNoGpsVelocityReference =
     "The GPS velocity reference is not available yet in this version: the velocities stay "
     "referenced to the system or to the bottom track.";
+constexpr const char* kNothingToExport =
+    "There is no measurement file to export: open or save a measurement first.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
 
@@ -747,6 +749,13 @@ bool Application::DoStopStation() {
 }
 
 void Application::DoExportData() {
+    // The export file is named after the measurement file: without one it would be ".rpt" in
+    // whatever folder the program runs from.
+    const std::string measurement = session_->SaveFileName();
+    if (measurement.empty()) {
+        FailCommand(kNothingToExport, true);
+        return;
+    }
     if (!RunCommandDialog(kDialogExport))
         return;
     WaitCursor wait(ui_);
@@ -755,8 +764,13 @@ void Application::DoExportData() {
                               return ui_.MessageBox(text, caption, MessageButtons::YesNo,
                                                     MessageIcon::Warning) == MessageAnswer::Yes;
                           });
-    if (!exporter.Export(session_->SaveFileName())) {
+    if (!exporter.Export(measurement)) {
         ui_.MessageBox(exporter.LastError(), "Export", MessageButtons::Ok, MessageIcon::Error);
+    } else if (!exporter.Written()) {
+        // Kept by the setting or by the answer: said, so that no one takes the old file for
+        // the new one.
+        ui_.MessageBox("File '" + exporter.TargetPath().string() + "' already exists: kept.",
+                       "Export", MessageButtons::Ok, MessageIcon::Information);
     }
 }
 

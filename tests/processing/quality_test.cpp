@@ -8,6 +8,7 @@
 #include <set>
 
 #include "components/text_format.h"
+#include "processing/profile_leave_out.h"
 #include "support/orv_data_fixture.h"
 
 namespace tarvik {
@@ -452,6 +453,102 @@ TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     EXPECT_TRUE(CheckQuality(*d, program).empty());
     program.CreateNode("Quality")->SetItem("MinVerticals", Variant(30.0));
     EXPECT_EQ(Codes(CheckQuality(*d, program)), std::set<std::string>{"FewVerticals"});
+}
+
+// The reviewer leaves the damaged profile out: the station's means are those of its other
+// profiles again, the finding says the profile is left out, and putting it back restores the
+// damaged result bit for bit. The choice is an item of the journal, which follows a deleted
+// station.
+TEST(QualityChecks, AProfileLeftOutOfItsStationNoLongerCounts) {
+    Plan damagedPlan = CleanPlan();
+    damagedPlan.verticals[6].damagedCell = std::array<int, 3>{2, 3, -8214};
+    const auto d = Build(damagedPlan);
+    const auto clean = Build(CleanPlan());
+    const int row = 1 + 6 * kSamples + 2;  // after the start edge's profile
+    const auto total = [](const COrvProcessedData& data) {
+        const DoubleArray* q = data.StationColumn("DischargeTotal");
+        double sum = 0.0;
+        for (std::size_t i = 0; i < q->Count(); ++i)
+            sum += q->IsValid(i) ? q->Value(i) : 0.0;
+        return sum;
+    };
+    const auto count = [](const std::vector<QualityFinding>& f, const char* code) {
+        return std::count_if(f.begin(), f.end(), [&](const auto& x) { return x.code == code; });
+    };
+    const double damaged = total(*d);
+    ASSERT_GT(std::abs(damaged - total(*clean)), 0.01);
+
+    ProfileLeaveOutResult r = LeaveProfileOut(*d, row, true);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.message, Format("Profile %d is left out of its station.", row + 1));
+    EXPECT_NEAR(total(*d), total(*clean), 1e-9);
+    EXPECT_TRUE(d->Changed());
+    auto findings = CheckQuality(*d, QualityLimits{});
+    EXPECT_EQ(count(findings, "ProfileOutlier"), 0) << Describe(findings);
+    ASSERT_EQ(count(findings, "ProfileLeftOut"), 1) << Describe(findings);
+    const auto left = std::find_if(findings.begin(), findings.end(),
+                                   [](const auto& f) { return f.code == "ProfileLeftOut"; });
+    EXPECT_EQ(left->station, 7);
+    EXPECT_EQ(left->profile, row);
+    EXPECT_EQ(left->message, Format("Vertical at 7.00 m: profile %d is left out of the "
+                                    "station's means.",
+                                    row + 1));
+    // In the journal's current entry, where the other edits of this session are.
+    ASSERT_NE(d->CurrentEntry(), nullptr);
+    const CollectionPtr node = d->CurrentEntry()->At("SampleData")->At(kLeftOutNode);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Read<double>(Format("%d", row), 0.0), 1.0);
+
+    // What is refused changes nothing.
+    struct Refusal {
+        int profile;
+        bool leaveOut;
+        std::string message;
+    };
+    const int last = d->ProfileCount() - 1;
+    const std::vector<Refusal> refusals = {
+        {row, true, Format("Profile %d is already left out of its station.", row + 1)},
+        {row + 1, false, Format("Profile %d is not left out of its station.", row + 2)},
+        {0, true, "Profile 1 is an edge entry; it cannot be left out."},
+        {-1, true, "There is no profile 0 in this measurement."},
+        {last + 1, true, Format("There is no profile %d in this measurement.", last + 2)},
+    };
+    const double leftOut = total(*d);
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.message);
+        r = LeaveProfileOut(*d, c.profile, c.leaveOut);
+        EXPECT_FALSE(r.changed);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(total(*d), leftOut);
+    }
+    // A station keeps at least one profile.
+    const int first = row - 2;
+    for (int p = first; p < first + kSamples - 1; ++p)
+        if (p != row)
+            EXPECT_TRUE(LeaveProfileOut(*d, p, true).changed);
+    r = LeaveProfileOut(*d, first + kSamples - 1, true);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(r.message, Format("Profile %d is the last one its station counts; delete the "
+                                "station instead.",
+                                first + kSamples));
+    for (int p = first; p < first + kSamples - 1; ++p)
+        if (p != row)
+            EXPECT_TRUE(LeaveProfileOut(*d, p, false).changed);
+
+    // Deleting an earlier station moves the choice with the profile.
+    const auto moved = Build(damagedPlan);
+    ASSERT_TRUE(LeaveProfileOut(*moved, row, true).changed);
+    moved->DeleteStation(2);
+    moved->ReprocessAll();
+    EXPECT_EQ(moved->LeftOutProfiles(), std::vector<int>{row - kSamples});
+
+    r = LeaveProfileOut(*d, row, false);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.message, Format("Profile %d counts in its station again.", row + 1));
+    EXPECT_EQ(total(*d), damaged);
+    findings = CheckQuality(*d, QualityLimits{});
+    EXPECT_EQ(count(findings, "ProfileOutlier"), 1);
+    EXPECT_EQ(count(findings, "ProfileLeftOut"), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/data_collection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 #include "ui/dialogs/sound_speed_dialog.h"
@@ -20,6 +21,7 @@ void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
+    registry.Add(kDialogExport, RunExportDialog);
     registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
     registry.Add(kDialogDataCollection, RunDataCollectionDialog);
 }
