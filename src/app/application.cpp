@@ -10,6 +10,7 @@
 #include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
+#include "app/measurement_report.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
 #include "app/recent_files.h"
@@ -294,7 +295,8 @@ void Application::SetOutputFolder(const std::filesystem::path& folder) {
 }
 
 bool Application::SetReportLanguage(const std::string& language) {
-    return tarvik::SetReportLanguage(*settings_, language, ui_, CommonFilesFolder());
+    return tarvik::SetReportLanguage(*settings_, language, ui_, CommonFilesFolder(),
+                                     folders_.languages);
 }
 
 std::string Application::StationNoun() const {
@@ -805,6 +807,7 @@ void Application::DoVelocityReference(std::uint8_t reference) {
         return;
     }
     System().SetVelocityReference(reference);
+    WaitCursor wait(ui_);
     CommitProcessingChange(Data(), *this);
 }
 
@@ -829,6 +832,8 @@ DialogContext Application::DialogContextFor(int id) {
     context.ui = &ui_;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
+            // Reprocessing a long measurement takes a while.
+            WaitCursor wait(ui_);
             CommitProcessingSettings(draft, Data(), *this);
         };
     }
@@ -881,7 +886,15 @@ void Application::DoViewReport() {
             ->GetItemValue("ReportPath", Variant((folders_.reports / "Report.htm").string()))
             .ToText();
     // A report that is not there is told at once, also to a caller that does not wait.
-    if (!std::filesystem::exists(path) || !ui_.ShowReport(path)) {
+    bool shown = false;
+    if (std::filesystem::exists(path)) {
+        const std::string& file = session_->SaveFileName();
+        const CollectionPtr tree = MeasurementReportTree(
+            Data(), *settings_, folders_, std::filesystem::path(file).filename().string(),
+            ReportFindings(Data(), *settings_));
+        shown = ui_.ShowReport(path, *tree);
+    }
+    if (!shown) {
         ui_.MessageBox(
             "Unable to display report.\nPlease check the path for your Report in the Program "
             "Settings.",
