@@ -523,17 +523,21 @@ TEST(QualityChecks, AProfileLeftOutOfItsStationNoLongerCounts) {
     }
     // A station keeps at least one profile.
     const int first = row - 2;
-    for (int p = first; p < first + kSamples - 1; ++p)
-        if (p != row)
+    for (int p = first; p < first + kSamples - 1; ++p) {
+        if (p != row) {
             EXPECT_TRUE(LeaveProfileOut(*d, p, true).changed);
+        }
+    }
     r = LeaveProfileOut(*d, first + kSamples - 1, true);
     EXPECT_FALSE(r.changed);
     EXPECT_EQ(r.message, Format("Profile %d is the last one its station counts; delete the "
                                 "station instead.",
                                 first + kSamples));
-    for (int p = first; p < first + kSamples - 1; ++p)
-        if (p != row)
+    for (int p = first; p < first + kSamples - 1; ++p) {
+        if (p != row) {
             EXPECT_TRUE(LeaveProfileOut(*d, p, false).changed);
+        }
+    }
 
     // Deleting an earlier station moves the choice with the profile.
     const auto moved = Build(damagedPlan);
