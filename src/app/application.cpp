@@ -10,6 +10,7 @@
 #include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
+#include "app/measurement_report.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
 #include "app/recent_files.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* kNoGpsVelocityReference =
     "The GPS velocity reference is not available yet in this version: the velocities stay "
     "referenced to the system or to the bottom track.";
+constexpr const char* kNothingToExport =
+    "There is no measurement file to export: open or save a measurement first.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
 
@@ -291,7 +294,8 @@ void Application::SetOutputFolder(const std::filesystem::path& folder) {
 }
 
 bool Application::SetReportLanguage(const std::string& language) {
-    return tarvik::SetReportLanguage(*settings_, language, ui_, CommonFilesFolder());
+    return tarvik::SetReportLanguage(*settings_, language, ui_, CommonFilesFolder(),
+                                     folders_.languages);
 }
 
 std::string Application::StationNoun() const {
@@ -745,6 +749,13 @@ bool Application::DoStopStation() {
 }
 
 void Application::DoExportData() {
+    // The export file is named after the measurement file: without one it would be ".rpt" in
+    // whatever folder the program runs from.
+    const std::string measurement = session_->SaveFileName();
+    if (measurement.empty()) {
+        FailCommand(kNothingToExport, true);
+        return;
+    }
     if (!RunCommandDialog(kDialogExport))
         return;
     WaitCursor wait(ui_);
@@ -753,8 +764,13 @@ void Application::DoExportData() {
                               return ui_.MessageBox(text, caption, MessageButtons::YesNo,
                                                     MessageIcon::Warning) == MessageAnswer::Yes;
                           });
-    if (!exporter.Export(session_->SaveFileName())) {
+    if (!exporter.Export(measurement)) {
         ui_.MessageBox(exporter.LastError(), "Export", MessageButtons::Ok, MessageIcon::Error);
+    } else if (!exporter.Written()) {
+        // Kept by the setting or by the answer: said, so that no one takes the old file for
+        // the new one.
+        ui_.MessageBox("File '" + exporter.TargetPath().string() + "' already exists: kept.",
+                       "Export", MessageButtons::Ok, MessageIcon::Information);
     }
 }
 
@@ -787,6 +803,7 @@ void Application::DoVelocityReference(std::uint8_t reference) {
         return;
     }
     System().SetVelocityReference(reference);
+    WaitCursor wait(ui_);
     CommitProcessingChange(Data(), *this);
 }
 
@@ -811,6 +828,8 @@ DialogContext Application::DialogContextFor(int id) {
     context.ui = &ui_;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
+            // Reprocessing a long measurement takes a while.
+            WaitCursor wait(ui_);
             CommitProcessingSettings(draft, Data(), *this);
         };
     }
@@ -863,7 +882,15 @@ void Application::DoViewReport() {
             ->GetItemValue("ReportPath", Variant((folders_.reports / "Report.htm").string()))
             .ToText();
     // A report that is not there is told at once, also to a caller that does not wait.
-    if (!std::filesystem::exists(path) || !ui_.ShowReport(path)) {
+    bool shown = false;
+    if (std::filesystem::exists(path)) {
+        const std::string& file = session_->SaveFileName();
+        const CollectionPtr tree = MeasurementReportTree(
+            Data(), *settings_, folders_, std::filesystem::path(file).filename().string(),
+            ReportFindings(Data(), *settings_));
+        shown = ui_.ShowReport(path, *tree);
+    }
+    if (!shown) {
         ui_.MessageBox(
             "Unable to display report.\nPlease check the path for your Report in the Program "
             "Settings.",

@@ -187,7 +187,7 @@ TEST(CliReport, TreeAsJsonAndText) {
     for (const auto& [key, value] : j.items())
         top.push_back(key);
     EXPECT_EQ(top, (std::vector<std::string>{"Settings", "User", "Data", "Records", "Statistics",
-                                             "Uncertainty"}));
+                                             "Uncertainty", "Processing"}));
     EXPECT_EQ(j["Data"]["FileName"], "river.tds");
     EXPECT_EQ(j["Data"]["StartDate"], "13/06/2024");
     EXPECT_TRUE(j["Records"].is_array());

@@ -143,6 +143,13 @@ bool ModelDialog::Save() {
         return true;
     }
     QWidget* at = Control(problem->control);
+    // A problem without a message was told already (in a message box): the focus goes back
+    // to its control, no tip.
+    if (problem->message.empty()) {
+        if (at != nullptr)
+            at->setFocus();
+        return false;
+    }
     tip_->ShowFor(at != nullptr ? at : ok_, windowTitle(),
                   QString::fromStdString(problem->message));
     return false;

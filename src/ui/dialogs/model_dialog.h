@@ -38,7 +38,8 @@ class ModelDialog : public QDialog {
     QVBoxLayout& Body() { return *body_; }
     FormBinder& Form() { return form_; }
     // Load: the model's values into the form (at opening and after Apply). Save: the form's
-    // values through the model; a problem keeps the dialog open with its tip.
+    // values through the model; a problem keeps the dialog open with its tip (none for a
+    // problem without a message, which the dialog told in a box of its own).
     void SetLoad(std::function<void()> load) { load_ = std::move(load); }
     void SetSave(std::function<SaveResult()> save) { save_ = std::move(save); }
     // Close, Escape and the window's close ask this first: none keeps the dialog open, true or
