@@ -803,6 +803,7 @@ void Application::DoVelocityReference(std::uint8_t reference) {
         return;
     }
     System().SetVelocityReference(reference);
+    WaitCursor wait(ui_);
     CommitProcessingChange(Data(), *this);
 }
 
@@ -827,6 +828,8 @@ DialogContext Application::DialogContextFor(int id) {
     context.ui = &ui_;
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
+            // Reprocessing a long measurement takes a while.
+            WaitCursor wait(ui_);
             CommitProcessingSettings(draft, Data(), *this);
         };
     }

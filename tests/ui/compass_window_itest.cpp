@@ -1,6 +1,7 @@
 // The instrument tools in the real window against the simulator on a pseudo-terminal: the
 // information panel's Get Azimuth samples the compass, and the mean reaches the azimuth box;
-// setting the instrument's clock tells the crew and shows the page again.
+// the compass check passes two turns and answers false when cancelled; setting the
+// instrument's clock tells the crew and shows the page again.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "app/dialogs/azimuth_model.h"
+#include "app/dialogs/compass_check_model.h"
 #include "support/sim_process.h"
 #include "ui/dialogs/model_dialog.h"
 #include "ui/support/crew.h"
@@ -137,6 +139,46 @@ TEST(CompassWindow, SetSystemTimeTellsTheCrewShowsThePageAgainAndSetsTheClock) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return loads > 0; }, 10000));
     EXPECT_EQ(sim.Control("clock").rfind("OK clock=20", 0), 0u);
     EXPECT_NE(sim.Control("clock"), "OK clock=2001/02/03 04:05:06");
+}
+
+TEST(CompassWindow, TheCompassCheckPassesTwoTurnsAndACancelAnswersFalse) {
+    SimProcess sim({"--speed", "50"});
+    ASSERT_TRUE(sim.Started());
+    CompassWindow w;
+    w.window->resize(1366, 768);
+    ASSERT_NO_FATAL_FAILURE(w.Connect(sim.Device(), false));
+
+    QString result, close_text;
+    OnDialog([&](ui::ModelDialog& dialog) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Start
+        close_text = dialog.OkButton()->text();
+        sim.Control("turn 90");
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !Text(dialog, kCompassCheckResult).isEmpty(); }, 60000));
+        result = Text(dialog, kCompassCheckResult);
+        Screenshot(&dialog, "compass_check_passed");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        if (dialog.isVisible())
+            dialog.done(QDialog::Rejected);
+    });
+    CommandRun run = w.runner->Run("CompassCalibration");
+    EXPECT_EQ(close_text, QStringLiteral("Cancel"));
+    EXPECT_TRUE(result.startsWith(QStringLiteral("Compass check passed"))) << result.toStdString();
+    EXPECT_TRUE(result.contains(QString::fromLatin1(kCalibrationUnchanged)));
+    EXPECT_TRUE(run.value.ToBool());
+
+    sim.Control("turn 0");
+    OnDialog([&](ui::ModelDialog& dialog) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Start
+        (void)QTest::qWaitFor([&] { return !Text(dialog, kCompassCheckSpread).isEmpty(); }, 10000);
+        Screenshot(&dialog, "compass_check_running");
+        QTest::keyClick(&dialog, Qt::Key_Escape);  // Cancel
+        if (dialog.isVisible())
+            dialog.done(QDialog::Rejected);
+    });
+    run = w.runner->Run("CompassCalibration");
+    EXPECT_FALSE(run.value.ToBool());
+    EXPECT_EQ(sim.Control("status").rfind("OK state=command", 0), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/dialogs/dialog_ids.h"
 #include "ui/dialogs/azimuth_dialog.h"
+#include "ui/dialogs/compass_check_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/data_collection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
@@ -20,6 +21,7 @@ void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSoundSpeed, RunSoundSpeedDialog);
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
+    registry.Add(kDialogCompassCalibration, RunCompassCheckDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
     registry.Add(kDialogExport, RunExportDialog);
     registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
