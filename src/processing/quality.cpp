@@ -8,6 +8,7 @@
 #include "components/units.h"
 #include "instrument/heading_average.h"
 #include "processing/document_processing.h"
+#include "processing/extrapolation_fit.h"
 #include "processing/orv_processed_data.h"
 
 namespace tarvik {
@@ -535,6 +536,24 @@ struct Checker {
         }
     }
 
+    // The extrapolation settings against the best allowed combination on the measured profiles.
+    void ExtrapolationFit() {
+        const ExtrapolationReview r = ReviewExtrapolation(data);
+        if (!r.canSuggest || !r.currentResidual)
+            return;
+        const double current = *r.currentResidual * 100.0;
+        const double best = r.suggestedResidual * 100.0;
+        const double limit = limits.maxExtrapolationMisfitInPercent;
+        if (current - best > limit)
+            Add(std::nullopt, "ExtrapolationFit", QualityLevel::Warning,
+                Format("The profile extrapolation (%s) fits the verticals' measured profiles "
+                       "with a residual of %.1f %% of their mean speed, %.1f %% more than %s "
+                       "would (limit %.1f %%).",
+                       DescribeExtrapolation(r.current), current, current - best,
+                       DescribeExtrapolation(r.suggested), limit),
+                current - best, limit);
+    }
+
     void Run() {
         const int n = Count();
         if (n == 0)
@@ -562,6 +581,7 @@ struct Checker {
             return a.station.value_or(1 << 30) < b.station.value_or(1 << 30);
         });
         Section(n, verticals, total, p.ratedDischarge);
+        ExtrapolationFit();
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -31,6 +32,7 @@ struct Vertical {
     std::optional<std::array<int, 3>> damagedCell;
     std::optional<std::array<int, 2>> damagedDepth;
     double surface = 0.0, iceDepth = 0.0, slushDepth = 0.0;
+    double exponent = 1.0 / 6.0;  // of the power law the speeds follow over the depth
 };
 
 struct Plan {
@@ -51,6 +53,15 @@ Plan CleanPlan() {
         p.verticals.push_back(v);
     }
     return p;
+}
+
+// The vertical's speed at cell c over its depth mean: a power law of open water from the bed,
+// by default the one the default extrapolation assumes (cells 0.25 m from 0.2 m below the
+// surface).
+double PowerLawShare(const Vertical& v, int c) {
+    const double flowing = v.depth - std::max({v.iceDepth, v.slushDepth, 0.0});
+    const double z = (v.depth - (0.2 + (c + 0.5) * 0.25)) / flowing;
+    return z > 0.0 && z < 1.0 ? (1.0 + v.exponent) * std::pow(z, v.exponent) : 1.0;
 }
 
 std::unique_ptr<COrvProcessedData> Build(const Plan& plan) {
@@ -97,8 +108,11 @@ std::unique_ptr<COrvProcessedData> Build(const Plan& plan) {
             r.heading = static_cast<std::int16_t>(v.headings[k % v.headings.size()]);
             for (int c = 0; c < kCells; ++c) {
                 const bool measured = c < v.measuredCells;
-                r.velocity[0][c] = static_cast<std::int16_t>(measured ? v.samples[k][0] : 32767);
-                r.velocity[1][c] = static_cast<std::int16_t>(measured ? v.samples[k][1] : 32767);
+                const double law = PowerLawShare(v, c);
+                r.velocity[0][c] = static_cast<std::int16_t>(
+                    measured ? std::lround(v.samples[k][0] * law) : 32767);
+                r.velocity[1][c] = static_cast<std::int16_t>(
+                    measured ? std::lround(v.samples[k][1] * law) : 32767);
                 r.velocity[2][c] = static_cast<std::int16_t>(measured ? 0 : 32767);
                 for (auto& beam : r.amplitude)
                     beam[c] = measured ? beam[c] : 0;
@@ -223,6 +237,20 @@ TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
          "IceToBed", QualityLevel::Alert, 11.0},
         {"far off the rating", [](Plan& p, QualityLimits&) { p.rated = 20.0; }, "RatedDischarge",
          QualityLevel::Alert, std::nullopt},
+        {"profiles of another law than the extrapolation's",
+         [](Plan& p, QualityLimits&) {
+             for (Vertical& v : p.verticals)
+                 v.exponent = 0.45;
+         },
+         "ExtrapolationFit", QualityLevel::Warning, std::nullopt},
+        {"the same within a lenient limit",
+         [](Plan& p, QualityLimits& l) {
+             for (Vertical& v : p.verticals)
+                 v.exponent = 0.45;
+             l.maxExtrapolationMisfitInPercent = 50;
+             l.minVerticals = 24;
+         },
+         "FewVerticals", QualityLevel::Warning, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,7 +413,7 @@ TEST(QualityChecks, AProfileFarOutsideItsStationIsNamed) {
          [](Vertical& v) {
              v.damagedCell = std::array<int, 3>{2, 3, -8214};
          },
-         "speed -8.214 m/s against 0.500 m/s"},
+         "speed -8.214 m/s against 0.554 m/s"},
         {"a bottom depth",
          [](Vertical& v) {
              v.damagedDepth = std::array<int, 2>{2, 2132};
@@ -437,13 +465,13 @@ TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     Collection written;
     WriteQualityLimits(*written.CreateNode("Quality"), l);
     EXPECT_EQ(ReadQualityLimits(written), l);
-    EXPECT_EQ(written.At("Quality")->Count(), 14);
+    EXPECT_EQ(written.At("Quality")->Count(), 15);
 
     // Defaults fill the missing keys only.
     Collection filled;
     filled.CreateNode("Quality")->SetItem("MaxSpacingRatio", Variant(3.0));
     AddQualityDefaults(*filled.At("Quality"));
-    EXPECT_EQ(filled.At("Quality")->Count(), 14);
+    EXPECT_EQ(filled.At("Quality")->Count(), 15);
     EXPECT_EQ(ReadQualityLimits(filled).maxSpacingRatio, 3.0);
     EXPECT_EQ(ReadQualityLimits(filled).minVerticals, 20.0);
 
@@ -523,17 +551,21 @@ TEST(QualityChecks, AProfileLeftOutOfItsStationNoLongerCounts) {
     }
     // A station keeps at least one profile.
     const int first = row - 2;
-    for (int p = first; p < first + kSamples - 1; ++p)
-        if (p != row)
+    for (int p = first; p < first + kSamples - 1; ++p) {
+        if (p != row) {
             EXPECT_TRUE(LeaveProfileOut(*d, p, true).changed);
+        }
+    }
     r = LeaveProfileOut(*d, first + kSamples - 1, true);
     EXPECT_FALSE(r.changed);
     EXPECT_EQ(r.message, Format("Profile %d is the last one its station counts; delete the "
                                 "station instead.",
                                 first + kSamples));
-    for (int p = first; p < first + kSamples - 1; ++p)
-        if (p != row)
+    for (int p = first; p < first + kSamples - 1; ++p) {
+        if (p != row) {
             EXPECT_TRUE(LeaveProfileOut(*d, p, false).changed);
+        }
+    }
 
     // Deleting an earlier station moves the choice with the profile.
     const auto moved = Build(damagedPlan);
