@@ -2,6 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,10 +33,15 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     tip_->hide();
 
     auto* box = new QDialogButtonBox(this);
-    ok_ = box->addButton(QDialogButtonBox::Ok);
+    closeSaves_ = buttons == Buttons::Close;
+    ok_ = closeSaves_ ? box->addButton(QStringLiteral("Close"), QDialogButtonBox::AcceptRole)
+                      : box->addButton(QDialogButtonBox::Ok);
     Name(ok_, 1);
-    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
-    Name(cancel, 2);
+    if (!closeSaves_) {
+        QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+        Name(cancel, 2);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    }
     if (buttons == Buttons::OkApplyCancel) {
         apply_ = box->addButton(QDialogButtonBox::Apply);
         Name(apply_, 234);
@@ -44,7 +51,6 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
         b->setStyleSheet(QString::fromLatin1(kButtonStyle));
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &ModelDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Any edit takes the tip of an earlier refusal away.
     form_.OnEdited([this] {
         tip_->hide();
@@ -129,10 +135,25 @@ bool ModelDialog::Save() {
         tip_->hide();
         return true;
     }
-    QWidget* at = Control(problem->control);
-    tip_->ShowFor(at != nullptr ? at : ok_, windowTitle(),
-                  QString::fromStdString(problem->message));
+    ShowProblem(*problem);
     return false;
+}
+
+void ModelDialog::ShowProblem(const FieldProblem& problem) {
+    QWidget* at = Control(problem.control);
+    if (!problem.caption.empty()) {
+        QMessageBox box(QMessageBox::Warning, QString::fromStdString(problem.caption),
+                        QString::fromStdString(problem.message), QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("refusal"));
+        box.exec();
+        if (at != nullptr) {
+            at->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(at))
+                edit->selectAll();
+        }
+        return;
+    }
+    tip_->ShowFor(at != nullptr ? at : ok_, windowTitle(), QString::fromStdString(problem.message));
 }
 
 bool ModelDialog::Apply() {
@@ -146,6 +167,13 @@ bool ModelDialog::Apply() {
 void ModelDialog::accept() {
     if (Save())
         QDialog::accept();
+}
+
+void ModelDialog::reject() {
+    if (closeSaves_)
+        accept();
+    else
+        QDialog::reject();
 }
 
 }  // namespace tarvik::ui

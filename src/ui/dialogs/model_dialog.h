@@ -29,7 +29,9 @@ class TipWindow;
 class ModelDialog : public QDialog {
     Q_OBJECT
   public:
-    enum class Buttons { OkCancel, OkApplyCancel };
+    // Close: one "Close" button (id 1) that saves like OK; Escape does the same, so the dialog
+    // ends only with what it shows saved.
+    enum class Buttons { OkCancel, OkApplyCancel, Close };
     ModelDialog(const QString& title, Buttons buttons, QWidget* parent = nullptr);
     ~ModelDialog() override;
 
@@ -52,6 +54,9 @@ class ModelDialog : public QDialog {
     TipWindow& Tip() { return *tip_; }
     bool Applied() const { return applied_; }
 
+    // Shows a refusal: in a box of its caption, or as a tip at its control.
+    void ShowProblem(const FieldProblem& problem);
+
     // Names a control by its numeric id.
     static void Name(QWidget* control, int id);
     // The control of that id in the dialog, or none.
@@ -67,6 +72,7 @@ class ModelDialog : public QDialog {
 
   public slots:
     void accept() override;
+    void reject() override;
 
   private:
     void Load();
@@ -82,6 +88,7 @@ class ModelDialog : public QDialog {
     std::function<SaveResult()> save_;
     std::function<void()> edited_;
     bool applied_ = false;
+    bool closeSaves_ = false;
 };
 
 }  // namespace tarvik::ui

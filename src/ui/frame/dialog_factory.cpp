@@ -7,12 +7,18 @@
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
 #include "ui/dialogs/extrapolation_dialog.h"
+#include "ui/dialogs/fields_dialog.h"
+#include "ui/dialogs/graph_settings_dialog.h"
+#include "ui/dialogs/scale_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 
 namespace tarvik::ui {
 
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogFieldSettings, RunFieldsDialog);
+    registry.Add(kDialogScale, RunScaleDialog);
+    registry.Add(kDialogGraphSettings, RunGraphSettingsDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
 }
 
