@@ -32,7 +32,9 @@ FieldsModel::FieldsModel(const DialogContext& context) : context_(context) {
             table == 1 ? context.data->CellFields() : context.data->ProfileFields();
         for (int i = 0; i < fields.Count(); ++i) {
             const CField& f = fields.At(i);
-            if (Listed(f.Name()) && (admin || f.IsVisible()))
+            // The field a graph shows is listed when the graph opens the dialog on it.
+            const bool asked = table == context.table && i == context.field;
+            if (Listed(f.Name()) && (admin || f.IsVisible() || asked))
                 entries_.push_back(FieldEntry{table, i, f.Title()});
         }
     }

@@ -26,7 +26,8 @@ class FieldsModel {
     explicit FieldsModel(const DialogContext& context);
 
     // The station and sample fields, then the cell fields, without the count, position and
-    // depth columns; only those shown on graphs unless the administrator flag is set.
+    // depth columns; only those marked for graphs unless the administrator flag is set (the
+    // field the dialog is opened on is listed all the same).
     const std::vector<FieldEntry>& Entries() const { return entries_; }
     // The entry shown: the context's field when listed, else the first; -1 for none.
     int Selected() const { return selected_; }
