@@ -79,8 +79,10 @@ bool IsWellFormedXmlFile(const std::filesystem::path& path) {
 }
 
 bool SetReportLanguage(Collection& settings, const std::string& language, IUserInterface& ui,
-                       const std::filesystem::path& commonFiles) {
-    const std::filesystem::path file = commonFiles / (language + ".xml");
+                       const std::filesystem::path& commonFiles,
+                       const std::filesystem::path& installedLanguages) {
+    const std::filesystem::path file =
+        ReportLanguageFile({commonFiles, installedLanguages}, language);
     if (!language.empty() && IsWellFormedXmlFile(file)) {
         settings.CreateNode("Report")->SetItem("Language", Variant(language));
         return true;

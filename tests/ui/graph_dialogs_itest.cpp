@@ -189,7 +189,7 @@ TEST_F(GraphDialogsWindow, EveryPlaceOpensItsDialogAndTheGraphsFollowWhatIsStore
     QString all;
     WhenModal showAll(Titled("Show Parameter Settings"), [&](QWidget* dialog) {
         all = Find<QListWidget>(dialog, kFieldsList)->currentItem()->text();
-        Find<QPushButton>(dialog, 1)->click();
+        Find<QPushButton>(dialog, 2)->click();  // Close
     });
     speed.RunMenuCommand(graphs::GraphAxis::Left, 4002);
     EXPECT_TRUE(showAll.Done());

@@ -14,6 +14,8 @@ namespace tarvik {
 
 class COrvProcessedData;
 class COrvSystem;
+class ILink;
+class IUserInterface;
 class SettingsDraft;
 
 // Written by the dialog while it runs.
@@ -36,16 +38,19 @@ struct GraphSubject {
 };
 
 struct DialogContext {
-    COrvSystem* system = nullptr;       // the measurement's live trees, which a draft copies
-    COrvProcessedData* data = nullptr;  // the data document bound to them
-    CollectionPtr programSettings;      // the program settings
-    int unitSystem = 1;                 // 1 metric, anything else feet
-    std::filesystem::path helpFolder;   // the help pages beside a dialog's inputs
+    COrvSystem* system = nullptr;        // the measurement's live trees, which a draft copies
+    COrvProcessedData* data = nullptr;   // the data document bound to them
+    CollectionPtr programSettings;       // the program settings
+    int unitSystem = 1;                  // 1 metric, anything else feet
+    std::filesystem::path helpFolder;    // the help pages beside a dialog's inputs
+    std::filesystem::path outputFolder;  // where new measurement files go (program setting)
     // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
     // edited keys are stored and nothing else happens (CommitDraft).
     std::function<void(SettingsDraft&)> commit;
-    int field = -1;  // a graph dialog: the field it is about (-1 none)
-    int table = 0;   // and its table (0 profile fields, 1 cell fields)
+    ILink* link = nullptr;         // the instrument link, which the compass dialogs sample
+    IUserInterface* ui = nullptr;  // a dialog's own message boxes (fixed texts)
+    int field = -1;                // a graph dialog: the field it is about (-1 none)
+    int table = 0;                 // and its table (0 profile fields, 1 cell fields)
     GraphSubject graph;
     mutable DialogOutcome outcome;
 };

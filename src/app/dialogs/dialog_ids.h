@@ -15,7 +15,7 @@ enum DialogId : int {
     kDialogScale = 134,
     kDialogGraphSettings = 135,
     kDialogExport = 138,
-    kDialogCompassCalibration = 1037,  // the instrument tools' compass calibration
+    kDialogCompassCalibration = 1037,  // the compass check (the instrument has no calibration)
 };
 
 }  // namespace tarvik

@@ -2,8 +2,8 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/dialog_context.h"
@@ -68,7 +68,14 @@ bool RunFieldsDialog(QWidget* owner, const DialogContext& context) {
         showList();
         showPage();
     });
-    dialog.SetSave([&] { return model.Close(page.Read(form)); });
+    // Close and Escape store the page shown; one that does not pass keeps the dialog open.
+    dialog.SetClose([&]() -> std::optional<bool> {
+        if (const SaveResult problem = model.Close(page.Read(form))) {
+            dialog.ShowProblem(*problem);
+            return std::nullopt;
+        }
+        return true;
+    });
     return dialog.Run(owner, &context);
 }
 

@@ -33,11 +33,12 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     tip_->hide();
 
     auto* box = new QDialogButtonBox(this);
-    closeSaves_ = buttons == Buttons::Close;
-    ok_ = closeSaves_ ? box->addButton(QStringLiteral("Close"), QDialogButtonBox::AcceptRole)
-                      : box->addButton(QDialogButtonBox::Ok);
-    Name(ok_, 1);
-    if (!closeSaves_) {
+    if (buttons == Buttons::Close) {
+        ok_ = box->addButton(QDialogButtonBox::Close);
+        Name(ok_, 2);
+    } else {
+        ok_ = box->addButton(QDialogButtonBox::Ok);
+        Name(ok_, 1);
         QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
         Name(cancel, 2);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -50,7 +51,11 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     for (QAbstractButton* b : box->buttons())
         b->setStyleSheet(QString::fromLatin1(kButtonStyle));
     ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &ModelDialog::accept);
+    if (buttons == Buttons::Close) {
+        connect(ok_, &QPushButton::clicked, this, &ModelDialog::reject);
+    } else {
+        connect(ok_, &QPushButton::clicked, this, &ModelDialog::accept);
+    }
     // Any edit takes the tip of an earlier refusal away.
     form_.OnEdited([this] {
         tip_->hide();
@@ -89,6 +94,10 @@ HelpPanelWidget& ModelDialog::AddHelp(const DialogContext& context,
     }
     help->Follow(this, byControl, otherTopic);
     return *help;
+}
+
+void ModelDialog::StyleButton(QPushButton* button) {
+    button->setStyleSheet(QString::fromLatin1(kButtonStyle));
 }
 
 QPushButton* ModelDialog::Banner(const QString& text, int id, QWidget* parent) {
@@ -141,6 +150,13 @@ bool ModelDialog::Save() {
 
 void ModelDialog::ShowProblem(const FieldProblem& problem) {
     QWidget* at = Control(problem.control);
+    // A problem without a message was told already (in a message box): the focus goes back
+    // to its control, no tip.
+    if (problem.message.empty()) {
+        if (at != nullptr)
+            at->setFocus();
+        return;
+    }
     if (!problem.caption.empty()) {
         QMessageBox box(QMessageBox::Warning, QString::fromStdString(problem.caption),
                         QString::fromStdString(problem.message), QMessageBox::Ok, this);
@@ -165,15 +181,23 @@ bool ModelDialog::Apply() {
 }
 
 void ModelDialog::accept() {
+    // A dialog that edits nothing treats OK (Enter on a default button) as its Close.
+    if (close_) {
+        reject();
+        return;
+    }
     if (Save())
         QDialog::accept();
 }
 
 void ModelDialog::reject() {
-    if (closeSaves_)
-        accept();
-    else
+    if (!close_) {
         QDialog::reject();
+        return;
+    }
+    const std::optional<bool> ended = close_();
+    if (ended)
+        done(*ended ? QDialog::Accepted : QDialog::Rejected);
 }
 
 }  // namespace tarvik::ui

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,8 @@ class TipWindow;
 class ModelDialog : public QDialog {
     Q_OBJECT
   public:
-    // Close: one "Close" button (id 1) that saves like OK; Escape does the same, so the dialog
-    // ends only with what it shows saved.
+    // Close: one "Close" button (id 2), for a dialog that edits nothing or stores as it closes;
+    // SetClose decides.
     enum class Buttons { OkCancel, OkApplyCancel, Close };
     ModelDialog(const QString& title, Buttons buttons, QWidget* parent = nullptr);
     ~ModelDialog() override;
@@ -38,9 +39,13 @@ class ModelDialog : public QDialog {
     QVBoxLayout& Body() { return *body_; }
     FormBinder& Form() { return form_; }
     // Load: the model's values into the form (at opening and after Apply). Save: the form's
-    // values through the model; a problem keeps the dialog open with its tip.
+    // values through the model; a problem keeps the dialog open with its tip (none for a
+    // problem without a message, which the dialog told in a box of its own).
     void SetLoad(std::function<void()> load) { load_ = std::move(load); }
     void SetSave(std::function<SaveResult()> save) { save_ = std::move(save); }
+    // Close, Escape and the window's close ask this first: none keeps the dialog open, true or
+    // false ends it as OK or Cancel.
+    void SetClose(std::function<std::optional<bool>()> close) { close_ = std::move(close); }
     // After each edit by the operator, with the values read (the enabling rules follow it).
     void SetEdited(std::function<void()> edited) { edited_ = std::move(edited); }
 
@@ -54,7 +59,8 @@ class ModelDialog : public QDialog {
     TipWindow& Tip() { return *tip_; }
     bool Applied() const { return applied_; }
 
-    // Shows a refusal: in a box of its caption, or as a tip at its control.
+    // Shows a refusal: in a box of its caption when it has one, else as a tip at its control
+    // (only the focus for one without a message, told already).
     void ShowProblem(const FieldProblem& problem);
 
     // Names a control by its numeric id.
@@ -67,6 +73,8 @@ class ModelDialog : public QDialog {
     HelpPanelWidget& AddHelp(const DialogContext& context,
                              const std::vector<std::pair<int, QString>>& topics,
                              const QString& otherTopic);
+    // The dialogs' button look (bold blue on white), for a button of the dialog's own.
+    static void StyleButton(QPushButton* button);
     // A section banner: a left-aligned button that does nothing, white on blue.
     static QPushButton* Banner(const QString& text, int id, QWidget* parent);
 
@@ -86,9 +94,9 @@ class ModelDialog : public QDialog {
     TipWindow* tip_;
     std::function<void()> load_;
     std::function<SaveResult()> save_;
+    std::function<std::optional<bool>()> close_;
     std::function<void()> edited_;
     bool applied_ = false;
-    bool closeSaves_ = false;
 };
 
 }  // namespace tarvik::ui
