@@ -120,12 +120,9 @@ void StatusIndicatorWindow::Show() {
 void StatusIndicatorWindow::Hide() {
     if (!dialog_ || !dialog_->isVisible())
         return;
-    QWidget* active = QApplication::activeWindow();
     dialog_->hide();
-    // The keys go back where they went before (the input the crew was typing in), also where
-    // no window manager hands the activation on.
-    QWidget* back = return_to_ ? return_to_.data() : Owner() ? Owner()->window() : nullptr;
-    if ((active == nullptr || active == dialog_.get()) && back != nullptr)
+    // The keys go back where they went before (the input the crew was typing in).
+    if (QWidget* back = return_to_ ? return_to_.data() : Owner() ? Owner()->window() : nullptr)
         back->activateWindow();
 }
 
