@@ -120,9 +120,12 @@ void StatusIndicatorWindow::Show() {
 void StatusIndicatorWindow::Hide() {
     if (!dialog_ || !dialog_->isVisible())
         return;
+    QWidget* active = QApplication::activeWindow();
     dialog_->hide();
-    // The keys go back where they went before (the input the crew was typing in).
-    if (QWidget* back = return_to_ ? return_to_.data() : Owner() ? Owner()->window() : nullptr)
+    // The keys go back where they went before (the input the crew was typing in), unless
+    // another window has taken them meanwhile.
+    QWidget* back = return_to_ ? return_to_.data() : Owner() ? Owner()->window() : nullptr;
+    if (back != nullptr && (active == nullptr || active == dialog_.get()))
         back->activateWindow();
 }
 
