@@ -63,7 +63,8 @@ Application::Application(IUserInterface& ui, Options options)
       station_panel_(Panels()) {
     indicator_ =
         options_.indicator ? options_.indicator : std::make_shared<RecordingStatusIndicator>();
-    session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_);
+    session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_,
+                                                              [this] { return ui_.MainWindow(); });
     session_->SetLink(session_link_.get());
     // Every file this program writes says which version wrote it, whichever save it is.
     session_->File().SetProgramVersion(kVersionString);
@@ -734,7 +735,8 @@ bool Application::DoStartStation() {
     // for STOP (and its RepeatStation) to remove, never an accepted station.
     Data().StartStation();
     const bool ok = session_->StartDataCollection();
-    if (!ok)
+    // A start cancelled at the progress window has no message to show.
+    if (!ok && !communicator_.LastError().empty())
         ui_.MessageBox(communicator_.LastError(), "Error starting data collection.");
     window_.StartCollectionTimer();
     return ok;
@@ -780,9 +782,11 @@ void Application::DoSetupDialog(int dialog) {
         return;
     }
     // A read-only dialog (collection running, a stored measurement) changed nothing, and a
-    // write would end the collection: OK then only closes it.
+    // write would end the collection: OK then only closes it. A write cancelled at the
+    // progress window has no message to show.
     const bool readOnly = SetupReadOnly(System()) || communicator_.Collecting();
-    if (RunCommandDialog(dialog) && !readOnly && !communicator_.WriteSetup(ui_.MainWindow())) {
+    if (RunCommandDialog(dialog) && !readOnly && !communicator_.WriteSetup(ui_.MainWindow()) &&
+        !communicator_.LastError().empty()) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");
