@@ -23,6 +23,9 @@ class StatusIndicatorDialog : public QDialog {
         setObjectName(QStringLiteral("StatusIndicator"));
         setWindowTitle(QStringLiteral("Tarvik"));
         setWindowModality(Qt::ApplicationModal);
+        // A step of the program, not a window of its own to shrink or enlarge.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
         setStyleSheet(QStringLiteral("QDialog { background-color: white; }"));
         auto* column = new QVBoxLayout(this);
         text_ = new QLabel(this);
