@@ -830,6 +830,16 @@ DialogContext Application::DialogContextFor(int id) {
     context.outputFolder = OutputFolder();
     context.link = communicator_.Link();
     context.ui = &ui_;
+    if (id == kDialogSystemSettings) {
+        // A new profiling setup before any station: the edges' empty cell tables follow it.
+        context.commit = [this](SettingsDraft& draft) {
+            draft.Store();
+            if (FitEdgeCellTables(Data())) {
+                Data().ReprocessAll();
+                NotifyViews(kEventDataSet);
+            }
+        };
+    }
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
             // Reprocessing a long measurement takes a while.
