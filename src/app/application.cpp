@@ -10,6 +10,7 @@
 #include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
+#include "app/known_settings.h"
 #include "app/measurement_report.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
@@ -27,9 +28,6 @@ namespace tarvik {
 namespace {
 
 // The setup commands act on the tab of the instrument's settings only.
-constexpr const char* kNoGpsVelocityReference =
-    "The GPS velocity reference is not available yet in this version: the velocities stay "
-    "referenced to the system or to the bottom track.";
 constexpr const char* kNothingToExport =
     "There is no measurement file to export: open or save a measurement first.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
