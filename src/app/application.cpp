@@ -32,6 +32,8 @@ constexpr const char* kNothingToExport =
     "There is no measurement file to export: open or save a measurement first.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
+constexpr const char* kCompassWhileCollecting =
+    "The compass cannot be read while the instrument collects data.";
 
 }  // namespace
 
@@ -493,6 +495,11 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::CompassCalibration:
+            if (!CompassFree()) {
+                ret = Variant(false);
+                result = false;
+                break;
+            }
             ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
@@ -855,7 +862,17 @@ bool Application::RunCommandDialog(int id) {
     return result == DialogResult::Ok;
 }
 
+bool Application::CompassFree() {
+    // The compass output would end the collection: any byte the instrument hears wakes it.
+    if (!communicator_.Collecting())
+        return true;
+    FailCommand(kCompassWhileCollecting, true);
+    return false;
+}
+
 bool Application::DoAzimuthDialog(Variant& value) {
+    if (!CompassFree())
+        return false;
     const DialogContext context = DialogContextFor(kDialogAzimuth);
     const DialogResult result = ui_.RunDialog(kDialogAzimuth, context);
     if (result == DialogResult::Unavailable) {
