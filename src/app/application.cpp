@@ -292,9 +292,10 @@ bool Application::SetReportLanguage(const std::string& language) {
 
 std::string Application::StationNoun() const {
     const CollectionPtr display = ChildNode(settings_, "Display");
-    if (!display)
-        return "Location";
-    return display->GetItemValue("LocationName", Variant("Location")).ToText();
+    const std::string noun =
+        display ? display->GetItemValue("LocationName", Variant("Location")).ToText() : "";
+    // A noun left empty (or blank) in the settings would leave every label without one.
+    return noun.find_first_not_of(" \t") == std::string::npos ? "Location" : noun;
 }
 
 void Application::ResultsEnter() {
@@ -794,6 +795,10 @@ DialogContext Application::DialogContextFor(int id) {
     context.programSettings = settings_;
     context.unitSystem = System().UnitSystem();
     context.helpFolder = folders_.help;
+    context.ui = &ui_;
+    context.reportsFolder = folders_.reports;
+    context.languageFolder = CommonFilesFolder();
+    context.rating = &session_->Rating();
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
             CommitProcessingSettings(draft, Data(), *this);

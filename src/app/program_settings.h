@@ -2,6 +2,7 @@
 // The program settings tree: where it is read from, its upgrade, and the report language.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/program_folders.h"
 #include "app/user_interface.h"
@@ -38,6 +39,10 @@ bool SaveProgramSettings(const Collection& settings);
 // path, and returns false.
 bool SetReportLanguage(Collection& settings, const std::string& language, IUserInterface& ui,
                        const std::filesystem::path& commonFiles);
+
+// The report languages in a folder: the names of its "*.xml" files without the extension, sorted;
+// none when the folder cannot be read.
+std::vector<std::string> ReportLanguages(const std::filesystem::path& folder);
 
 // True when the file is a well-formed XML document with a root element.
 bool IsWellFormedXmlFile(const std::filesystem::path& path);

@@ -13,7 +13,9 @@ namespace tarvik {
 
 class COrvProcessedData;
 class COrvSystem;
+class IUserInterface;
 class SettingsDraft;
+struct RatingCurve;
 
 // Written by the dialog while it runs.
 struct DialogOutcome {
@@ -22,11 +24,15 @@ struct DialogOutcome {
 };
 
 struct DialogContext {
-    COrvSystem* system = nullptr;       // the measurement's live trees, which a draft copies
-    COrvProcessedData* data = nullptr;  // the data document bound to them
-    CollectionPtr programSettings;      // the program settings
-    int unitSystem = 1;                 // 1 metric, anything else feet
-    std::filesystem::path helpFolder;   // the help pages beside a dialog's inputs
+    COrvSystem* system = nullptr;          // the measurement's live trees, which a draft copies
+    COrvProcessedData* data = nullptr;     // the data document bound to them
+    CollectionPtr programSettings;         // the program settings
+    int unitSystem = 1;                    // 1 metric, anything else feet
+    std::filesystem::path helpFolder;      // the help pages beside a dialog's inputs
+    IUserInterface* ui = nullptr;          // message boxes and file choosers of a dialog's model
+    std::filesystem::path reportsFolder;   // the report pages shipped with the program
+    std::filesystem::path languageFolder;  // the report language files
+    RatingCurve* rating = nullptr;         // the rating curve kept while the program runs
     // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
     // edited keys are stored and nothing else happens (CommitDraft).
     std::function<void(SettingsDraft&)> commit;
