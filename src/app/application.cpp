@@ -769,8 +769,12 @@ void Application::DoSetupDialog(int dialog) {
 void Application::DoApplicationSettings() {
     if (!RunCommandDialog(kDialogProgramSettings))
         return;
+    // A display setting: the measurement is not marked modified by it.
     session_->ApplyUnitSystem(settings_);
-    window_.ShowHtmlPage("");
+    // The page in view shows the new units and noun at once; the data and results pages follow
+    // the data-set event, and an HTML page not in view is loaded afresh when it is shown.
+    if (window_.Page() == VisiblePage::Html)
+        window_.ShowHtmlPage("");
     NotifyViews(kEventDataSet);
 }
 

@@ -31,7 +31,14 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     tip_->hide();
 
     auto* box = new QDialogButtonBox(this);
-    ok_ = box->addButton(QDialogButtonBox::Ok);
+    if (buttons == Buttons::Cancel) {
+        // Outside the box, which would show it again.
+        ok_ = new QPushButton(tr("OK"), this);
+        ok_->hide();
+    } else {
+        ok_ = box->addButton(QDialogButtonBox::Ok);
+        ok_->setDefault(true);
+    }
     Name(ok_, 1);
     QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     Name(cancel, 2);
@@ -42,7 +49,6 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     }
     for (QAbstractButton* b : box->buttons())
         b->setStyleSheet(QString::fromLatin1(kButtonStyle));
-    ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &ModelDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Any edit takes the tip of an earlier refusal away.

@@ -29,7 +29,9 @@ class TipWindow;
 class ModelDialog : public QDialog {
     Q_OBJECT
   public:
-    enum class Buttons { OkCancel, OkApplyCancel };
+    // Cancel: a viewer that stores nothing; its OK (id 1) is kept but not shown, so that Enter on
+    // its own buttons presses them.
+    enum class Buttons { OkCancel, OkApplyCancel, Cancel };
     ModelDialog(const QString& title, Buttons buttons, QWidget* parent = nullptr);
     ~ModelDialog() override;
 
