@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/column_range.h"
+#include "graphs/model/graph_menu.h"
 #include "graphs/model/plot_geometry.h"
 
 namespace tarvik::graphs {
@@ -372,7 +373,7 @@ const MenuItem* FindText(const std::vector<MenuItem>& menu, const std::string& t
 TEST(GraphMenu, LeftAxisMenuListsSettingsUnitsStylesAndFields) {
     Stations s(2);
     s.model.Settings().left = "WaterDepth";
-    const std::vector<MenuItem> menu = s.model.AxisMenu(GraphAxis::Left);
+    const std::vector<MenuItem> menu = GraphMenu(s.model).AxisMenu(GraphAxis::Left);
     const MenuItem* setup = FindItem(menu, 1002);
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->text, "Graph Setup");
@@ -393,32 +394,32 @@ TEST(GraphMenu, LeftAxisMenuListsSettingsUnitsStylesAndFields) {
         EXPECT_NE(m.text, "Station No.");
 
     // Choosing "Draw Arrows" writes the field and asks for event 7 on it.
-    const GraphAction a = s.model.RunMenuCommand(GraphAxis::Left, 2004);
+    const GraphAction a = GraphMenu(s.model).RunCommand(GraphAxis::Left, 2004);
     EXPECT_EQ(a.notify, kEventFieldSettings);
     EXPECT_EQ(s.data.ProfileFields().At(a.notifyField).Name(), "WaterDepth");
     EXPECT_EQ(s.data.FindField("WaterDepth")->Settings()->Read<int>("DrawArrows", 0), 1);
 
     // A unit choice switches the field's display unit.
-    s.model.RunMenuCommand(GraphAxis::Left, 5002);
+    GraphMenu(s.model).RunCommand(GraphAxis::Left, 5002);
     EXPECT_EQ(s.data.FindField("WaterDepth")->DisplayUnitName(), "ft");
 
     // "None" empties the axis.
-    EXPECT_TRUE(s.model.RunMenuCommand(GraphAxis::Left, 3001).reload);
+    EXPECT_TRUE(GraphMenu(s.model).RunCommand(GraphAxis::Left, 3001).reload);
     EXPECT_EQ(s.model.Settings().left, "None");
-    EXPECT_TRUE(FindItem(s.model.AxisMenu(GraphAxis::Left), 3001)->checked);
+    EXPECT_TRUE(FindItem(GraphMenu(s.model).AxisMenu(GraphAxis::Left), 3001)->checked);
 }
 
 TEST(GraphMenu, BottomAxisOffersTheCountAndLocationWithoutStyles) {
     Stations s(2);
-    std::vector<MenuItem> menu = s.model.AxisMenu(GraphAxis::Bottom);
+    std::vector<MenuItem> menu = GraphMenu(s.model).AxisMenu(GraphAxis::Bottom);
     EXPECT_EQ(FindItem(menu, 3002)->text, "Station No.");
     EXPECT_TRUE(FindItem(menu, 3002)->checked);
     EXPECT_EQ(FindItem(menu, 3003)->text, "Location");
     EXPECT_EQ(FindItem(menu, 3004), nullptr);
     EXPECT_EQ(FindItem(menu, 2001), nullptr);
-    s.model.RunMenuCommand(GraphAxis::Bottom, 3003);
+    GraphMenu(s.model).RunCommand(GraphAxis::Bottom, 3003);
     EXPECT_EQ(s.model.Settings().bottom, "ProfileLocation");
-    menu = s.model.AxisMenu(GraphAxis::Bottom);
+    menu = GraphMenu(s.model).AxisMenu(GraphAxis::Bottom);
     EXPECT_EQ(FindItem(menu, 4002), nullptr);  // no "Show All Settings" for the location
 }
 
@@ -427,15 +428,15 @@ TEST(GraphMenu, AdministratorSeesBurstsAndTheKindSwitchRenamesTheBottom) {
     s.data.SetAdminMode(1);
     s.model.Settings().kind = kGraphProfiles;
     s.model.Settings().bottom = "ProfileNumber";
-    const std::vector<MenuItem> menu = s.model.AxisMenu(GraphAxis::Left);
+    const std::vector<MenuItem> menu = GraphMenu(s.model).AxisMenu(GraphAxis::Left);
     const MenuItem* graph = FindText(menu, "Graph Settings");
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(FindItem(graph->children, 1002)->text, "Setup");
     EXPECT_FALSE(FindItem(graph->children, 1011)->checked);
-    s.model.RunMenuCommand(GraphAxis::Left, 1011);
+    GraphMenu(s.model).RunCommand(GraphAxis::Left, 1011);
     EXPECT_EQ(s.model.Settings().kind, kGraphBursts);
     EXPECT_EQ(s.model.Settings().bottom, "StationNumber");
-    s.model.RunMenuCommand(GraphAxis::Left, 1010);
+    GraphMenu(s.model).RunCommand(GraphAxis::Left, 1010);
     EXPECT_EQ(s.model.Settings().kind, kGraphProfiles);
     EXPECT_EQ(s.model.Settings().bottom, "ProfileNumber");
 }

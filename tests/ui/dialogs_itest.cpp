@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "app/dialogs/dialog_context.h"
+#include "app/dialogs/extrapolation_model.h"
 #include "app/dialogs/snr_threshold_model.h"
 #include "ui/dialogs/model_dialog.h"
 #include "ui/panels/tip_window.h"
@@ -122,6 +125,39 @@ TEST_F(Dialogs, AnApplyStandsAfterCancelAndARefusalShowsAtItsField) {
     EXPECT_EQ(tip, "The SNR threshold is a number from 0 to 100 dB.");
     EXPECT_EQ(desk_.app->System().SnrThreshold(), 7.25);
     EXPECT_TRUE(desk_.app->Data().Changed());
+}
+
+TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored) {
+    bool followed = false, enabled = false, blue = false;
+    QString reloaded;
+    OnModelDialog script([&](ModelDialog& dialog) {
+        const auto radio = [&](int id) { return qobject_cast<QRadioButton*>(dialog.Control(id)); };
+        auto* exponent = qobject_cast<QLineEdit*>(dialog.Control(kBottomExponentEdit));
+        auto* label = qobject_cast<QLabel*>(dialog.Control(kBottomMethodLabel));
+        ASSERT_TRUE(radio(kExtrapolationSameRadio) && radio(kExtrapolationIndependentRadio) &&
+                    exponent && label);
+        ASSERT_TRUE(radio(kExtrapolationSameRadio)->isChecked());
+        followed = !radio(kBottomPowerRadio)->isEnabled() && !exponent->isEnabled() &&
+                   label->palette().color(QPalette::WindowText) != QColor(100, 149, 237);
+        radio(kExtrapolationIndependentRadio)->click();
+        enabled = radio(kBottomPowerRadio)->isEnabled() && exponent->isEnabled();
+        blue = label->palette().color(QPalette::WindowText) == QColor(100, 149, 237);
+        exponent->selectAll();
+        QTest::keyClicks(exponent, "0.2");
+        Click(dialog, 234);  // Apply
+        reloaded = exponent->text();
+        Click(dialog, 2);
+    });
+    const CommandRun run = desk_.runner->Run("ShowProfileExtrapolation");
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
+    EXPECT_TRUE(followed);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(blue);
+    EXPECT_EQ(reloaded, "0.200000");
+    const ExtrapolationSettings stored = desk_.app->System().ExtrapolationSettings();
+    EXPECT_EQ(stored.sameTopBottom, 1);
+    EXPECT_EQ(stored.bottomExponent, 0.2);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ std::vector<MenuItem> GraphWindow::MenuAt(QPoint pos, GraphAxis& axis) {
         default:
             return {};
     }
-    return model_.AxisMenu(axis);
+    return menu_.AxisMenu(axis);
 }
 
 void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
@@ -237,22 +237,22 @@ void GraphWindow::Perform(const GraphAction& action) {
 void GraphWindow::DoubleClickAt(QPoint pos) {
     switch (HitTest(Layout(), model_.Plot(), pos.x(), pos.y())) {
         case GraphRegion::LeftAxis:
-            Perform(model_.DoubleClickAxis(GraphAxis::Left));
+            Perform(menu_.DoubleClickAxis(GraphAxis::Left));
             break;
         case GraphRegion::RightAxis:
-            Perform(model_.DoubleClickAxis(GraphAxis::Right));
+            Perform(menu_.DoubleClickAxis(GraphAxis::Right));
             break;
         case GraphRegion::BottomAxis:
-            Perform(model_.DoubleClickAxis(GraphAxis::Bottom));
+            Perform(menu_.DoubleClickAxis(GraphAxis::Bottom));
             break;
         case GraphRegion::LeftLegend:
-            Perform(model_.DoubleClickLegend(true));
+            Perform(menu_.DoubleClickLegend(true));
             break;
         case GraphRegion::RightLegend:
-            Perform(model_.DoubleClickLegend(false));
+            Perform(menu_.DoubleClickLegend(false));
             break;
         case GraphRegion::Plot:
-            Perform(model_.DoubleClickPlot());
+            Perform(menu_.DoubleClickPlot());
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "graphs/model/graph_menu.h"
 #include "graphs/model/graph_model.h"
 #include "graphs/model/plot_geometry.h"
 
@@ -59,7 +60,7 @@ class GraphWindow : public QWidget {
     std::vector<MenuItem> MenuAt(QPoint pos, GraphAxis& axis);
     // Carries out a menu command or a double-click result.
     void Perform(const GraphAction& action);
-    void RunMenuCommand(GraphAxis axis, int id) { Perform(model_.RunMenuCommand(axis, id)); }
+    void RunMenuCommand(GraphAxis axis, int id) { Perform(menu_.RunCommand(axis, id)); }
     void DoubleClickAt(QPoint pos);
 
   protected:
@@ -76,6 +77,7 @@ class GraphWindow : public QWidget {
     DialogRunner dialogs_;
     std::function<std::vector<QualityFinding>()> findings_;
     GraphModel model_;
+    GraphMenu menu_{model_};
     Margins margins_;
     QFont font_;
     QImage buffer_;

@@ -52,7 +52,11 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, &ModelDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Any edit takes the tip of an earlier refusal away.
-    form_.OnEdited([this] { tip_->hide(); });
+    form_.OnEdited([this] {
+        tip_->hide();
+        if (edited_)
+            edited_();
+    });
 
     auto* layout = new QVBoxLayout(this);
     row_->addLayout(body_, 1);

@@ -41,6 +41,8 @@ class ModelDialog : public QDialog {
     // values through the model; a problem keeps the dialog open with its tip.
     void SetLoad(std::function<void()> load) { load_ = std::move(load); }
     void SetSave(std::function<SaveResult()> save) { save_ = std::move(save); }
+    // After each edit by the operator, with the values read (the enabling rules follow it).
+    void SetEdited(std::function<void()> edited) { edited_ = std::move(edited); }
 
     // Loads, then runs modally over the owner; true on OK. An Apply made is told in the
     // context's outcome (its commit stands after Cancel).
@@ -80,6 +82,7 @@ class ModelDialog : public QDialog {
     TipWindow* tip_;
     std::function<void()> load_;
     std::function<SaveResult()> save_;
+    std::function<void()> edited_;
     bool applied_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "app/dialogs/dialog_ids.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/program_settings_dialog.h"
 #include "ui/dialogs/rating_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
@@ -14,6 +15,7 @@ namespace tarvik::ui {
 
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
     registry.Add(kDialogProgramSettings, RunProgramSettingsDialog);
     registry.Add(kDialogRating, RunRatingDialog);
 }
