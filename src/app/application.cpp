@@ -438,7 +438,8 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoSetupDialog(kDialogDataCollection);
             break;
         case CommandId::ShowDischargeRatingDialog:
-            result = RunCommandDialog(kDialogRating);
+            // A viewer: closing it is no failure.
+            RunCommandDialog(kDialogRating);
             break;
         case CommandId::ShowApplicationSettings:
             DoApplicationSettings();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/shell/command_line.h"
 #include "ui/frame/qt_user_interface.h"
+#include "ui/shell/command_line.h"
 
 namespace tarvik::ui {
 namespace {
