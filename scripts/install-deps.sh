@@ -10,8 +10,9 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   python3 python3-olefile
   locales
-  # the window: Qt 6 with WebEngine, the web channel, D-Bus, printing, SVG and serial ports
-  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-svg-dev qt6-serialport-dev
+  # the window: Qt 6 with WebEngine, the web channel, D-Bus, printing (and reading PDF to
+  # print the report), SVG and serial ports
+  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-svg-dev qt6-serialport-dev qt6-pdf-dev
   fonts-dejavu-core
   # the window's tests and the run command: a session bus, a virtual display, the desktop
   # database tools the registration runs

@@ -7,8 +7,10 @@
 #include "app/command_table.h"
 #include "app/communicator_session_link.h"
 #include "app/dialogs/dialog_context.h"
+#include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
+#include "app/measurement_report.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
 #include "app/recent_files.h"
@@ -25,6 +27,11 @@ namespace tarvik {
 namespace {
 
 // The setup commands act on the tab of the instrument's settings only.
+constexpr const char* kNoGpsVelocityReference =
+    "The GPS velocity reference is not available yet in this version: the velocities stay "
+    "referenced to the system or to the bottom track.";
+constexpr const char* kNothingToExport =
+    "There is no measurement file to export: open or save a measurement first.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
 
@@ -287,7 +294,8 @@ void Application::SetOutputFolder(const std::filesystem::path& folder) {
 }
 
 bool Application::SetReportLanguage(const std::string& language) {
-    return tarvik::SetReportLanguage(*settings_, language, ui_, CommonFilesFolder());
+    return tarvik::SetReportLanguage(*settings_, language, ui_, CommonFilesFolder(),
+                                     folders_.languages);
 }
 
 std::string Application::StationNoun() const {
@@ -449,7 +457,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             NotifyViews(kEventAllSettings);
             break;
         case CommandId::ShowAzimuthDialog:
-            RunCommandDialog(kDialogAzimuth);
+            result = DoAzimuthDialog(ret);
             break;
         case CommandId::VelocityReferenceSystem:
             DoVelocityReference(0);
@@ -491,7 +499,7 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
-            DoSetSystemTime();
+            result = DoSetSystemTime();
             break;
         case CommandId::AdminMode:
             Data().SetAdminMode(Data().AdminMode() == 0 ? 1 : 0);
@@ -743,6 +751,13 @@ bool Application::DoStopStation() {
 }
 
 void Application::DoExportData() {
+    // The export file is named after the measurement file: without one it would be ".rpt" in
+    // whatever folder the program runs from.
+    const std::string measurement = session_->SaveFileName();
+    if (measurement.empty()) {
+        FailCommand(kNothingToExport, true);
+        return;
+    }
     if (!RunCommandDialog(kDialogExport))
         return;
     WaitCursor wait(ui_);
@@ -751,8 +766,13 @@ void Application::DoExportData() {
                               return ui_.MessageBox(text, caption, MessageButtons::YesNo,
                                                     MessageIcon::Warning) == MessageAnswer::Yes;
                           });
-    if (!exporter.Export(session_->SaveFileName())) {
+    if (!exporter.Export(measurement)) {
         ui_.MessageBox(exporter.LastError(), "Export", MessageButtons::Ok, MessageIcon::Error);
+    } else if (!exporter.Written()) {
+        // Kept by the setting or by the answer: said, so that no one takes the old file for
+        // the new one.
+        ui_.MessageBox("File '" + exporter.TargetPath().string() + "' already exists: kept.",
+                       "Export", MessageButtons::Ok, MessageIcon::Information);
     }
 }
 
@@ -761,7 +781,10 @@ void Application::DoSetupDialog(int dialog) {
         FailCommand(kOnlyOnTheSystemSettingsTab, false);
         return;
     }
-    if (RunCommandDialog(dialog) && !communicator_.WriteSetup(ui_.MainWindow())) {
+    // A read-only dialog (collection running, a stored measurement) changed nothing, and a
+    // write would end the collection: OK then only closes it.
+    const bool readOnly = SetupReadOnly(System()) || communicator_.Collecting();
+    if (RunCommandDialog(dialog) && !readOnly && !communicator_.WriteSetup(ui_.MainWindow())) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");
@@ -780,7 +803,13 @@ void Application::DoApplicationSettings() {
 }
 
 void Application::DoVelocityReference(std::uint8_t reference) {
+    // No processing takes its velocities from the GPS yet: stored, it would read as the system's.
+    if (reference == 2) {
+        FailCommand(kNoGpsVelocityReference, true);
+        return;
+    }
     System().SetVelocityReference(reference);
+    WaitCursor wait(ui_);
     CommitProcessingChange(Data(), *this);
 }
 
@@ -800,12 +829,16 @@ DialogContext Application::DialogContextFor(int id) {
     context.programSettings = settings_;
     context.unitSystem = System().UnitSystem();
     context.helpFolder = folders_.help;
+    context.outputFolder = OutputFolder();
+    context.link = communicator_.Link();
     context.ui = &ui_;
     context.reportsFolder = folders_.reports;
-    context.languageFolder = CommonFilesFolder();
+    context.languages = LanguageFoldersOf(folders_);
     context.rating = &session_->Rating();
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
+            // Reprocessing a long measurement takes a while.
+            WaitCursor wait(ui_);
             CommitProcessingSettings(draft, Data(), *this);
         };
     }
@@ -817,6 +850,21 @@ bool Application::RunCommandDialog(int id) {
     if (result == DialogResult::Unavailable)
         FailCommand(DialogUnavailableText(id), true);
     return result == DialogResult::Ok;
+}
+
+bool Application::DoAzimuthDialog(Variant& value) {
+    const DialogContext context = DialogContextFor(kDialogAzimuth);
+    const DialogResult result = ui_.RunDialog(kDialogAzimuth, context);
+    if (result == DialogResult::Unavailable) {
+        FailCommand(DialogUnavailableText(kDialogAzimuth), true);
+        return false;
+    }
+    // Closed before any heading came: the azimuth field keeps what it holds.
+    if (context.outcome.value.IsNumeric()) {
+        information_.TakeAzimuth(context.outcome.value.ToDouble());
+        value = context.outcome.value;
+    }
+    return true;
 }
 
 bool Application::RunOperatorDialog(int id, int field, int table) {
@@ -843,7 +891,15 @@ void Application::DoViewReport() {
             ->GetItemValue("ReportPath", Variant((folders_.reports / "Report.htm").string()))
             .ToText();
     // A report that is not there is told at once, also to a caller that does not wait.
-    if (!std::filesystem::exists(path) || !ui_.ShowReport(path)) {
+    bool shown = false;
+    if (std::filesystem::exists(path)) {
+        const std::string& file = session_->SaveFileName();
+        const CollectionPtr tree = MeasurementReportTree(
+            Data(), *settings_, folders_, std::filesystem::path(file).filename().string(),
+            ReportFindings(Data(), *settings_));
+        shown = ui_.ShowReport(path, *tree);
+    }
+    if (!shown) {
         ui_.MessageBox(
             "Unable to display report.\nPlease check the path for your Report in the Program "
             "Settings.",
@@ -859,10 +915,10 @@ void Application::DoQuickStartGuide() {
     }
 }
 
-void Application::DoSetSystemTime() {
+bool Application::DoSetSystemTime() {
     if (window_.CurrentTab() != 1) {
         FailCommand(kOnlyOnTheSystemSettingsTab, false);
-        return;
+        return false;
     }
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -870,12 +926,14 @@ void Application::DoSetSystemTime() {
     const std::string lines = Format("Date %d/%02d/%02d\rTime %d:%02d:%02d", t.tm_year + 1900,
                                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     ILink* link = communicator_.Link();
-    if (link != nullptr && link->Port() != nullptr && link->SendLines(lines)) {
+    const bool set = link != nullptr && link->Port() != nullptr && link->SendLines(lines);
+    if (set) {
         ui_.MessageBox("System time set to computer time.", "System updated");
     } else {
         ui_.MessageBox("Unable set system time.", "Error communicating with system");
     }
     window_.ShowHtmlPage("");
+    return set;
 }
 
 void Application::DoShowAllSettings() {

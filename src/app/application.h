@@ -168,7 +168,10 @@ class Application : public ICommandHandler, public IWindowHost {
     void DoProcessingDialog(int dialog);
     void DoViewReport();
     void DoQuickStartGuide();
-    void DoSetSystemTime();
+    bool DoSetSystemTime();
+    // The azimuth dialog; its mean (true north) goes into the information panel's azimuth and
+    // is the command's value.
+    bool DoAzimuthDialog(Variant& value);
     void DoShowAllSettings();
     void DoHelpAbout();
     bool DoConnectGps();

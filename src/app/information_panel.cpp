@@ -13,6 +13,7 @@
 #include "components/units.h"
 #include "instrument/orv_system.h"
 #include "processing/orv_processed_data.h"
+#include "processing/profile_leave_out.h"
 
 namespace tarvik {
 void InformationPanelModel::Fill() {
@@ -63,6 +64,8 @@ void InformationPanelModel::FillFindings() {
                                   : std::string("section");
         row.message = q.message;
         row.alert = q.level == QualityLevel::Alert;
+        row.profile = q.profile.value_or(-1);
+        row.leftOut = q.code == "ProfileLeftOut";
         alerts += row.alert ? 1 : 0;
         view_.findings.push_back(std::move(row));
     }
@@ -71,9 +74,47 @@ void InformationPanelModel::FillFindings() {
         view_.findings.empty()
             ? std::string("Quality findings: none")
             : Format("Quality findings: %d alert(s), %d warning(s)", alerts, warnings);
+    if (chosenProfile_ >= 0) {
+        for (std::size_t i = 0; i < view_.findings.size(); ++i)
+            if (view_.findings[i].profile == chosenProfile_) {
+                chosenFinding_ = static_cast<int>(i);
+                break;
+            }
+        chosenProfile_ = -1;
+    }
+    SetProfileAction();
+}
+
+void InformationPanelModel::SetProfileAction() {
+    const bool chosen =
+        chosenFinding_ >= 0 && static_cast<std::size_t>(chosenFinding_) < view_.findings.size();
+    const InformationFinding* f =
+        chosen ? &view_.findings[static_cast<std::size_t>(chosenFinding_)] : nullptr;
+    view_.chosenRow = chosen ? chosenFinding_ : -1;
+    // While recording, the file is the instrument's record; profiles are left out on review.
+    view_.profileActionEnabled = f && f->profile >= 0 && !ctx_.host.IsConnected();
+    view_.profileActionText = f && f->leftOut ? "Put Profile Back" : "Leave Profile Out";
+}
+
+bool InformationPanelModel::ToggleChosenProfile() {
+    if (!view_.profileActionEnabled)
+        return false;
+    const InformationFinding f = view_.findings[static_cast<std::size_t>(chosenFinding_)];
+    const ProfileLeaveOutResult r = LeaveProfileOut(ctx_.data, f.profile, !f.leftOut);
+    if (!r.changed) {
+        ctx_.ui.MessageBox(r.message, view_.profileActionText, MessageButtons::Ok,
+                           MessageIcon::Information);
+        return false;
+    }
+    chosenProfile_ = f.profile;
+    ctx_.host.NotifyViews(kEventDataSet);
+    FillFindings();
+    return true;
 }
 
 bool InformationPanelModel::SelectFinding(int row) {
+    chosenFinding_ = row;
+    SetProfileAction();
     if (row < 0 || static_cast<std::size_t>(row) >= view_.findings.size())
         return false;
     const int station = view_.findings[static_cast<std::size_t>(row)].station;
@@ -109,6 +150,11 @@ void InformationPanelModel::Edited() {
         unapplied_ = true;
         SetButtons();
     }
+}
+
+void InformationPanelModel::TakeAzimuth(double degrees) {
+    values_.azimuth = Format("%.2f", degrees);
+    Edited();
 }
 
 bool InformationPanelModel::Apply() {

@@ -23,6 +23,8 @@ struct InformationFinding {
     int station = -1;                      // -1: the whole section
     std::string level, location, message;  // "Alert" / "Warning"; display units; as found
     bool alert = false;
+    int profile = -1;      // the profile the finding names, -1 for none
+    bool leftOut = false;  // it names a profile the reviewer left out
     bool operator==(const InformationFinding&) const = default;
 };
 
@@ -38,6 +40,11 @@ struct InformationView {
     bool findingsVisible = false;
     std::string findingsTitle;  // "Quality findings: 2 alert(s), 3 warning(s)"
     std::vector<InformationFinding> findings;
+    // For the finding chosen in the list, when it names a profile of a reviewed measurement:
+    // "Leave Profile Out" or "Put Profile Back".
+    int chosenRow = -1;  // the row chosen in the list, kept across reloads
+    bool profileActionEnabled = false;
+    std::string profileActionText = "Leave Profile Out";
 };
 
 class InformationPanelModel {
@@ -51,6 +58,8 @@ class InformationPanelModel {
     void Edited();
     // Values typed (while reviewing) since the last refresh that Apply would store.
     bool HasUnappliedEdits() const { return unapplied_; }
+    // The azimuth the compass gave, into the azimuth box with two decimals (stored by Apply).
+    void TakeAzimuth(double degrees);
     // Stores every value; false (nothing stored) when the buttons are hidden.
     bool Apply();
     // Enter: Apply, then reprocess; connected, OkNewStation.
@@ -60,15 +69,21 @@ class InformationPanelModel {
     // A row of the findings list was chosen: its station becomes the selected one, which the
     // cross-section and the station panel show; false for a finding about the whole section.
     bool SelectFinding(int row);
+    // Leaves the profile the chosen finding names out of its station, or puts it back, and
+    // reprocesses; a refusal is said in a message box. False when nothing changed.
+    bool ToggleChosenProfile();
 
   private:
     void SetButtons();
     void FillFindings();
+    void SetProfileAction();
 
     PanelContext ctx_;
     InformationValues values_;
     InformationView view_;
     bool unapplied_ = false;
+    int chosenFinding_ = -1;
+    int chosenProfile_ = -1;  // the profile last left out or put back, followed into the new list
 };
 
 }  // namespace tarvik

@@ -78,6 +78,7 @@ constexpr KnownSetting kSettings[] = {
     {kQuality, "MaxVelocityVariationInPercent", VarType::Double, 0, 100000},
     {kQuality, "MinSpeedForChecksInMPerS", VarType::Double, 0, 10},
     {kQuality, "MaxProfileDeviationInSpreads", VarType::Double, 1, 1000000},
+    {kQuality, "MaxExtrapolationMisfitInPercent", VarType::Double, 0, 100},
 };
 // clang-format on
 

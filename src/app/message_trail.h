@@ -99,9 +99,9 @@ class MessageTrail : public IUserInterface {
         ui_.PrintVisiblePage();
     }
     void Quit() override { ui_.Quit(); }
-    bool ShowReport(const std::filesystem::path& page) override {
+    bool ShowReport(const std::filesystem::path& page, const Collection& tree) override {
         LeaveDialogToWindow();
-        return ui_.ShowReport(page);
+        return ui_.ShowReport(page, tree);
     }
     bool OpenDocument(const std::filesystem::path& path) override { return ui_.OpenDocument(path); }
     OwnerWindow* MainWindow() override { return ui_.MainWindow(); }

@@ -24,6 +24,7 @@ ProgramFolders ProgramFolders::Compute(std::filesystem::path base,
     ProgramFolders f;
     f.base = WithSeparator(base);
     f.reports = WithSeparator(f.base / "Reports");
+    f.languages = WithSeparator(f.reports / "Languages");
     f.views = WithSeparator(f.base / "Views");
     f.dialogs = WithSeparator(f.base / "Dialogs");
     f.toolbars = WithSeparator(f.base / "Toolbars");
@@ -50,6 +51,10 @@ std::filesystem::path CommonFilesFolder() {
         data = HomeFolder() / ".local" / "share";
     }
     return WithSeparator(data / "Helvarn Shared" / "MultiLanguage2");
+}
+
+ReportLanguageFolders LanguageFoldersOf(const ProgramFolders& folders) {
+    return {CommonFilesFolder(), folders.languages};
 }
 
 std::string FolderText(const std::filesystem::path& folder) {

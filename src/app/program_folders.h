@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "export/report_language.h"
+
 namespace tarvik {
 
 struct ProgramFolders {
     std::filesystem::path base;  // each path below ends with a separator
     std::filesystem::path reports;
+    std::filesystem::path languages;  // the report language files installed with the program
     std::filesystem::path views;
     std::filesystem::path dialogs;
     std::filesystem::path toolbars;
@@ -27,6 +30,10 @@ std::filesystem::path HomeFolder();
 // The shared data folder of the maker's components, holding the report language files:
 // $XDG_DATA_HOME (else ~/.local/share) + "/Helvarn Shared/MultiLanguage2/".
 std::filesystem::path CommonFilesFolder();
+
+// Where the report language files are looked up: the common-files folder, then the program's
+// own Reports/Languages folder.
+ReportLanguageFolders LanguageFoldersOf(const ProgramFolders& folders);
 
 // A folder path as text with its trailing separator.
 std::string FolderText(const std::filesystem::path& folder);

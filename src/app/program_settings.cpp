@@ -2,7 +2,6 @@
 
 #include <libxml/parser.h>
 
-#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -79,23 +78,11 @@ bool IsWellFormedXmlFile(const std::filesystem::path& path) {
     return doc != nullptr && xmlDocGetRootElement(doc.get()) != nullptr;
 }
 
-std::vector<std::string> ReportLanguages(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::filesystem::path& path = it->path();
-        std::error_code kind;
-        if (path.extension() == ".xml" && !path.stem().empty() && it->is_regular_file(kind))
-            names.push_back(path.stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool SetReportLanguage(Collection& settings, const std::string& language, IUserInterface& ui,
-                       const std::filesystem::path& commonFiles) {
-    const std::filesystem::path file = commonFiles / (language + ".xml");
+                       const std::filesystem::path& commonFiles,
+                       const std::filesystem::path& installedLanguages) {
+    const std::filesystem::path file =
+        ReportLanguageFile({commonFiles, installedLanguages}, language);
     if (!language.empty() && IsWellFormedXmlFile(file)) {
         settings.CreateNode("Report")->SetItem("Language", Variant(language));
         return true;

@@ -2,7 +2,6 @@
 // The program settings tree: where it is read from, its upgrade, and the report language.
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/program_folders.h"
 #include "app/user_interface.h"
@@ -34,15 +33,12 @@ CollectionPtr DefaultProgramSettings();
 // Writes the per-user file; false when it cannot be written.
 bool SaveProgramSettings(const Collection& settings);
 
-// Sets Report/Language to `language` when the common-files folder's "<language>.xml" exists and
-// is well-formed XML with a root element; otherwise shows "Error opening language file: " and the
-// path, and returns false.
+// Sets Report/Language to `language` when its "<language>.xml" (the common-files folder's, else
+// the installed one's) exists and is well-formed XML with a root element; otherwise shows "Error
+// opening language file: " and the path, and returns false.
 bool SetReportLanguage(Collection& settings, const std::string& language, IUserInterface& ui,
-                       const std::filesystem::path& commonFiles);
-
-// The report languages in a folder: the names of its "*.xml" files without the extension, sorted;
-// none when the folder cannot be read.
-std::vector<std::string> ReportLanguages(const std::filesystem::path& folder);
+                       const std::filesystem::path& commonFiles,
+                       const std::filesystem::path& installedLanguages = {});
 
 // True when the file is a well-formed XML document with a root element.
 bool IsWellFormedXmlFile(const std::filesystem::path& path);

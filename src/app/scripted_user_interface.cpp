@@ -110,8 +110,9 @@ void ScriptedUserInterface::ShowHtmlDialog(const std::filesystem::path& p) {
     calls.push_back("ShowHtmlDialog " + p.string());
 }
 
-bool ScriptedUserInterface::ShowReport(const std::filesystem::path& p) {
+bool ScriptedUserInterface::ShowReport(const std::filesystem::path& p, const Collection& tree) {
     calls.push_back("ShowReport " + p.string());
+    report_tree = tree.Clone();
     return report_result;
 }
 

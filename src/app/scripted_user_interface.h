@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/user_interface.h"
+#include "components/collection.h"
 
 namespace tarvik {
 
@@ -67,7 +68,7 @@ class ScriptedUserInterface : public IUserInterface {
         quit = true;
         calls.push_back("Quit");
     }
-    bool ShowReport(const std::filesystem::path& page) override;
+    bool ShowReport(const std::filesystem::path& page, const Collection& tree) override;
     bool OpenDocument(const std::filesystem::path& path) override;
     // A stand-in window, never looked into: the headless connection dialogs need an owner.
     OwnerWindow* MainWindow() override { return reinterpret_cast<OwnerWindow*>(&window_); }
@@ -83,6 +84,8 @@ class ScriptedUserInterface : public IUserInterface {
     int wait_depth = 0;
     bool timer_running = false;
     bool report_result = true;
+    // The tree of the last report shown.
+    CollectionPtr report_tree;
     bool open_result = true;
     bool quit = false;
 

@@ -69,8 +69,8 @@ class IUserInterface {
     // Destroys the main window and ends the message loop.
     virtual void Quit() = 0;
 
-    // Shows the discharge report page; false when it cannot.
-    virtual bool ShowReport(const std::filesystem::path& page) = 0;
+    // Shows the discharge report page with the report tree; false when it cannot.
+    virtual bool ShowReport(const std::filesystem::path& page, const Collection& tree) = 0;
     // Opens a document with the desktop's default program; false when it cannot.
     virtual bool OpenDocument(const std::filesystem::path& path) = 0;
 

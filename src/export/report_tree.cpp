@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "components/collection_nodes.h"
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
+#include "export/report_language.h"
 #include "export/station_values.h"
+#include "processing/processing_settings_reader.h"
 
 namespace tarvik {
 
@@ -47,7 +50,74 @@ void FillChecks(Collection& checks, const std::vector<QualityFinding>& findings,
     }
 }
 
+// The mean of the temperatures the instrument recorded with the samples; none without any.
+std::optional<double> MeanSampleTemperature(const COrvProcessedData& data) {
+    const DoubleArray* t = data.Profiles().Column("Temperature");
+    if (t == nullptr)
+        return std::nullopt;
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < t->Count(); ++i) {
+        if (t->IsValid(i)) {
+            sum += t->Value(i);
+            ++count;
+        }
+    }
+    return count > 0 ? std::optional<double>(sum / static_cast<double>(count)) : std::nullopt;
+}
+
+const char* DiscardRuleText(int type) {
+    switch (type) {
+        case 0:
+            return "Cells";
+        case 1:
+            return "Percent";
+        default:
+            return "None";
+    }
+}
+
+// The settings of the processing pass that produced the numbers.
+void FillProcessing(Collection& node, const ProcessingParams& p) {
+    const ExtrapolationSettings& x = p.extrapolation;
+    node.SetItem("SnrThreshold", Variant(Fixed(p.snrThreshold, 1)));
+    node.SetItem("VelocityReference", Variant(std::string(p.velocityReference == 1 ? "Bottom-Track"
+                                                          : p.velocityReference == 2 ? "GPS"
+                                                                                     : "System")));
+    node.SetItem("TopMethod", Variant(std::string(x.topFitType == 0 ? "Constant" : "Power")));
+    node.SetItem("TopExponent", Variant(Fixed(x.topExponent, 4)));
+    // The bottom follows the top unless the two are set independently.
+    const bool same = x.sameTopBottom == 0;
+    const int bottomFit = same ? x.topFitType : x.bottomFitType;
+    node.SetItem("BottomMethod", Variant(std::string(bottomFit == 0 ? "Constant" : "Power")));
+    node.SetItem("BottomExponent", Variant(Fixed(same ? x.topExponent : x.bottomExponent, 4)));
+    node.SetItem("DiscardRule", Variant(std::string(DiscardRuleText(x.discardType))));
+    node.SetItem("DiscardCells", Variant(Format("%d", static_cast<int>(x.discardCells))));
+    node.SetItem("DiscardPercent", Variant(Fixed(x.discardPercent, 1)));
+    node.SetItem(
+        "SalinityCorrection",
+        Variant(p.salinityCorrectionMode != 0 ? Fixed(p.correctedSalinity, 1) : std::string()));
+    node.SetItem("TemperatureCorrection",
+                 Variant(p.temperatureCorrectionMode != 0 ? Fixed(p.correctedTemperature, 1)
+                                                          : std::string()));
+}
+
 }  // namespace
+
+std::string MeasurementRatingText(int quality) {
+    switch (quality) {
+        case 1:
+            return "Poor";
+        case 2:
+            return "Fair";
+        case 3:
+            return "Good";
+        case 4:
+            return "Excellent";
+        default:
+            return {};
+    }
+}
 
 void BuildReportTree(const COrvProcessedData& data, Collection& root,
                      const ReportContext& context) {
@@ -60,8 +130,9 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
     const std::string language =
         context.reportSettings ? context.reportSettings->Read<std::string>("Language", "English")
                                : std::string("English");
-    root.CreateNode("Settings")
-        ->SetItem("LanguagePath", Variant((context.languageFolder / (language + ".xml")).string()));
+    const std::filesystem::path languageFile =
+        ReportLanguageFile({context.languageFolder, context.installedLanguageFolder}, language);
+    root.CreateNode("Settings")->SetItem("LanguagePath", Variant(languageFile.string()));
     FillUser(*root.CreateNode("User"), s);
 
     auto d = root.CreateNode("Data");
@@ -80,6 +151,9 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
     if (n > 0) {
         d->SetItem("GageHeightStart", Variant(v.gauge[0]));
         d->SetItem("GageHeightEnd", Variant(v.gauge[static_cast<std::size_t>(n - 1)]));
+        d->SetItem(
+            "GageHeightMean",
+            Variant(Fixed((v.gauge[0] + v.gauge[static_cast<std::size_t>(n - 1)]) / 2.0, 3)));
     }
     d->SetItem("MeasurementMode", Variant(s.MeasurementMode()));
     d->SetItem("SerialNumber", Variant(s.serialNumber));
@@ -95,8 +169,19 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
     d->SetItem("UnitDischarge", Variant(english ? "ft3/s" : "m3/s"));
     d->SetItem("FootNote",
                Variant(std::string("Note: Units for the above parameters are:") +
-                       (english ? "Distance (ft), Velocity (ft/s), Area (ft2), Discharge (cfs)"
-                                : "Distance (m), Velocity (m/s), Area (m2), Discharge (cms)")));
+                       (english ? " Distance (ft), Velocity (ft/s), Area (ft2), Discharge (cfs)"
+                                : " Distance (m), Velocity (m/s), Area (m2), Discharge (cms)")));
+    const CollectionPtr site = ChildNode(*data.SettingsTree(), "SiteInformation");
+    const int rating = site ? site->Read<int>("MeasurementQuality", 0) : 0;
+    d->SetItem("MeasurementQuality", Variant(static_cast<std::int16_t>(rating)));
+    d->SetItem("MeasurementRating", Variant(MeasurementRatingText(rating)));
+    const ProcessingParams params = ReadProcessingParams(*data.SystemTree(), *data.SettingsTree());
+    // Measured, the temperature is the instrument's over the samples; entered, the operator's.
+    const std::optional<double> measured =
+        params.temperatureMode != 0 ? MeanSampleTemperature(data) : std::nullopt;
+    d->SetItem("TemperatureMode",
+               Variant(std::string(params.temperatureMode != 0 ? "Measured" : "Entered")));
+    d->SetItem("WaterTemperature", Variant(Fixed(measured.value_or(params.userTemperature), 1)));
     auto quality = d->CreateNode("Quality");
     const CField* percent = FindExportField(data, station_column::kShare);
     const Collection* levels = percent ? percent->Settings().get() : nullptr;
@@ -107,6 +192,7 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
     FillChecks(*quality->CreateNode("Checks"), context.findings, u.length);
 
     auto records = root.CreateNode("Records");
+    const StationSeries transducer = st.Column("SensorDepth", ExportUnit::Display);
     bool icePresent = false;
     double widthSum = 0.0;
     double depthWidthSum = 0.0;
@@ -148,6 +234,8 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
         r->SetItem("DischargeTotal", Variant(FixedOrEmpty(v.discharge.At(k), 4)));
         r->SetItem("PercentDischarge", Variant(FixedOrEmpty(v.share.At(k), 1)));
         r->SetItem("EffectiveDepth", Variant(FixedOrEmpty(effective, 2)));
+        r->SetItem("TransducerDepth", Variant(FixedOrEmpty(transducer.At(k), 3)));
+        r->SetItem("SlushDepth", Variant(FixedOrEmpty(v.slushDepth.At(k), 3)));
     }
     d->SetItem("IcePresent", Variant(std::int32_t{icePresent ? 1 : 0}));
 
@@ -161,10 +249,36 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
     totals->SetItem("WaterDepth",
                     Variant(Fixed(flowing && widthSum != 0.0 ? depthWidthSum / widthSum : 0.0, 2)));
     totals->SetItem("CorrMeanSpeed", Variant(Fixed(flowing ? dischargeSum / areaSum : 0.0, 2)));
+    // The measured discharge against the rated one, none without a rating.
+    const double rated = s.ratedDischargeInM3 * u.discharge;
+    const std::optional<double> difference =
+        rated > 0.0 ? std::optional<double>((dischargeSum - rated) / rated * 100.0) : std::nullopt;
+    totals->SetItem("PercentDifference", Variant(FixedOrEmpty(difference, 1)));
+
+    // The same totals unrounded, so a small stream's discharge is not shown as 0.00, and the
+    // discharge of the measured middle and of the extrapolated top and bottom layers.
+    auto precise = root.At("Statistics")->CreateNode("Precise");
+    precise->SetItem("Width", Variant(widthSum));
+    precise->SetItem("Area", Variant(areaSum));
+    precise->SetItem("WaterDepth",
+                     Variant(flowing && widthSum != 0.0 ? depthWidthSum / widthSum : 0.0));
+    precise->SetItem("CorrMeanSpeed", Variant(flowing ? dischargeSum / areaSum : 0.0));
+    precise->SetItem("DischargeTotal", Variant(dischargeSum));
+    precise->SetItem("DischargeTop",
+                     Variant(st.Column(station_column::kDischargeTop, ExportUnit::Display).Sum()));
+    precise->SetItem(
+        "DischargeMiddle",
+        Variant(st.Column(station_column::kDischargeMiddle, ExportUnit::Display).Sum()));
+    precise->SetItem(
+        "DischargeBottom",
+        Variant(st.Column(station_column::kDischargeBottom, ExportUnit::Display).Sum()));
+    if (difference)
+        precise->SetItem("PercentDifference", Variant(*difference));
 
     auto uncertainty = root.CreateNode("Uncertainty");
     if (context.computeUncertainty)
         context.computeUncertainty(*uncertainty);
+    FillProcessing(*root.CreateNode("Processing"), params);
 }
 
 }  // namespace tarvik

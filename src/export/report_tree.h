@@ -26,10 +26,15 @@ struct ReportContext {
     // The measurement's quality findings (the caller computes them once per change): one
     // unnamed node each in "Data"/"Quality"/"Checks".
     std::vector<QualityFinding> findings;
+    // The language files installed with the program, used when the first folder has none.
+    std::filesystem::path installedLanguageFolder;
 };
 
 // The program's own version, as the report names it.
 inline constexpr const char* kReportProgramVersion = kProgramVersion;
+
+// "Excellent", "Good", "Fair" or "Poor" for the measurement quality 4 to 1, else empty.
+std::string MeasurementRatingText(int quality);
 
 // Fills root with the report tree of the measurement.
 void BuildReportTree(const COrvProcessedData& data, Collection& root, const ReportContext& context);

@@ -332,6 +332,11 @@ bool COrvCommunicator::WriteSetup(OwnerWindow* owner) {
         SetError(kSetupNotRead);
         return false;
     }
+    if (collecting_) {
+        // The wake-up a write begins with would end the collection under way.
+        SetError(kSetupWhileCollecting);
+        return false;
+    }
     if (indicator_ && owner) {
         indicator_->SetOptionA(0);
         indicator_->SetOptionB(0);

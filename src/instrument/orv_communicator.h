@@ -28,6 +28,10 @@
 
 namespace tarvik {
 
+// WriteSetup's refusal while data collection runs.
+inline constexpr const char* kSetupWhileCollecting =
+    "The setup cannot be written while data collection is running. Stop the collection first.";
+
 class COrvCommunicator {
   public:
     using DialogFactory = std::function<std::unique_ptr<IConnectionDialog>()>;

@@ -31,6 +31,7 @@ class DataDocumentStore : public ProcessingStore {
     void RawCellColumns(int profile, std::span<ColumnRef> out) override;
     void ApplyOverrides(int first, int count) override;
     void SetLocationDrawStyle(int startEdge) override;
+    std::vector<int> LeftOutProfiles() const override { return data_.LeftOutProfiles(); }
 
   private:
     static void Columns(CColumnTable& table, std::span<ColumnRef> out);

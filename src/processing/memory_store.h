@@ -4,6 +4,7 @@
 // profile, the station table and station cell tables, the station list and the overrides.
 // Used where processing runs without a data document (generated measurements, checks).
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "processing/processing_store.h"
@@ -61,6 +62,8 @@ class MemoryStore : public ProcessingStore {
     void RawCellColumns(int profile, std::span<ColumnRef> out) override;
     void ApplyOverrides(int first, int count) override;
     void SetLocationDrawStyle(int startEdge) override { drawStyle_ = startEdge; }
+    std::vector<int> LeftOutProfiles() const override { return leftOut_; }
+    void SetLeftOutProfiles(std::vector<int> profiles) { leftOut_ = std::move(profiles); }
 
     // The raw tables' storage, for measuring a plain copy of them.
     struct Table {
@@ -90,6 +93,7 @@ class MemoryStore : public ProcessingStore {
     std::vector<CellTable> rawCells_, cells_, stationCells_;
     std::vector<StationRange> stations_;
     std::map<int, std::map<int, double>> overrides_;  // column -> profile -> value
+    std::vector<int> leftOut_;
 };
 
 }  // namespace tarvik

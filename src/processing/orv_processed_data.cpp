@@ -472,6 +472,17 @@ void COrvProcessedData::SetStationValue(std::string_view field, double value, in
         AddRows(pendingRows_, firstProfile, firstProfile + count - 1);
 }
 
+void COrvProcessedData::SetProfileLeftOut(int profile, bool leftOut) {
+    if (profile < 0 || profile >= ProfileCount() || ProfileLeftOut(profile) == leftOut)
+        return;
+    SetStationValue(kLeftOutNode, leftOut ? 1.0 : 0.0, profile, 1);
+}
+
+bool COrvProcessedData::ProfileLeftOut(int profile) const {
+    const std::vector<int> rows = LeftOutProfiles();
+    return std::binary_search(rows.begin(), rows.end(), profile);
+}
+
 void COrvProcessedData::DeleteStation(int station) {
     if (station < 0 || station >= StationCount())
         return;

@@ -27,6 +27,10 @@
 
 namespace tarvik {
 
+// The node of a journal entry's "SampleData" that lists the profiles left out of their
+// stations (items "%d", value 1). No field bears this name.
+inline constexpr const char* kLeftOutNode = "ProfileLeftOut";
+
 inline constexpr std::int32_t kNoProfile = kMissingRaw;
 
 struct StationEntry {
@@ -182,6 +186,12 @@ class COrvProcessedData : public ISampleSink {
 
     // --- user edits ---
     void SetStationValue(std::string_view field, double value, int firstProfile, int count);
+    // Leaves a profile out of its station's means, or puts it back: an override of the current
+    // journal entry (kLeftOutNode), so that it has the journal's history and older readers,
+    // which know no such field, ignore it.
+    void SetProfileLeftOut(int profile, bool leftOut);
+    bool ProfileLeftOut(int profile) const;
+    std::vector<int> LeftOutProfiles() const { return overrides_.NonZeroRows(kLeftOutNode); }
     void DeleteStation(int station);
     StationInputs NextStationLocation(bool apply) const;
     void Reset() override;

@@ -70,6 +70,23 @@ void OverrideIndex::Apply(CColumnTable& table, int first, int count) const {
     }
 }
 
+std::vector<int> OverrideIndex::NonZeroRows(std::string_view field) const {
+    std::vector<int> rows;
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        const FieldRows& node = fields_[f];
+        if (!node.node || data_->Items()[f].name != field)
+            continue;
+        const auto& items = node.node->Items();
+        for (std::size_t r = 0; r < node.position.size(); ++r) {
+            const int p = node.position[r];
+            if (p >= 0 && items[static_cast<std::size_t>(p)].value.ToDouble() != 0.0)
+                rows.push_back(static_cast<int>(r));
+        }
+        break;
+    }
+    return rows;
+}
+
 TreeStamp OverrideIndex::Stamp() const {
     std::vector<CollectionPtr> nodes{data_};
     for (const FieldRows& field : fields_)

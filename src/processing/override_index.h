@@ -24,6 +24,8 @@ class OverrideIndex {
     // Writes the value of the rows [first, first + count) into the table's columns of the
     // same names, field by field in the journal's order, later items winning.
     void Apply(CColumnTable& table, int first, int count) const;
+    // The rows of a field whose value is not 0, ascending.
+    std::vector<int> NonZeroRows(std::string_view field) const;
     // Stores the value of one row in the entry's "SampleData" node and in the index.
     void Set(const CollectionPtr& entry, std::string_view field, int row, double value);
     // The nodes Apply reads (the "SampleData" node and its field nodes, not below): equal

@@ -128,6 +128,7 @@ struct Pass {
     std::vector<ColumnRef> cells;    // scratch: one cell table
     std::vector<ColumnRef> raw;      // scratch: one raw cell table
     std::vector<bool> computed;      // cell columns the profile steps write in every row
+    std::vector<bool> leftOut;       // per profile: left out of its station's means
 
     Pass(ProcessingStore& s, const ProcessingParams& params)
         : store(s),
@@ -158,7 +159,18 @@ struct Pass {
         store.StationColumns(station);
     }
 
-    void LoadStations() { stations = store.Stations(); }
+    void LoadStations() {
+        stations = store.Stations();
+        leftOut.assign(static_cast<std::size_t>(std::max(profiles, 0)), false);
+        for (const int j : store.LeftOutProfiles())
+            if (j >= 0 && j < profiles)
+                leftOut[static_cast<std::size_t>(j)] = true;
+    }
+    // Whether profile j counts in its station's means.
+    bool Counts(int j) const {
+        const auto k = static_cast<std::size_t>(j);
+        return k >= leftOut.size() || !leftOut[k];
+    }
 
     bool SpeedColumns() const {
         return cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.speed >= 0 && cf.direction >= 0 &&
@@ -342,7 +354,7 @@ void AverageStationRow(Pass& pass, int s) {
             // Headings wrap at north: 359.8 and 0.3 degrees average to 0.05, not 180.05.
             HeadingAverage angles;
             for (int j = first; j <= last; ++j)
-                if (src.m[j] == kMaskValid)
+                if (src.m[j] == kMaskValid && pass.Counts(j))
                     angles.Add(src.v[j]);
             const std::optional<double> mean = angles.Mean();
             pass.station[c].Set(s, mean.value_or(0.0), mean ? kMaskValid : kMaskMissing);
@@ -351,7 +363,7 @@ void AverageStationRow(Pass& pass, int s) {
         double sum = 0.0;
         int count = 0;
         for (int j = first; j <= last; ++j) {
-            if (src.m[j] != kMaskValid)
+            if (src.m[j] != kMaskValid || !pass.Counts(j))
                 continue;
             sum += src.v[j];
             ++count;
@@ -371,7 +383,7 @@ void AverageStationRow(Pass& pass, int s) {
         double sum = 0.0;
         int count = 0;
         for (int j = first; j <= last; ++j) {
-            if (src.m[j] != kMaskValid)
+            if (src.m[j] != kMaskValid || !pass.Counts(j))
                 continue;
             const std::optional<double> d = column == pass.pf.date
                                                 ? PackedDateToAutomation(src.v[j])
@@ -456,6 +468,8 @@ void AverageStationCells(Pass& pass, int s, StationCellMeans& means) {
     const auto [first, last] = pass.Profiles(s);
     means.Begin(pass, s);
     for (int j = first; j <= last; ++j) {
+        if (!pass.Counts(j))
+            continue;
         pass.store.CellColumns(j, pass.cells);
         means.Add(pass);
     }
@@ -605,7 +619,8 @@ void ProcessRange(Pass& pass, const ProfileWork& work, int lo, int hi) {
         const StationRange& r = pass.stations[static_cast<std::size_t>(s)];
         if (j == r.start)
             means.Begin(pass, s);
-        means.Add(pass);
+        if (pass.Counts(j))
+            means.Add(pass);
         if (j == r.end)
             means.Finish();
     }
@@ -698,6 +713,7 @@ void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& 
                     try {
                         Pass own(store, p);
                         own.stations = pass.stations;
+                        own.leftOut = pass.leftOut;
                         ProcessRange(own, work, cuts[w], cuts[w + 1] - 1);
                     } catch (...) {
                         failures[w] = std::current_exception();
@@ -803,7 +819,9 @@ UncertaintyPair EstimateUncertainty(ProcessingStore& store, const ProcessingPara
         if (s <= 0 || s >= n - 1 || s >= static_cast<int>(pass.stations.size()))
             continue;
         const auto [first, last] = pass.Profiles(s);
-        const int m = last - first + 1;
+        int m = 0;
+        for (int j = first; j <= last; ++j)
+            m += pass.Counts(j) ? 1 : 0;
         const int nv = TruncateToInt(pass.Stat(pf.validCells, s));
         const int ns = TruncateToInt(pass.Stat(pf.validSwCells, s));
         sw1.clear();
@@ -812,6 +830,8 @@ UncertaintyPair EstimateUncertainty(ProcessingStore& store, const ProcessingPara
         sd2.clear();
         if (ns != 0 && pass.swRow && cf.velocity >= 0 && cf.velocityBeams >= 2) {
             for (int j = first; j <= last; ++j) {
+                if (!pass.Counts(j))
+                    continue;
                 store.CellColumns(j, pass.cells);
                 const ColumnRef x = pass.cells[static_cast<std::size_t>(cf.velocity)];
                 const ColumnRef y = pass.cells[static_cast<std::size_t>(cf.velocity + 1)];

@@ -87,6 +87,10 @@ class ProcessingStore {
 
     // The start edge is shown through the draw style of "ProfileLocation".
     virtual void SetLocationDrawStyle(int startEdge) = 0;
+
+    // The profiles the reviewer left out of their stations, ascending: they are processed and
+    // kept, but no station mean counts them.
+    virtual std::vector<int> LeftOutProfiles() const { return {}; }
 };
 
 }  // namespace tarvik

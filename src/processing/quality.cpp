@@ -8,6 +8,7 @@
 #include "components/units.h"
 #include "instrument/heading_average.h"
 #include "processing/document_processing.h"
+#include "processing/extrapolation_fit.h"
 #include "processing/orv_processed_data.h"
 
 namespace tarvik {
@@ -48,9 +49,15 @@ double Wrap180(double degrees) {
     return a;
 }
 
+// Whether profile k counts in its station (the reviewer did not leave it out).
+bool Counted(const std::vector<bool>& leftOut, std::size_t k) {
+    return k >= leftOut.size() || !leftOut[k];
+}
+
 // The largest minus the smallest heading of the station's profiles, measured from their circular
 // mean so that headings either side of north spread as little as they do.
-std::optional<double> HeadingSpread(const COrvProcessedData& data, const StationEntry& s) {
+std::optional<double> HeadingSpread(const COrvProcessedData& data, const StationEntry& s,
+                                    const std::vector<bool>& leftOut) {
     const DoubleArray* heading = data.Profiles().Column("Heading");
     if (heading == nullptr || s.startProfile == kNoProfile || s.endProfile == kNoProfile)
         return std::nullopt;
@@ -59,14 +66,14 @@ std::optional<double> HeadingSpread(const COrvProcessedData& data, const Station
         std::min(static_cast<std::size_t>(std::max(0, s.endProfile)) + 1, heading->Count());
     HeadingAverage average;
     for (std::size_t k = first; k < last; ++k)
-        if (heading->IsValid(k))
+        if (heading->IsValid(k) && Counted(leftOut, k))
             average.Add(heading->Value(k));
     if (average.Count() < 2)
         return std::nullopt;
     const double mean = *average.Mean();
     double lo = 0, hi = 0;
     for (std::size_t k = first; k < last; ++k)
-        if (heading->IsValid(k)) {
+        if (heading->IsValid(k) && Counted(leftOut, k)) {
             const double d = Wrap180(heading->Value(k) - mean);
             lo = std::min(lo, d);
             hi = std::max(hi, d);
@@ -100,7 +107,8 @@ std::pair<double, int> MaskedSum(const double* value, const std::uint8_t* mask, 
 // speed over the station's valid regular cells, against their mean; none when that mean is
 // below minSpeed (m/s), where the ratio says nothing but the noise.
 std::optional<double> VelocityVariation(const COrvProcessedData& data, const StationEntry& s,
-                                        int validCells, int firstRegularRow, double minSpeed) {
+                                        const std::vector<bool>& leftOut, int validCells,
+                                        int firstRegularRow, double minSpeed) {
     if (validCells < 1 || s.startProfile == kNoProfile || s.endProfile == kNoProfile)
         return std::nullopt;
     const int first = std::max(0, s.startProfile);
@@ -117,6 +125,8 @@ std::optional<double> VelocityVariation(const COrvProcessedData& data, const Sta
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(last - first + 1));
     for (int p = first; p <= last; ++p) {
+        if (!Counted(leftOut, static_cast<std::size_t>(p)))
+            continue;
         const CColumnTable& table = data.Cells(p);
         const DoubleArray* speed = at < table.ColumnCount() && table.Entry(at).field == field
                                        ? &table.Entry(at).data
@@ -207,6 +217,15 @@ struct Checker {
     StationValues surface{data, "SurfaceType"};
     StationValues iceDepth{data, "IceDepth"};
     StationValues slushDepth{data, "SlushDepth"};
+    std::vector<bool> leftOut = LeftOutMarks();
+
+    std::vector<bool> LeftOutMarks() const {
+        std::vector<bool> marks(static_cast<std::size_t>(std::max(data.ProfileCount(), 0)), false);
+        for (const int p : data.LeftOutProfiles())
+            if (p >= 0 && p < data.ProfileCount())
+                marks[static_cast<std::size_t>(p)] = true;
+        return marks;
+    }
 
     int Count() const {
         return std::min(data.StationCount(), static_cast<int>(data.StationTable().Rows()));
@@ -290,7 +309,7 @@ struct Checker {
                     share, limits.maxStationExtrapolatedInPercent);
         }
         const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
-        if (const auto spread = HeadingSpread(data, s);
+        if (const auto spread = HeadingSpread(data, s, leftOut);
             spread && *spread > limits.maxHeadingSpreadInDegrees)
             Add(j, "HeadingSpread", QualityLevel::Warning,
                 Format("Vertical at %s: the heading spread %.1f deg during the vertical (limit "
@@ -298,7 +317,7 @@ struct Checker {
                        Length(x), *spread, limits.maxHeadingSpreadInDegrees),
                 *spread, limits.maxHeadingSpreadInDegrees);
         const int regular = static_cast<int>(std::lround(regularCells.Or(j, 0.0)));
-        if (const auto cv = VelocityVariation(data, s, regular, firstRegularRow,
+        if (const auto cv = VelocityVariation(data, s, leftOut, regular, firstRegularRow,
                                               limits.minSpeedForChecksInMPerS);
             cv && *cv > limits.maxVelocityVariationInPercent)
             Add(j, "VelocityVariation", QualityLevel::Warning,
@@ -339,6 +358,8 @@ struct Checker {
             rows.clear();
             values.clear();
             for (int p = first; p <= last && column != nullptr; ++p) {
+                if (!Counted(leftOut, static_cast<std::size_t>(p)))
+                    continue;
                 const std::optional<double> v = valueOf(column, p);
                 if (v && std::isfinite(*v)) {
                     rows.push_back(p);
@@ -363,6 +384,8 @@ struct Checker {
             rows.clear();
             values.clear();
             for (int p = first; p <= last; ++p) {
+                if (!Counted(leftOut, static_cast<std::size_t>(p)))
+                    continue;
                 const DoubleArray* speed = data.Cells(p).Column("CorrectedSpeed");
                 const auto r = static_cast<std::size_t>(cell);
                 if (speed == nullptr || r >= speed->Count() || !speed->IsValid(r) ||
@@ -385,6 +408,24 @@ struct Checker {
                        Length(Location(j)), w.o.profile + 1, w.what, w.o.spreads, limit),
                 w.o.spreads, limit);
             out.back().profile = w.o.profile;
+        }
+    }
+
+    // A profile the reviewer left out stays listed, so that the report shows what the station's
+    // means do not count.
+    void LeftOutProfiles(int j) {
+        const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
+        if (s.startProfile == kNoProfile || s.endProfile == kNoProfile)
+            return;
+        for (int p = std::max(0, s.startProfile);
+             p <= s.endProfile && p < static_cast<int>(leftOut.size()); ++p) {
+            if (Counted(leftOut, static_cast<std::size_t>(p)))
+                continue;
+            Add(j, "ProfileLeftOut", QualityLevel::Warning,
+                Format("Vertical at %s: profile %d is left out of the station's means.",
+                       Length(Location(j)), p + 1),
+                p + 1.0, 0.0);
+            out.back().profile = p;
         }
     }
 
@@ -495,6 +536,24 @@ struct Checker {
         }
     }
 
+    // The extrapolation settings against the best allowed combination on the measured profiles.
+    void ExtrapolationFit() {
+        const ExtrapolationReview r = ReviewExtrapolation(data);
+        if (!r.canSuggest || !r.currentResidual)
+            return;
+        const double current = *r.currentResidual * 100.0;
+        const double best = r.suggestedResidual * 100.0;
+        const double limit = limits.maxExtrapolationMisfitInPercent;
+        if (current - best > limit)
+            Add(std::nullopt, "ExtrapolationFit", QualityLevel::Warning,
+                Format("The profile extrapolation (%s) fits the verticals' measured profiles "
+                       "with a residual of %.1f %% of their mean speed, %.1f %% more than %s "
+                       "would (limit %.1f %%).",
+                       DescribeExtrapolation(r.current), current, current - best,
+                       DescribeExtrapolation(r.suggested), limit),
+                current - best, limit);
+    }
+
     void Run() {
         const int n = Count();
         if (n == 0)
@@ -512,6 +571,7 @@ struct Checker {
                 Vertical(j, p.transectAzimuth, firstRegularRow);
                 ProfileOutliers(j, firstRegularRow,
                                 static_cast<int>(std::lround(regularCells.Or(j, 0.0))));
+                LeftOutProfiles(j);
             }
             Share(j, total);
         }
@@ -521,6 +581,7 @@ struct Checker {
             return a.station.value_or(1 << 30) < b.station.value_or(1 << 30);
         });
         Section(n, verticals, total, p.ratedDischarge);
+        ExtrapolationFit();
     }
 };
 

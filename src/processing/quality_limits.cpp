@@ -11,7 +11,7 @@ namespace {
 
 using Member = double QualityLimits::*;
 
-constexpr std::array<std::pair<const char*, Member>, 14> kKeys{{
+constexpr std::array<std::pair<const char*, Member>, 15> kKeys{{
     {"MinValidCells", &QualityLimits::minValidCells},
     {"StationShareWarningInPercent", &QualityLimits::stationShareWarningInPercent},
     {"StationShareAlertInPercent", &QualityLimits::stationShareAlertInPercent},
@@ -26,6 +26,7 @@ constexpr std::array<std::pair<const char*, Member>, 14> kKeys{{
     {"MaxVelocityVariationInPercent", &QualityLimits::maxVelocityVariationInPercent},
     {"MinSpeedForChecksInMPerS", &QualityLimits::minSpeedForChecksInMPerS},
     {"MaxProfileDeviationInSpreads", &QualityLimits::maxProfileDeviationInSpreads},
+    {"MaxExtrapolationMisfitInPercent", &QualityLimits::maxExtrapolationMisfitInPercent},
 }};
 
 }  // namespace

@@ -21,6 +21,9 @@ struct QualityLimits {
     // and velocity-variation checks leave the vertical alone.
     double minSpeedForChecksInMPerS = 0.05;   // "MinSpeedForChecksInMPerS"
     double maxProfileDeviationInSpreads = 6;  // "MaxProfileDeviationInSpreads"
+    // How much worse (percent of the verticals' mean speed) the extrapolation settings may fit
+    // the measured profiles than the best allowed combination.
+    double maxExtrapolationMisfitInPercent = 2;  // "MaxExtrapolationMisfitInPercent"
 
     bool operator==(const QualityLimits&) const = default;
 };

@@ -50,7 +50,8 @@ Instrument::Instrument(const InstrumentOptions& options, const RiverModel& river
       river_(river),
       composer_(river, seed),
       behaviour_(std::move(behaviour)),
-      structures_(DefaultStructures(options)) {
+      structures_(DefaultStructures(options)),
+      compass_(river.Description().heading, river.Description().heading_noise, seed) {
     if (behaviour_.speed <= 0.0)
         behaviour_.speed = 1.0;
     if (!behaviour_.sent_log.empty()) {
@@ -320,12 +321,14 @@ void Instrument::Tick(SteadyClock::time_point now) {
                 SendRecord(now);
             }
             break;
-        case State::Compass: {
-            const double heading = river_.Description().heading;
-            Reply(Format("HPR %d %.1f %.1f %.1f\r\n", compass_sequence_++, heading, 0.0, 0.0));
-            next_due_ = now + kCompassPeriod;
+        case State::Compass:
+            // Each reading is the heading at its own time, so a late loop sends the readings
+            // it owes (as a turn went on) rather than skipping part of the turn.
+            Reply(compass_.Reading(next_due_));
+            next_due_ += kCompassPeriod;
+            if (next_due_ + std::chrono::seconds(1) < now)
+                next_due_ = now;
             break;
-        }
         default:
             break;
     }
@@ -337,6 +340,7 @@ void Instrument::SendReplayChunk(SteadyClock::time_point /*now*/) {
 
 void Instrument::SendRecord(SteadyClock::time_point now) {
     const Setup setup = ReadSetup(structures_);
+    composer_.SetHeading(compass_.Heading(now));
     auto record = composer_.Compose(setup, x_, Now(), ++record_number_);
     const std::size_t values = static_cast<std::size_t>(setup.beams * setup.cells);
     if (forge_next_ && values > 0 && record.size() >= 4 * values + 2) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/compass_model.h"
 #include "sim/record_composer.h"
 #include "sim/river_model.h"
 #include "sim/sim_structures.h"
@@ -50,6 +51,10 @@ class Instrument {
     std::uint64_t RecordsSent() const { return records_sent_; }
     const char* StateName() const;
     const tarvik::sim::Structures& Structures() const { return structures_; }
+    // The compass the operator turns (heading, turn rate, noise).
+    CompassModel& Compass() { return compass_; }
+    // The instrument's clock as the host set it (UTC of this machine plus the offset set).
+    ClockTime ClockNow() const { return Now(); }
 
   private:
     enum class State { Command, Collecting, Compass, Writing };
@@ -84,7 +89,7 @@ class Instrument {
     std::uint64_t collections_ = 0;
     SteadyClock::time_point next_due_{};
     std::chrono::seconds clock_offset_{0};
-    int compass_sequence_ = 0;
+    CompassModel compass_;
 
     // A structure being written: its name, expected size, the bytes so far, last byte's time.
     std::string write_name_;

@@ -4,6 +4,7 @@
 // coordinate system), per beam a bottom-track depth and velocity, the sensors, and Gaussian
 // noise drawn from a seeded generator so runs repeat.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -29,6 +30,9 @@ class RecordComposer {
     std::vector<std::uint8_t> Compose(const Setup& setup, double x, const ClockTime& time,
                                       std::uint32_t number);
 
+    // The instrument's heading for the records that follow (the river's until set).
+    void SetHeading(double degrees) { heading_ = degrees; }
+
     // The velocity vector (three components) the instrument reports at depth d below the
     // surface, in the setup's coordinate system, before noise; beam coordinates give up to four.
     std::array<double, 4> WaterVelocity(const Setup& setup, double x, double depth) const;
@@ -39,11 +43,12 @@ class RecordComposer {
 
   private:
     double Gauss(double sigma);
-    double HeadingDegrees() const { return river_.Description().heading; }
+    double HeadingDegrees() const { return heading_ ? *heading_ : river_.Description().heading; }
 
     const RiverModel& river_;
     std::uint64_t seed_;
     std::mt19937_64 rng_;
+    std::optional<double> heading_;
 };
 
 }  // namespace tarvik::sim

@@ -65,6 +65,7 @@ RiverDescription ParseRiver(const std::string& text) {
             const json& noise = j.at("noise");
             d.velocity_noise = Number(noise, "velocity", d.velocity_noise);
             d.depth_noise = Number(noise, "depth", d.depth_noise);
+            d.heading_noise = Number(noise, "heading", d.heading_noise);
         }
         d.temperature = Number(j, "temperature", d.temperature);
         d.salinity = Number(j, "salinity", d.salinity);

@@ -26,7 +26,8 @@ struct RiverDescription {
     double temperature = 12.0;
     double salinity = 0.0;
     double water_level = 100.0;
-    double heading = 0.0;  // the instrument's heading while held in the river, degrees
+    double heading = 0.0;        // the instrument's heading while held in the river, degrees
+    double heading_noise = 0.0;  // standard deviation of each compass reading, degrees
 };
 
 class RiverModel {

@@ -23,6 +23,7 @@
 #include "ui/shell/command_line.h"
 #include "ui/shell/data_folder.h"
 #include "ui/shell/demo_instrument.h"
+#include "ui/web/report_pdf.h"
 #include "ui/window/command_runner.h"
 
 namespace {
@@ -113,6 +114,23 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
     return rc;
 }
 
+// The report as a PDF without a window: before the single-instance hand-off (a running window
+// would be given the file and no PDF made), with no automation service and no settings saved.
+int RunReportPdf(const tarvik::ui::CommandLine& line, const std::filesystem::path& executable) {
+    using namespace tarvik::ui;
+    ReportPdfJob job;
+    job.dataFolder = FindDataFolder(line.data_dir, executable);
+    job.measurement = *line.report_file;
+    job.pdf = *line.report_pdf;
+    job.paper = ReportPaperNamed(line.paper);
+    std::string error;
+    if (!WriteReportPdf(job, &error)) {
+        std::cerr << "tarvik: no report written: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 // A start that fails says why, in a box where a desktop start has no terminal to read.
 void ReportStartFailure(const std::string& reason) {
     std::cerr << "tarvik: the program could not start: " << reason << "\n";
@@ -150,17 +168,35 @@ int main(int argc, char** argv) {
     for (const std::string& ignored : line.ignored)
         std::cerr << "tarvik: ignoring the unknown switch " << ignored << "\n";
 
+    if (line.report_file) {
+        // Without a window: no display is needed, and the web engine draws without a GPU.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        // The engine's start-up summary is no news to a command line.
+        if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+            qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
     QApplication::setDesktopFileName(QStringLiteral("io.tarvik.Tarvik"));
 
     try {
+        if (line.report_file)
+            return RunReportPdf(line, executable);
         return RunWindow(qapp, line, executable, started);
     } catch (const std::exception& e) {
-        ReportStartFailure(e.what());
+        // Without a window nobody would close a box: the reason goes to standard error only.
+        if (line.report_file)
+            std::cerr << "tarvik: no report written: " << e.what() << "\n";
+        else
+            ReportStartFailure(e.what());
     } catch (...) {
-        ReportStartFailure("unknown error");
+        if (line.report_file)
+            std::cerr << "tarvik: no report written: unknown error\n";
+        else
+            ReportStartFailure("unknown error");
     }
     return 1;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 
+#include "components/text_format.h"
 #include "support/in_memory_workflow_fixture.h"
 
 namespace tarvik {
@@ -330,6 +331,88 @@ TEST_F(InMemoryWorkflow, AStartThatFailsSaysWhyInPrintableText) {
     EXPECT_TRUE(std::all_of(reason.begin(), reason.end(), [](char c) {
         return c >= 0x20 && c < 0x7F;
     })) << reason;
+}
+
+// A record damaged on the line so that the instrument's additive checksum still holds (one bit
+// up in a velocity, one down in an amplitude, as two flipped bits can fall): the check names
+// the profile with its station, and the reviewer leaves it out from the finding; the choice is
+// stored with the measurement.
+TEST_F(InMemoryWorkflow, ARecordDamagedPastTheChecksumIsNamedAndLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartEdge());
+    const std::size_t size = app_.Data().RecordSize();
+    const std::size_t cells =
+        static_cast<std::size_t>(app_.System().NumberOfBeams() * app_.System().NumberOfCells());
+    ASSERT_GT(size, 2 + 4 * cells);
+    const std::size_t velocity = size - 2 - 4 * cells;  // beam 1, cell 1, low byte first
+    const std::size_t amplitude = size - 2 - cells;
+    std::atomic<int> records{0};
+    std::atomic<bool> damaged{false};
+    line_.SetNoise([&](std::string_view out) {
+        std::string piece(out);
+        if (piece.size() < size || static_cast<unsigned char>(piece[0]) != 0xA5 || ++records != 3)
+            return piece;
+        // Cell 2 of beam 1 moves by 32 × 256 mm/s; its amplitude byte gives the 32 back.
+        auto& high = reinterpret_cast<unsigned char&>(piece[velocity + 3]);
+        auto& amp = reinterpret_cast<unsigned char&>(piece[amplitude + 1]);
+        const int step = amp >= 0x20 ? 0x20 : -0x20;
+        high = static_cast<unsigned char>(high + step);
+        amp = static_cast<unsigned char>(amp - step);
+        damaged = true;
+        return piece;
+    });
+    app_.System().SetProfilesPerBurst(5);
+    instrument_.Move(6.0);
+    ASSERT_NO_FATAL_FAILURE(Station(6.0));
+    line_.SetNoise({});
+    ASSERT_TRUE(damaged.load());
+    const StationEntry station = app_.Data().Stations()[1];
+    ASSERT_EQ(Profiles(station), 5) << "the damaged record passed the checksum";
+    app_.StationPanel().EndSection();  // accepts the station
+    ASSERT_EQ(Stage(), 4);
+    EnterAt(12.0);  // the end edge; End Measurement? answered Yes
+    ASSERT_EQ(Stage(), 6);
+    Enter();  // Finish
+    ASSERT_FALSE(app_.IsConnected());
+    const std::string file = app_.WorkSession().SaveFileName();
+    ASSERT_FALSE(file.empty());
+
+    InformationPanelModel& info = app_.Information();
+    info.Fill();
+    const auto& rows = info.View().findings;
+    const auto named = std::find_if(rows.begin(), rows.end(),
+                                    [](const auto& f) { return f.profile >= 0 && !f.leftOut; });
+    ASSERT_NE(named, rows.end());
+    const int profile = named->profile;
+    EXPECT_EQ(profile, station.startProfile + 2);
+    EXPECT_NE(named->message.find(Format("profile %d lies far outside", profile + 1)),
+              std::string::npos)
+        << named->message;
+    const DoubleArray* q = app_.Data().StationColumn("DischargeTotal");
+    const double before = q->Value(1);
+
+    info.SelectFinding(static_cast<int>(named - rows.begin()));
+    EXPECT_TRUE(info.View().profileActionEnabled);
+    EXPECT_EQ(info.View().profileActionText, "Leave Profile Out");
+    ASSERT_TRUE(info.ToggleChosenProfile());
+    const double after = app_.Data().StationColumn("DischargeTotal")->Value(1);
+    EXPECT_GT(std::abs(after - before), 0.01 * std::abs(before));
+    EXPECT_TRUE(app_.Data().Changed());
+    // The list now says the profile is left out, and the same row offers to put it back.
+    ASSERT_GE(info.View().chosenRow, 0);
+    const InformationFinding& chosen =
+        info.View().findings[static_cast<std::size_t>(info.View().chosenRow)];
+    EXPECT_TRUE(chosen.leftOut);
+    EXPECT_EQ(chosen.profile, profile);
+    EXPECT_EQ(info.View().profileActionText, "Put Profile Back");
+    EXPECT_TRUE(std::none_of(info.View().findings.begin(), info.View().findings.end(),
+                             [](const auto& f) { return f.profile >= 0 && !f.leftOut; }));
+
+    ASSERT_TRUE(app_.ExecuteWithResult("SaveFile").result);
+    WorkSession reopened;
+    ASSERT_TRUE(reopened.OpenFile(file));
+    EXPECT_EQ(reopened.Data().LeftOutProfiles(), std::vector<int>{profile});
+    EXPECT_EQ(reopened.Data().StationColumn("DischargeTotal")->Value(1), after);
 }
 
 // A cable pulled during a station: the samples that arrived stay with it, the operator is told,

@@ -1,8 +1,14 @@
 // The discharge report tree of the small export measurement (tests/support/export_measurement.h).
 #include <gtest/gtest.h>
 
-#include <string>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "export/report_language.h"
 #include "export/report_tree.h"
 #include "support/export_measurement.h"
 
@@ -25,13 +31,15 @@ TEST(ReportTree, FullMeasurement) {
                               ++uncertaintyCalls;
                               node.CreateNode("UncertaintyISO")->SetItem("Uncert-Total", 0.05);
                           },
+                          {},
                           {}};
     Collection root;
     BuildReportTree(*data, root, context);
 
-    const char* top[] = {"Settings", "User", "Data", "Records", "Statistics", "Uncertainty"};
-    ASSERT_EQ(root.Count(), 6);
-    for (int i = 0; i < 6; ++i)
+    const char* top[] = {"Settings",   "User",        "Data",      "Records",
+                         "Statistics", "Uncertainty", "Processing"};
+    ASSERT_EQ(root.Count(), 7);
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(root.Name(i), top[i]);
     EXPECT_EQ(Text(*root.At("Settings"), "LanguagePath"), "/usr/share/tarvik/lang/Deutsch.xml");
 
@@ -60,7 +68,7 @@ TEST(ReportTree, FullMeasurement) {
     EXPECT_EQ(Text(*d, "EndTime"), "10:20:10");
     EXPECT_EQ(Text(*d, "UnitDischarge"), "m3/s");
     EXPECT_EQ(Text(*d, "FootNote"),
-              "Note: Units for the above parameters are:Distance (m), Velocity (m/s), Area (m2), "
+              "Note: Units for the above parameters are: Distance (m), Velocity (m/s), Area (m2), "
               "Discharge (cms)");
     EXPECT_EQ(d->At("Quality")->Item("DischargeThresholdWarning"), Variant(8.0));
     EXPECT_EQ(d->At("Quality")->Item("DischargeThresholdAlert"), Variant(10.0));
@@ -76,11 +84,12 @@ TEST(ReportTree, FullMeasurement) {
     auto vertical = records->At(1);
     EXPECT_FALSE(vertical->Has("EdgeInfo"));
     const char* order[] = {
-        "Duration",   "Width",          "MeanPrfDirection", "ProfileTime",   "ProfileLocation",
-        "WaterDepth", "IceThickness",   "IceDepth",         "VelCorrFactor", "CorrMeanSpeed",
-        "Area",       "DischargeTotal", "PercentDischarge", "EffectiveDepth"};
-    ASSERT_EQ(vertical->Count(), 14);
-    for (int i = 0; i < 14; ++i)
+        "Duration",   "Width",          "MeanPrfDirection", "ProfileTime",    "ProfileLocation",
+        "WaterDepth", "IceThickness",   "IceDepth",         "VelCorrFactor",  "CorrMeanSpeed",
+        "Area",       "DischargeTotal", "PercentDischarge", "EffectiveDepth", "TransducerDepth",
+        "SlushDepth"};
+    ASSERT_EQ(vertical->Count(), 16);
+    for (int i = 0; i < 16; ++i)
         EXPECT_EQ(vertical->Name(i), order[i]);
     EXPECT_EQ(Text(*vertical, "Duration"), "30");
     EXPECT_EQ(Text(*vertical, "Width"), "1.00");
@@ -106,10 +115,110 @@ TEST(ReportTree, FullMeasurement) {
     EXPECT_EQ(root.At("Uncertainty")->At("UncertaintyISO")->Item("Uncert-Total"), Variant(0.05));
 }
 
+// What the report page needs beyond the tree's first form: the rating, the temperature, the
+// difference from the rating, the unrounded totals with the layers, the processing settings.
+TEST(ReportTree, RatingTemperatureAndProcessingOfTheNumber) {
+    auto data = test::MakeExportMeasurement();
+    auto site = data->SettingsTree()->At("SiteInformation");
+    site->SetItem("MeasurementQuality", Variant(std::int16_t{3}));
+    auto setup = data->SystemTree()->At("Setup");
+    setup->SetItem("UserTemperature", Variant(4.25));
+    auto processing = data->SettingsTree()->At("Processing");
+    processing->SetItem("SnrThreshold", Variant(4.5));
+    processing->SetItem("VelocityReference", Variant(std::uint8_t{1}));
+    processing->SetItem("TemperatureCorrectionMode", Variant(std::uint8_t{1}));
+    processing->SetItem("CorrectedTemperature", Variant(6.0));
+    auto x = processing->CreateNode("ProfileExtrapolation");
+    x->SetItem("TopFitType", Variant(std::uint8_t{0}));
+    x->SetItem("DiscardType", Variant(std::uint8_t{0}));
+    x->SetItem("DiscardCells", Variant(std::uint8_t{2}));
+    auto& t = data->StationTable();
+    // A small stream: 0.0049 m3/s in all, of which the layers are known at two stations.
+    for (std::size_t k = 0; k < 4; ++k)
+        t.Column("DischargeTotal")->Set(k, k == 1 ? 0.0049 : 0.0);
+    t.Column("DischargeTop")->Set(1, 0.001);
+    t.Column("DischargeMiddle")->Set(1, 0.0035);
+    t.Column("DischargeBottom")->Set(1, 0.0004);
+    t.Column("SensorDepth")->Set(1, 0.1);
+
+    Collection root;
+    BuildReportTree(*data, root, ReportContext{});
+    auto d = root.At("Data");
+    EXPECT_EQ(d->Item("MeasurementQuality"), Variant(std::int16_t{3}));
+    EXPECT_EQ(Text(*d, "MeasurementRating"), "Good");
+    EXPECT_EQ(Text(*d, "TemperatureMode"), "Entered");
+    EXPECT_EQ(Text(*d, "WaterTemperature"), "4.2");
+    EXPECT_EQ(Text(*d, "GageHeightMean"), "1.275");
+    EXPECT_EQ(Text(*root.At("Records")->At(1), "TransducerDepth"), "0.100");
+
+    auto totals = root.At("Statistics")->At("Totals");
+    EXPECT_EQ(Text(*totals, "DischargeTotal"), "0.00");
+    // (0.0049 - 2) / 2: nearly all of the rated discharge is missing.
+    EXPECT_EQ(Text(*totals, "PercentDifference"), "-99.8");
+    auto precise = root.At("Statistics")->At("Precise");
+    EXPECT_DOUBLE_EQ(precise->Item("DischargeTotal").ToDouble(), 0.0049);
+    EXPECT_DOUBLE_EQ(precise->Item("DischargeTop").ToDouble(), 0.001);
+    EXPECT_DOUBLE_EQ(precise->Item("DischargeMiddle").ToDouble(), 0.0035);
+    EXPECT_DOUBLE_EQ(precise->Item("DischargeBottom").ToDouble(), 0.0004);
+    EXPECT_DOUBLE_EQ(precise->Item("Width").ToDouble(), 3.0);
+
+    auto p = root.At("Processing");
+    EXPECT_EQ(Text(*p, "SnrThreshold"), "4.5");
+    EXPECT_EQ(Text(*p, "VelocityReference"), "Bottom-Track");
+    // The bottom follows the top's constant law unless set independently.
+    EXPECT_EQ(Text(*p, "TopMethod"), "Constant");
+    EXPECT_EQ(Text(*p, "BottomMethod"), "Constant");
+    EXPECT_EQ(Text(*p, "BottomExponent"), "0.1667");
+    EXPECT_EQ(Text(*p, "DiscardRule"), "Cells");
+    EXPECT_EQ(Text(*p, "DiscardCells"), "2");
+    EXPECT_EQ(Text(*p, "SalinityCorrection"), "");
+    EXPECT_EQ(Text(*p, "TemperatureCorrection"), "6.0");
+
+    // No rating entered: no difference, and a quality of 0 is no rating.
+    site->SetItem("RatedDischargeInM3", Variant(0.0));
+    site->SetItem("MeasurementQuality", Variant(std::int16_t{0}));
+    Collection unrated;
+    BuildReportTree(*data, unrated, ReportContext{});
+    EXPECT_EQ(Text(*unrated.At("Statistics")->At("Totals"), "PercentDifference"), "");
+    EXPECT_FALSE(unrated.At("Statistics")->At("Precise")->Has("PercentDifference"));
+    EXPECT_EQ(Text(*unrated.At("Data"), "MeasurementRating"), "");
+}
+
+TEST(ReportTree, LanguageFileFromTheUserFolderElseTheInstalledOne) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("report_languages_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "user");
+    std::filesystem::create_directories(dir / "installed");
+    auto touch = [](const std::filesystem::path& p) { std::ofstream(p) << "<ReportLanguage/>"; };
+    touch(dir / "installed" / "English.xml");
+    touch(dir / "installed" / "German.xml");
+    touch(dir / "user" / "German.xml");
+    touch(dir / "user" / "Suomi.xml");
+    touch(dir / "user" / "notes.txt");
+    const ReportLanguageFolders folders{dir / "user", dir / "installed"};
+    EXPECT_EQ(ReportLanguageFile(folders, "German"), dir / "user" / "German.xml");
+    EXPECT_EQ(ReportLanguageFile(folders, "English"), dir / "installed" / "English.xml");
+    // Found nowhere: the user's folder is where one would put it.
+    EXPECT_EQ(ReportLanguageFile(folders, "Dansk"), dir / "user" / "Dansk.xml");
+    EXPECT_EQ(ReportLanguages(folders), (std::vector<std::string>{"English", "German", "Suomi"}));
+    EXPECT_EQ(ReportLanguages({dir / "absent", {}}), std::vector<std::string>{});
+
+    auto data = test::MakeExportMeasurement();
+    ReportContext context;
+    context.languageFolder = dir / "user";
+    context.installedLanguageFolder = dir / "installed";
+    Collection root;
+    BuildReportTree(*data, root, context);
+    EXPECT_EQ(Text(*root.At("Settings"), "LanguagePath"),
+              (dir / "installed" / "English.xml").string());
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ReportTree, WithoutStations) {
     auto data = test::MakeExportMeasurement(0);
     Collection root;
-    BuildReportTree(*data, root, ReportContext{"/lang", nullptr, "empty.tds", {}, {}});
+    BuildReportTree(*data, root, ReportContext{"/lang", nullptr, "empty.tds", {}, {}, {}});
     EXPECT_EQ(root.At("Records")->Count(), 0);
     auto d = root.At("Data");
     EXPECT_FALSE(d->Has("GageHeightStart"));
@@ -242,7 +351,7 @@ TEST(ReportTree, EnglishUnits) {
     EXPECT_EQ(Text(*d, "UnitArea"), "ft2");
     EXPECT_EQ(Text(*d, "UnitDischarge"), "ft3/s");
     EXPECT_EQ(Text(*d, "FootNote"),
-              "Note: Units for the above parameters are:Distance (ft), Velocity (ft/s), "
+              "Note: Units for the above parameters are: Distance (ft), Velocity (ft/s), "
               "Area (ft2), Discharge (cfs)");
     // 1.20 m of water at the first vertical is 3.937 ft.
     EXPECT_EQ(Text(*root.At("Records")->At(1), "WaterDepth"), "3.937");

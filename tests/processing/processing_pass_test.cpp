@@ -79,6 +79,60 @@ TEST(ProcessingPass, SharedPassMatchesPiecewiseProcessing) {
     EXPECT_GT(whole.Store().Station("DischargeTotal", 0, 6).value, 0.0);
 }
 
+// Profiles left out of their stations count in no mean, whichever way the pass reaches the
+// station: averaged while its cells are fresh (shared among threads), a few profiles at a time,
+// or appended one by one.
+TEST(ProcessingPass, LeftOutProfilesCountInNoMeanOnEveryPath) {
+    SyntheticOptions o;
+    o.stations = 13;
+    o.profilesPerStation = 70;
+    o.cells = 30;
+    // Station s (1 to 11, between the edges) holds profiles 70 s - 69 .. 70 s: the first of
+    // station 1, two in the middle of station 6, the last of station 11.
+    const std::vector<int> leftOut = {1, 5 * 70 + 36, 5 * 70 + 37, 11 * 70};
+    SyntheticMeasurement whole(o), pieces(o), kept(o);
+    for (SyntheticMeasurement* m : {&whole, &pieces, &kept})
+        m->CollectAll();
+    whole.Store().SetLeftOutProfiles(leftOut);
+    pieces.Store().SetLeftOutProfiles(leftOut);
+    ComputeProfilesAndStations(whole.Store(), whole.Params(), 0, whole.Store().ProfileCount());
+    ComputeProfilesAndStations(kept.Store(), kept.Params(), 0, kept.Store().ProfileCount());
+    const int n = pieces.Store().ProfileCount();
+    for (int first = 0; first < n; first += 97)
+        ComputeProfilesAndStations(pieces.Store(), pieces.Params(), first, 97);
+    ExpectSameResults(whole.Store(), pieces.Store(), "left out, shared and piecewise");
+
+    // Only the stations that lost profiles change.
+    for (int s = 0; s < 13; ++s) {
+        const double a = whole.Store().Station("CorrMeanSpeed", 0, s).value;
+        const double b = kept.Store().Station("CorrMeanSpeed", 0, s).value;
+        if (s == 1 || s == 6 || s == 11)
+            EXPECT_NE(a, b) << "station " << s;
+        else
+            EXPECT_EQ(a, b) << "station " << s;
+    }
+
+    SyntheticOptions small;
+    small.stations = 4;
+    small.profilesPerStation = 6;
+    small.cells = 12;
+    SyntheticMeasurement inc(small), full(small);
+    inc.Store().SetLeftOutProfiles({1 + 2});  // in the second station, after the start edge
+    full.Store().SetLeftOutProfiles({1 + 2});
+    for (int i = 0; i < small.stations; ++i) {
+        inc.StartStation(i + 1.0);
+        full.StartStation(i + 1.0);
+        const bool edge = i == 0 || i == small.stations - 1;
+        for (int j = 0; j < (edge ? 1 : small.profilesPerStation); ++j) {
+            inc.AppendProfile(edge);
+            full.AppendProfile(edge);
+            ProcessAppendedProfile(inc.Store(), inc.Params());
+        }
+    }
+    ComputeProfilesAndStations(full.Store(), full.Params(), 0, full.Store().ProfileCount());
+    ExpectSameResults(inc.Store(), full.Store(), "left out, appended");
+}
+
 TEST(ProcessingPass, StationsAreListedByLocation) {
     SyntheticOptions o;
     o.stations = 3;

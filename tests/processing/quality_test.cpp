@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <set>
 
 #include "components/text_format.h"
+#include "processing/profile_leave_out.h"
 #include "support/orv_data_fixture.h"
 
 namespace tarvik {
@@ -30,6 +32,7 @@ struct Vertical {
     std::optional<std::array<int, 3>> damagedCell;
     std::optional<std::array<int, 2>> damagedDepth;
     double surface = 0.0, iceDepth = 0.0, slushDepth = 0.0;
+    double exponent = 1.0 / 6.0;  // of the power law the speeds follow over the depth
 };
 
 struct Plan {
@@ -50,6 +53,15 @@ Plan CleanPlan() {
         p.verticals.push_back(v);
     }
     return p;
+}
+
+// The vertical's speed at cell c over its depth mean: a power law of open water from the bed,
+// by default the one the default extrapolation assumes (cells 0.25 m from 0.2 m below the
+// surface).
+double PowerLawShare(const Vertical& v, int c) {
+    const double flowing = v.depth - std::max({v.iceDepth, v.slushDepth, 0.0});
+    const double z = (v.depth - (0.2 + (c + 0.5) * 0.25)) / flowing;
+    return z > 0.0 && z < 1.0 ? (1.0 + v.exponent) * std::pow(z, v.exponent) : 1.0;
 }
 
 std::unique_ptr<COrvProcessedData> Build(const Plan& plan) {
@@ -96,8 +108,11 @@ std::unique_ptr<COrvProcessedData> Build(const Plan& plan) {
             r.heading = static_cast<std::int16_t>(v.headings[k % v.headings.size()]);
             for (int c = 0; c < kCells; ++c) {
                 const bool measured = c < v.measuredCells;
-                r.velocity[0][c] = static_cast<std::int16_t>(measured ? v.samples[k][0] : 32767);
-                r.velocity[1][c] = static_cast<std::int16_t>(measured ? v.samples[k][1] : 32767);
+                const double law = PowerLawShare(v, c);
+                r.velocity[0][c] = static_cast<std::int16_t>(
+                    measured ? std::lround(v.samples[k][0] * law) : 32767);
+                r.velocity[1][c] = static_cast<std::int16_t>(
+                    measured ? std::lround(v.samples[k][1] * law) : 32767);
                 r.velocity[2][c] = static_cast<std::int16_t>(measured ? 0 : 32767);
                 for (auto& beam : r.amplitude)
                     beam[c] = measured ? beam[c] : 0;
@@ -222,6 +237,20 @@ TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
          "IceToBed", QualityLevel::Alert, 11.0},
         {"far off the rating", [](Plan& p, QualityLimits&) { p.rated = 20.0; }, "RatedDischarge",
          QualityLevel::Alert, std::nullopt},
+        {"profiles of another law than the extrapolation's",
+         [](Plan& p, QualityLimits&) {
+             for (Vertical& v : p.verticals)
+                 v.exponent = 0.45;
+         },
+         "ExtrapolationFit", QualityLevel::Warning, std::nullopt},
+        {"the same within a lenient limit",
+         [](Plan& p, QualityLimits& l) {
+             for (Vertical& v : p.verticals)
+                 v.exponent = 0.45;
+             l.maxExtrapolationMisfitInPercent = 50;
+             l.minVerticals = 24;
+         },
+         "FewVerticals", QualityLevel::Warning, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +413,7 @@ TEST(QualityChecks, AProfileFarOutsideItsStationIsNamed) {
          [](Vertical& v) {
              v.damagedCell = std::array<int, 3>{2, 3, -8214};
          },
-         "speed -8.214 m/s against 0.500 m/s"},
+         "speed -8.214 m/s against 0.554 m/s"},
         {"a bottom depth",
          [](Vertical& v) {
              v.damagedDepth = std::array<int, 2>{2, 2132};
@@ -436,13 +465,13 @@ TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     Collection written;
     WriteQualityLimits(*written.CreateNode("Quality"), l);
     EXPECT_EQ(ReadQualityLimits(written), l);
-    EXPECT_EQ(written.At("Quality")->Count(), 14);
+    EXPECT_EQ(written.At("Quality")->Count(), 15);
 
     // Defaults fill the missing keys only.
     Collection filled;
     filled.CreateNode("Quality")->SetItem("MaxSpacingRatio", Variant(3.0));
     AddQualityDefaults(*filled.At("Quality"));
-    EXPECT_EQ(filled.At("Quality")->Count(), 14);
+    EXPECT_EQ(filled.At("Quality")->Count(), 15);
     EXPECT_EQ(ReadQualityLimits(filled).maxSpacingRatio, 3.0);
     EXPECT_EQ(ReadQualityLimits(filled).minVerticals, 20.0);
 
@@ -452,6 +481,106 @@ TEST(QualityLimits, ReadFromTheProgramSettingsNodeWithDefaults) {
     EXPECT_TRUE(CheckQuality(*d, program).empty());
     program.CreateNode("Quality")->SetItem("MinVerticals", Variant(30.0));
     EXPECT_EQ(Codes(CheckQuality(*d, program)), std::set<std::string>{"FewVerticals"});
+}
+
+// The reviewer leaves the damaged profile out: the station's means are those of its other
+// profiles again, the finding says the profile is left out, and putting it back restores the
+// damaged result bit for bit. The choice is an item of the journal, which follows a deleted
+// station.
+TEST(QualityChecks, AProfileLeftOutOfItsStationNoLongerCounts) {
+    Plan damagedPlan = CleanPlan();
+    damagedPlan.verticals[6].damagedCell = std::array<int, 3>{2, 3, -8214};
+    const auto d = Build(damagedPlan);
+    const auto clean = Build(CleanPlan());
+    const int row = 1 + 6 * kSamples + 2;  // after the start edge's profile
+    const auto total = [](const COrvProcessedData& data) {
+        const DoubleArray* q = data.StationColumn("DischargeTotal");
+        double sum = 0.0;
+        for (std::size_t i = 0; i < q->Count(); ++i)
+            sum += q->IsValid(i) ? q->Value(i) : 0.0;
+        return sum;
+    };
+    const auto count = [](const std::vector<QualityFinding>& f, const char* code) {
+        return std::count_if(f.begin(), f.end(), [&](const auto& x) { return x.code == code; });
+    };
+    const double damaged = total(*d);
+    ASSERT_GT(std::abs(damaged - total(*clean)), 0.01);
+
+    ProfileLeaveOutResult r = LeaveProfileOut(*d, row, true);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.message, Format("Profile %d is left out of its station.", row + 1));
+    EXPECT_NEAR(total(*d), total(*clean), 1e-9);
+    EXPECT_TRUE(d->Changed());
+    auto findings = CheckQuality(*d, QualityLimits{});
+    EXPECT_EQ(count(findings, "ProfileOutlier"), 0) << Describe(findings);
+    ASSERT_EQ(count(findings, "ProfileLeftOut"), 1) << Describe(findings);
+    const auto left = std::find_if(findings.begin(), findings.end(),
+                                   [](const auto& f) { return f.code == "ProfileLeftOut"; });
+    EXPECT_EQ(left->station, 7);
+    EXPECT_EQ(left->profile, row);
+    EXPECT_EQ(left->message, Format("Vertical at 7.00 m: profile %d is left out of the "
+                                    "station's means.",
+                                    row + 1));
+    // In the journal's current entry, where the other edits of this session are.
+    ASSERT_NE(d->CurrentEntry(), nullptr);
+    const CollectionPtr node = d->CurrentEntry()->At("SampleData")->At(kLeftOutNode);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Read<double>(Format("%d", row), 0.0), 1.0);
+
+    // What is refused changes nothing.
+    struct Refusal {
+        int profile;
+        bool leaveOut;
+        std::string message;
+    };
+    const int last = d->ProfileCount() - 1;
+    const std::vector<Refusal> refusals = {
+        {row, true, Format("Profile %d is already left out of its station.", row + 1)},
+        {row + 1, false, Format("Profile %d is not left out of its station.", row + 2)},
+        {0, true, "Profile 1 is an edge entry; it cannot be left out."},
+        {-1, true, "There is no profile 0 in this measurement."},
+        {last + 1, true, Format("There is no profile %d in this measurement.", last + 2)},
+    };
+    const double leftOut = total(*d);
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.message);
+        r = LeaveProfileOut(*d, c.profile, c.leaveOut);
+        EXPECT_FALSE(r.changed);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(total(*d), leftOut);
+    }
+    // A station keeps at least one profile.
+    const int first = row - 2;
+    for (int p = first; p < first + kSamples - 1; ++p) {
+        if (p != row) {
+            EXPECT_TRUE(LeaveProfileOut(*d, p, true).changed);
+        }
+    }
+    r = LeaveProfileOut(*d, first + kSamples - 1, true);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(r.message, Format("Profile %d is the last one its station counts; delete the "
+                                "station instead.",
+                                first + kSamples));
+    for (int p = first; p < first + kSamples - 1; ++p) {
+        if (p != row) {
+            EXPECT_TRUE(LeaveProfileOut(*d, p, false).changed);
+        }
+    }
+
+    // Deleting an earlier station moves the choice with the profile.
+    const auto moved = Build(damagedPlan);
+    ASSERT_TRUE(LeaveProfileOut(*moved, row, true).changed);
+    moved->DeleteStation(2);
+    moved->ReprocessAll();
+    EXPECT_EQ(moved->LeftOutProfiles(), std::vector<int>{row - kSamples});
+
+    r = LeaveProfileOut(*d, row, false);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.message, Format("Profile %d counts in its station again.", row + 1));
+    EXPECT_EQ(total(*d), damaged);
+    findings = CheckQuality(*d, QualityLimits{});
+    EXPECT_EQ(count(findings, "ProfileOutlier"), 1);
+    EXPECT_EQ(count(findings, "ProfileLeftOut"), 0);
 }
 
 }  // namespace

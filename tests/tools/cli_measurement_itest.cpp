@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -186,7 +187,7 @@ TEST(CliReport, TreeAsJsonAndText) {
     for (const auto& [key, value] : j.items())
         top.push_back(key);
     EXPECT_EQ(top, (std::vector<std::string>{"Settings", "User", "Data", "Records", "Statistics",
-                                             "Uncertainty"}));
+                                             "Uncertainty", "Processing"}));
     EXPECT_EQ(j["Data"]["FileName"], "river.tds");
     EXPECT_EQ(j["Data"]["StartDate"], "13/06/2024");
     EXPECT_TRUE(j["Records"].is_array());
@@ -248,6 +249,65 @@ TEST(CliReprocess, SetsSettingsAndSaves) {
         2);
     EXPECT_EQ(test::RunProcess({kCli, "reprocess", test::TestPath("none.tds").string()}).exit_code,
               1);
+}
+
+// A profile left out of its station and put back, as the window does it from the quality
+// finding; a refusal writes nothing.
+TEST(CliLeaveOut, LeavesAProfileOutAndPutsItBack) {
+    // An edge (profile 1), three verticals of three profiles (2-4, 5-7, 8-10), an edge (11).
+    const std::string path = test::TestPath("simulated.tds").string();
+    const auto made = test::RunProcess({kCli, "simulate", "--stations", "3", "--profiles", "3",
+                                        "--speed", "1000", "--seed", "3", "-o", path},
+                                       std::chrono::minutes(2));
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    const std::string out = test::TestPath("left-out.tds").string();
+    const std::string back = test::TestPath("put-back.tds").string();
+    const auto discharge = [](const std::string& file) {
+        const auto info = test::RunProcess({kCli, "info", file, "--json"});
+        EXPECT_EQ(info.exit_code, 0) << info.err;
+        return nlohmann::json::parse(info.out)["totals"]["discharge"].get<double>();
+    };
+    const double original = discharge(path);
+
+    auto r = test::RunProcess({kCli, "leave-out", path, "3", "-o", out});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "Profile 3 is left out of its station.\n" + out + "\n");
+    EXPECT_NE(discharge(out), original);
+    const auto check = test::RunProcess({kCli, "check", out, "--json"});
+    ASSERT_TRUE(check.exit_code == 0 || check.exit_code == 3) << check.err;
+    const auto findings = nlohmann::json::parse(check.out);
+    EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const auto& f) {
+        return f["code"] == "ProfileLeftOut";
+    })) << check.out;
+
+    r = test::RunProcess({kCli, "leave-out", out, "3", "--put-back", "-o", back});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(discharge(back), original);
+
+    // Refused: an edge; the last of a station's profiles after the others (all or nothing); a
+    // profile that is not left out; one that does not exist. The file stays as it was.
+    const std::string bytes = test::ReadFileBytes(path);
+    struct Refusal {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Refusal> refusals = {
+        {{"1"}, "Profile 1 is an edge entry; it cannot be left out.\n"},
+        {{"5", "6", "7"},
+         "Profile 7 is the last one its station counts; delete the station instead.\n"},
+        {{"2", "--put-back"}, "Profile 2 is not left out of its station.\n"},
+        {{"99"}, "There is no profile 99 in this measurement.\n"},
+    };
+    for (const Refusal& c : refusals) {
+        std::vector<std::string> args = {kCli, "leave-out", path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        r = test::RunProcess(args);
+        EXPECT_EQ(r.exit_code, 1) << c.says;
+        EXPECT_EQ(r.err, c.says + "Nothing was changed; the file was not written.\n");
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(test::ReadFileBytes(path), bytes);
+    EXPECT_EQ(test::RunProcess({kCli, "leave-out", path, "0"}).exit_code, 2);
 }
 
 TEST(CliExport, MakesTheFolderAndWritesTheFullFpxPath) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "app/dialogs/dialog_context.h"
+#include "app/dialogs/export_model.h"
 #include "app/dialogs/extrapolation_model.h"
 #include "app/dialogs/snr_threshold_model.h"
 #include "ui/dialogs/model_dialog.h"
@@ -47,10 +49,15 @@ TEST_F(Dialogs, EveryRegisteredDialogChangesNothingOnCancelOrOnOkAsLoaded) {
         for (int button : {2, 1}) {
             SCOPED_TRACE(std::to_string(id) + (button == 1 ? " OK" : " Cancel"));
             const Trees before(desk_.app->System());
-            OnModelDialog script([&](ModelDialog& dialog) { Click(dialog, button); });
+            // A dialog that edits nothing has Close (2) alone, which yields nothing here.
+            bool has_ok = true;
+            OnModelDialog script([&](ModelDialog& dialog) {
+                has_ok = dialog.Control(1) != nullptr;
+                Click(dialog, has_ok ? button : 2);
+            });
             const DialogResult result = desk_.qt_ui.RunDialog(id, desk_.app->DialogContextFor(id));
             ASSERT_TRUE(script.Shown());
-            EXPECT_EQ(result, button == 1 ? DialogResult::Ok : DialogResult::Cancel);
+            EXPECT_EQ(result, button == 1 && has_ok ? DialogResult::Ok : DialogResult::Cancel);
             EXPECT_TRUE(before.Same(desk_.app->System()));
         }
     }
@@ -128,6 +135,42 @@ TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored
     const ExtrapolationSettings stored = desk_.app->System().ExtrapolationSettings();
     EXPECT_EQ(stored.sameTopBottom, 1);
     EXPECT_EQ(stored.bottomExponent, 0.2);
+}
+
+TEST_F(Dialogs, TheExportDialogRefusesInABoxAndExportsWhereChosen) {
+    const std::filesystem::path folder = test::TestPath("exports") / "new";
+    bool folderOffAtFirst = false, stayed = false;
+    std::string refusal, caption;
+    OnModelDialog script([&](ModelDialog& dialog) {
+        auto* type = qobject_cast<QComboBox*>(dialog.Control(kExportTypeCombo));
+        auto* format = qobject_cast<QComboBox*>(dialog.Control(kExportFormatCombo));
+        auto* edit = qobject_cast<QLineEdit*>(dialog.Control(kExportFolderEdit));
+        auto* fixed = qobject_cast<QRadioButton*>(dialog.Control(kExportFixedFolderRadio));
+        ASSERT_TRUE(type && format && edit && fixed);
+        EXPECT_EQ(dialog.OkButton()->text(), "&Export");
+        folderOffAtFirst = !edit->isEnabled() && !dialog.Control(kExportBrowseButton)->isEnabled();
+        type->setCurrentIndex(3);
+        format->setCurrentIndex(1);
+        {
+            test::MessageBoxAnswer answer(QMessageBox::Ok);
+            Click(dialog, 1);
+            refusal = answer.text;
+            caption = answer.caption;
+        }
+        stayed = dialog.isVisible();
+        format->setCurrentIndex(0);
+        fixed->click();
+        edit->setText(QString::fromStdString(folder.string()));
+        Click(dialog, 1);
+    });
+    const CommandRun run = desk_.runner->Run("ExportData");
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
+    EXPECT_TRUE(folderOffAtFirst);
+    EXPECT_EQ(refusal, "XML format is only available for the Discharge Measurement Report.");
+    EXPECT_EQ(caption, "Invalid export option");
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "river.raw"));
 }
 
 }  // namespace

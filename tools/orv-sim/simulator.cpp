@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -153,6 +154,14 @@ std::string Simulator::Control(const std::string& line) {
         return Format("OK state=%s records=%u x=%.6f", instrument_.StateName(),
                       instrument_.RecordsSent(), instrument_.Position());
     }
+    if (const std::optional<std::string> reply = CompassControl(command, args)) {
+        return *reply;
+    }
+    if (command == "clock" && args.empty()) {
+        const tarvik::sim::ClockTime c = instrument_.ClockNow();
+        return Format("OK clock=%04d/%02d/%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour,
+                      c.minute, c.second);
+    }
     if (command == "hangup" && args.empty()) {
         hang_up_ = true;
         return "OK";
@@ -162,6 +171,34 @@ std::string Simulator::Control(const std::string& line) {
         return "OK";
     }
     return "ERROR unknown command or bad arguments: " + line;
+}
+
+std::optional<std::string> Simulator::CompassControl(const std::string& command,
+                                                     const std::vector<std::string>& args) {
+    if (args.size() != 1)
+        return std::nullopt;
+    const std::optional<double> value = tarvik::ParseNumber(args[0]);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    tarvik::sim::CompassModel& compass = instrument_.Compass();
+    const auto now = Clock::now();
+    if (command == "heading") {
+        compass.SetHeading(*value, now);
+        return Format("OK heading=%.1f", compass.Heading(now));
+    }
+    if (command == "turn" && std::fabs(*value) <= 3600.0) {
+        compass.SetTurnRate(*value, now);
+        return Format("OK turn=%.3f", *value);
+    }
+    if (command == "compassnoise" && *value >= 0.0 && *value <= 180.0) {
+        compass.SetNoise(*value);
+        return Format("OK compassnoise=%.3f", *value);
+    }
+    if (command == "noheading" && *value >= 0.0 && *value <= 1e6) {
+        compass.DropHeadings(static_cast<int>(*value));
+        return Format("OK noheading=%d", static_cast<int>(*value));
+    }
+    return std::nullopt;
 }
 
 void Simulator::ReadLine(Clock::time_point now) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class Simulator {
         std::string out;
     };
 
+    // The compass commands (heading, turn, compassnoise, noheading); none for another.
+    std::optional<std::string> CompassControl(const std::string& command,
+                                              const std::vector<std::string>& args);
     void ReadLine(std::chrono::steady_clock::time_point now);
     void FlushLine();
     void AcceptClient();

@@ -1,6 +1,9 @@
 // tarvik-cli reprocess FILE.tds [--set NODE/KEY=VALUE]... [-o OUT.tds]: changes processing
 // settings, reprocesses and saves (in place through the file's own safe save, or to OUT). Only
 // the settings the program knows are taken, each as its type and within its range.
+// With --suggest-extrapolation it prints the extrapolation that fits the measured profiles best
+// as the --set arguments that apply it, and with -o stores the measurement reprocessed with
+// them; without -o nothing is written.
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,7 +11,10 @@
 
 #include "app/known_settings.h"
 #include "commands.h"
+#include "components/text_format.h"
+#include "export/orv_exporter_values.h"
 #include "open_measurement.h"
+#include "processing/extrapolation_fit.h"
 
 namespace tarvik::cli {
 
@@ -66,6 +72,44 @@ std::optional<std::string> Apply(COrvSystem& system, const SettingChange& c) {
     return std::nullopt;
 }
 
+constexpr const char* kExtrapolationNode = "Processing/ProfileExtrapolation";
+
+double TotalDischarge(const COrvProcessedData& data) {
+    return ExportStations(data).Column("DischargeTotal", ExportUnit::Storage).Sum();
+}
+
+// Prints the review of the reprocessed measurement; the suggested settings as checked changes,
+// or nothing when none can be suggested (the reason printed).
+std::optional<std::vector<SettingChange>> Suggest(const COrvProcessedData& data) {
+    const ExtrapolationReview review = ReviewExtrapolation(data);
+    const auto percent = [](std::optional<double> r) {
+        return r ? Format("%.1f %%", *r * 100.0) : std::string("none");
+    };
+    std::cout << "Current:   " << DescribeExtrapolation(review.current) << " (residual "
+              << percent(review.currentResidual) << ")\n";
+    if (!review.canSuggest) {
+        std::cout.flush();
+        std::cerr << review.reason << "\n";
+        return std::nullopt;
+    }
+    std::cout << "Suggested: " << DescribeExtrapolation(review.suggested) << " (residual "
+              << percent(review.suggestedResidual) << ")\n";
+    std::vector<SettingChange> changes;
+    std::string line;
+    for (const auto& [key, text] : FitSettingTexts(review.suggested)) {
+        const std::string arg = std::string(kExtrapolationNode) + "/" + key + "=" + text;
+        line += (line.empty() ? "" : " ") + std::string("--set ") + arg;
+        auto c = ParseChange(arg);
+        if (!c || Check(*c)) {
+            std::cerr << "Unable to apply the suggestion: " << arg << "\n";
+            return std::nullopt;
+        }
+        changes.push_back(std::move(*c));
+    }
+    std::cout << line << "\n";
+    return changes;
+}
+
 }  // namespace
 
 void AddReprocessCommand(CLI::App& app, int& status) {
@@ -78,7 +122,11 @@ void AddReprocessCommand(CLI::App& app, int& status) {
                     "A key of the \"Settings\" tree, e.g. Processing/SnrThreshold=5")
         ->take_all();
     cmd->add_option("-o,--output", *out, "Write here instead of over FILE");
-    cmd->callback([file, sets, out, &status] {
+    auto suggest = std::make_shared<bool>(false);
+    cmd->add_flag("--suggest-extrapolation", *suggest,
+                  "Print the extrapolation that fits the measured profiles best as --set "
+                  "arguments; with -o store the measurement reprocessed with it");
+    cmd->callback([file, sets, out, suggest, &status] {
         std::vector<SettingChange> changes;
         for (const std::string& s : *sets) {
             const auto c = ParseChange(s);
@@ -107,6 +155,27 @@ void AddReprocessCommand(CLI::App& app, int& status) {
             }
         }
         m.session->Data().ReprocessAll();
+        if (*suggest) {
+            const auto suggested = Suggest(m.session->Data());
+            if (!suggested) {
+                status = 1;
+                return;
+            }
+            if (out->empty()) {
+                status = 0;
+                return;
+            }
+            const double before = TotalDischarge(m.session->Data());
+            for (const SettingChange& c : *suggested)
+                if (const auto error = Apply(m.session->System(), c)) {
+                    std::cerr << *error << "\n";
+                    status = 2;
+                    return;
+                }
+            m.session->Data().ReprocessAll();
+            std::cout << Format("Discharge: %.3f m3/s (was %.3f m3/s)\n",
+                                TotalDischarge(m.session->Data()), before);
+        }
         const std::string target = out->empty() ? *file : *out;
         m.errors->clear();
         if (!m.session->File().SaveMeasurement(target, false)) {

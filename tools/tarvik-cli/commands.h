@@ -13,6 +13,7 @@ void AddCheckCommand(CLI::App& app, int& status);
 void AddExportCommand(CLI::App& app, int& status);
 void AddReportCommand(CLI::App& app, int& status);
 void AddReprocessCommand(CLI::App& app, int& status);
+void AddLeaveOutCommand(CLI::App& app, int& status);
 void AddSimulateCommand(CLI::App& app, int& status);
 
 }  // namespace tarvik::cli

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     tarvik::cli::AddExportCommand(app, status);
     tarvik::cli::AddReportCommand(app, status);
     tarvik::cli::AddReprocessCommand(app, status);
+    tarvik::cli::AddLeaveOutCommand(app, status);
     tarvik::cli::AddSimulateCommand(app, status);
     try {
         app.parse(argc, argv);

@@ -8,11 +8,13 @@
 
 #include "components/collection.h"
 #include "components/variant.h"
+#include "export/report_language.h"
 
 namespace tarvik {
 
 class COrvProcessedData;
 class COrvSystem;
+class ILink;
 class IUserInterface;
 class SettingsDraft;
 struct RatingCurve;
@@ -24,20 +26,22 @@ struct DialogOutcome {
 };
 
 struct DialogContext {
-    COrvSystem* system = nullptr;          // the measurement's live trees, which a draft copies
-    COrvProcessedData* data = nullptr;     // the data document bound to them
-    CollectionPtr programSettings;         // the program settings
-    int unitSystem = 1;                    // 1 metric, anything else feet
-    std::filesystem::path helpFolder;      // the help pages beside a dialog's inputs
-    IUserInterface* ui = nullptr;          // message boxes and file choosers of a dialog's model
-    std::filesystem::path reportsFolder;   // the report pages shipped with the program
-    std::filesystem::path languageFolder;  // the report language files
-    RatingCurve* rating = nullptr;         // the rating curve kept while the program runs
+    COrvSystem* system = nullptr;         // the measurement's live trees, which a draft copies
+    COrvProcessedData* data = nullptr;    // the data document bound to them
+    CollectionPtr programSettings;        // the program settings
+    int unitSystem = 1;                   // 1 metric, anything else feet
+    std::filesystem::path helpFolder;     // the help pages beside a dialog's inputs
+    std::filesystem::path outputFolder;   // where new measurement files go (program setting)
+    std::filesystem::path reportsFolder;  // the report pages shipped with the program
+    ReportLanguageFolders languages;      // where the report language files are
+    RatingCurve* rating = nullptr;        // the rating curve kept while the program runs
     // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
     // edited keys are stored and nothing else happens (CommitDraft).
     std::function<void(SettingsDraft&)> commit;
-    int field = -1;  // a graph dialog: the field it is about (-1 none)
-    int table = 0;   // and its table (0 profile fields, 1 cell fields)
+    ILink* link = nullptr;         // the instrument link, which the compass dialogs sample
+    IUserInterface* ui = nullptr;  // a dialog's own message boxes (fixed texts) and file choosers
+    int field = -1;                // a graph dialog: the field it is about (-1 none)
+    int table = 0;                 // and its table (0 profile fields, 1 cell fields)
     mutable DialogOutcome outcome;
 };
 

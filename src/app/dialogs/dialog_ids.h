@@ -13,7 +13,7 @@ enum DialogId : int {
     kDialogSnrThreshold = 119,
     kDialogExtrapolation = 120,
     kDialogExport = 138,
-    kDialogCompassCalibration = 1037,  // the instrument tools' compass calibration
+    kDialogCompassCalibration = 1037,  // the compass check (the instrument has no calibration)
 };
 
 }  // namespace tarvik

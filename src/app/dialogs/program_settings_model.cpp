@@ -17,7 +17,7 @@ std::string DefaultReportPath(const DialogContext& context) {
 }  // namespace
 
 ProgramSettingsModel::ProgramSettingsModel(const DialogContext& context)
-    : context_(context), languages_(ReportLanguages(context.languageFolder)) {
+    : context_(context), languages_(ReportLanguages(context.languages)) {
     Collection& settings = *context.programSettings;
     settings.CreateNode("Measurement");
     settings.CreateNode("Display");
@@ -64,10 +64,11 @@ SaveResult ProgramSettingsModel::Save(const ProgramSettingsValues& values) {
     if (values.language >= 0 && values.language < static_cast<int>(languages_.size())) {
         const std::string& language = languages_[static_cast<std::size_t>(values.language)];
         if (language != report->Read<std::string>("Language", "English") && context_.ui &&
-            !SetReportLanguage(settings, language, *context_.ui, context_.languageFolder)) {
+            !SetReportLanguage(settings, language, *context_.ui, context_.languages.user,
+                               context_.languages.installed)) {
             return FieldProblem{kProgramSettingsLanguage,
                                 "Error opening language file: " +
-                                    (context_.languageFolder / (language + ".xml")).string()};
+                                    ReportLanguageFile(context_.languages, language).string()};
         }
     }
     display->SetItem("LocationName", Variant(values.noun));

@@ -1,5 +1,6 @@
 #include "ui/dialogs/extrapolation_dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -61,10 +62,10 @@ QLabel* Label(ModelDialog& dialog, const QString& text, int id) {
     return label;
 }
 
+// Through a style sheet: a palette set before the dialog is shown is lost to the polish of a
+// style-sheeted window.
 void Colour(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
@@ -187,9 +188,10 @@ bool RunExtrapolationDialog(QWidget* owner, const DialogContext& context) {
         discardCells->setEnabled(view.discardCells);
         discardPercent->setEnabled(view.discardPercent);
         shallow->setEnabled(view.shallowWater);
-        const QColor label = view.bottomLabelsGrey
-                                 ? dialog.palette().color(QPalette::Disabled, QPalette::WindowText)
-                                 : kBlue;
+        // The desktop's colour of text that is off, as the bottom's radios show theirs.
+        const QColor label = view.bottomLabelsGrey ? QApplication::palette().color(
+                                                         QPalette::Disabled, QPalette::ButtonText)
+                                                   : kBlue;
         Colour(bottom.methodLabel, label);
         Colour(bottom.rangeLabel, label);
     };

@@ -31,17 +31,16 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     tip_->hide();
 
     auto* box = new QDialogButtonBox(this);
-    if (buttons == Buttons::Cancel) {
-        // Outside the box, which would show it again.
-        ok_ = new QPushButton(tr("OK"), this);
-        ok_->hide();
+    if (buttons == Buttons::Close) {
+        ok_ = box->addButton(QDialogButtonBox::Close);
+        Name(ok_, 2);
     } else {
         ok_ = box->addButton(QDialogButtonBox::Ok);
-        ok_->setDefault(true);
+        Name(ok_, 1);
+        QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+        Name(cancel, 2);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
-    Name(ok_, 1);
-    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
-    Name(cancel, 2);
     if (buttons == Buttons::OkApplyCancel) {
         apply_ = box->addButton(QDialogButtonBox::Apply);
         Name(apply_, 234);
@@ -49,8 +48,12 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     }
     for (QAbstractButton* b : box->buttons())
         b->setStyleSheet(QString::fromLatin1(kButtonStyle));
-    connect(ok_, &QPushButton::clicked, this, &ModelDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ok_->setDefault(true);
+    if (buttons == Buttons::Close) {
+        connect(ok_, &QPushButton::clicked, this, &ModelDialog::reject);
+    } else {
+        connect(ok_, &QPushButton::clicked, this, &ModelDialog::accept);
+    }
     // Any edit takes the tip of an earlier refusal away.
     form_.OnEdited([this] {
         tip_->hide();
@@ -89,6 +92,10 @@ HelpPanelWidget& ModelDialog::AddHelp(const DialogContext& context,
     }
     help->Follow(this, byControl, otherTopic);
     return *help;
+}
+
+void ModelDialog::StyleButton(QPushButton* button) {
+    button->setStyleSheet(QString::fromLatin1(kButtonStyle));
 }
 
 QPushButton* ModelDialog::Banner(const QString& text, int id, QWidget* parent) {
@@ -136,6 +143,13 @@ bool ModelDialog::Save() {
         return true;
     }
     QWidget* at = Control(problem->control);
+    // A problem without a message was told already (in a message box): the focus goes back
+    // to its control, no tip.
+    if (problem->message.empty()) {
+        if (at != nullptr)
+            at->setFocus();
+        return false;
+    }
     tip_->ShowFor(at != nullptr ? at : ok_, windowTitle(),
                   QString::fromStdString(problem->message));
     return false;
@@ -150,8 +164,23 @@ bool ModelDialog::Apply() {
 }
 
 void ModelDialog::accept() {
+    // A dialog that edits nothing treats OK (Enter on a default button) as its Close.
+    if (close_) {
+        reject();
+        return;
+    }
     if (Save())
         QDialog::accept();
+}
+
+void ModelDialog::reject() {
+    if (!close_) {
+        QDialog::reject();
+        return;
+    }
+    const std::optional<bool> ended = close_();
+    if (ended)
+        done(*ended ? QDialog::Accepted : QDialog::Rejected);
 }
 
 }  // namespace tarvik::ui

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,18 +30,21 @@ class TipWindow;
 class ModelDialog : public QDialog {
     Q_OBJECT
   public:
-    // Cancel: a viewer that stores nothing; its OK (id 1) is kept but not shown, so that Enter on
-    // its own buttons presses them.
-    enum class Buttons { OkCancel, OkApplyCancel, Cancel };
+    // Close: one "Close" button (id 2), for a dialog that edits nothing; SetClose decides.
+    enum class Buttons { OkCancel, OkApplyCancel, Close };
     ModelDialog(const QString& title, Buttons buttons, QWidget* parent = nullptr);
     ~ModelDialog() override;
 
     QVBoxLayout& Body() { return *body_; }
     FormBinder& Form() { return form_; }
     // Load: the model's values into the form (at opening and after Apply). Save: the form's
-    // values through the model; a problem keeps the dialog open with its tip.
+    // values through the model; a problem keeps the dialog open with its tip (none for a
+    // problem without a message, which the dialog told in a box of its own).
     void SetLoad(std::function<void()> load) { load_ = std::move(load); }
     void SetSave(std::function<SaveResult()> save) { save_ = std::move(save); }
+    // Close, Escape and the window's close ask this first: none keeps the dialog open, true or
+    // false ends it as OK or Cancel.
+    void SetClose(std::function<std::optional<bool>()> close) { close_ = std::move(close); }
     // After each edit by the operator, with the values read (the enabling rules follow it).
     void SetEdited(std::function<void()> edited) { edited_ = std::move(edited); }
 
@@ -64,11 +68,14 @@ class ModelDialog : public QDialog {
     HelpPanelWidget& AddHelp(const DialogContext& context,
                              const std::vector<std::pair<int, QString>>& topics,
                              const QString& otherTopic);
+    // The dialogs' button look (bold blue on white), for a button of the dialog's own.
+    static void StyleButton(QPushButton* button);
     // A section banner: a left-aligned button that does nothing, white on blue.
     static QPushButton* Banner(const QString& text, int id, QWidget* parent);
 
   public slots:
     void accept() override;
+    void reject() override;
 
   private:
     void Load();
@@ -82,6 +89,7 @@ class ModelDialog : public QDialog {
     TipWindow* tip_;
     std::function<void()> load_;
     std::function<SaveResult()> save_;
+    std::function<std::optional<bool>()> close_;
     std::function<void()> edited_;
     bool applied_ = false;
 };

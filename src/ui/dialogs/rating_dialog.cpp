@@ -33,7 +33,9 @@ graphs::GraphColors RatingColors() {
 
 bool RunRatingDialog(QWidget* owner, const DialogContext& context) {
     RatingModel model(context);
-    ModelDialog dialog(QStringLiteral("Discharge Rating Curve"), ModelDialog::Buttons::Cancel);
+    ModelDialog dialog(QStringLiteral("Discharge Rating Curve"), ModelDialog::Buttons::Close);
+    // The viewer stores nothing: its one button closes it, under the name the crews know.
+    dialog.OkButton()->setText(QStringLiteral("Cancel"));
 
     QPushButton* banner = ModelDialog::Banner(QString(), kRatingBanner, &dialog);
     dialog.Body().addWidget(banner);

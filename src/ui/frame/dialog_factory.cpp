@@ -4,18 +4,30 @@
 
 #include "app/application.h"
 #include "app/dialogs/dialog_ids.h"
+#include "ui/dialogs/azimuth_dialog.h"
+#include "ui/dialogs/compass_check_dialog.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/dialogs/data_collection_dialog.h"
 #include "ui/dialogs/dialog_registry.h"
+#include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/program_settings_dialog.h"
 #include "ui/dialogs/rating_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
+#include "ui/dialogs/sound_speed_dialog.h"
+#include "ui/dialogs/system_settings_dialog.h"
 
 namespace tarvik::ui {
 
 void RegisterDialogs(DialogRegistry& registry) {
+    registry.Add(kDialogSoundSpeed, RunSoundSpeedDialog);
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogAzimuth, RunAzimuthDialog);
+    registry.Add(kDialogCompassCalibration, RunCompassCheckDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);
+    registry.Add(kDialogExport, RunExportDialog);
+    registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
+    registry.Add(kDialogDataCollection, RunDataCollectionDialog);
     registry.Add(kDialogProgramSettings, RunProgramSettingsDialog);
     registry.Add(kDialogRating, RunRatingDialog);
 }

@@ -203,8 +203,8 @@ void MainWindow::ShowAboutBox(const std::filesystem::path& page) {
     ShowAboutDialog(app_, runner_, page, this);
 }
 
-void MainWindow::ShowReport(const std::filesystem::path& page) {
-    ReportView view(app_, page, this);
+void MainWindow::ShowReport(const std::filesystem::path& page, const Collection& tree) {
+    ReportView view(app_, page, tree, this);
     view.exec();
 }
 

@@ -20,7 +20,8 @@ class QTabBar;
 
 namespace tarvik {
 class Application;
-}
+class Collection;
+}  // namespace tarvik
 
 namespace tarvik::ui {
 
@@ -49,7 +50,7 @@ class MainWindow : public QWidget {
     // The about box over this window.
     void ShowAboutBox(const std::filesystem::path& page);
     // The discharge report page, modal over the window.
-    void ShowReport(const std::filesystem::path& page);
+    void ShowReport(const std::filesystem::path& page, const Collection& tree);
     // Ends the window without asking again (the model has asked already).
     void CloseForQuit();
     // A message box closed while `key` was held down: that press was the box's, so the key's

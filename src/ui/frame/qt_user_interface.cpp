@@ -226,10 +226,10 @@ void QtUserInterface::Quit() {
     QCoreApplication::quit();
 }
 
-bool QtUserInterface::ShowReport(const std::filesystem::path& page) {
+bool QtUserInterface::ShowReport(const std::filesystem::path& page, const Collection& tree) {
     if (window_ == nullptr || !std::filesystem::exists(page))
         return false;
-    window_->ShowReport(page);
+    window_->ShowReport(page, tree);
     return true;
 }
 

@@ -52,7 +52,7 @@ class QtUserInterface : public IUserInterface {
     void ShowHtmlDialog(const std::filesystem::path& page) override;
     void PrintVisiblePage() override;
     void Quit() override;
-    bool ShowReport(const std::filesystem::path& page) override;
+    bool ShowReport(const std::filesystem::path& page, const Collection& tree) override;
     bool OpenDocument(const std::filesystem::path& path) override;
     OwnerWindow* MainWindow() override;
 

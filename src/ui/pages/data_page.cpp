@@ -57,6 +57,9 @@ DataPage::DataPage(Application& app, QWidget* parent) : Page(parent), app_(app) 
         g->setObjectName(QStringLiteral("graph%1").arg(n));
         g->SetFindingsSource([this] { return app_.ShownFindings(); });
         g->SetMargins(graphs::Margins{50, 10, 50, 30});
+        // Whether a profile graph draws the extrapolated profile (the extrapolation dialog's).
+        g->Model().SetExtrapolationNode(
+            app_.Settings()->CreateNode("Display")->CreateNode("Profile Extrapolation"));
         const graphs::GraphSettings s =
             graphs::ReadGraphSettingsAt(*app_.Settings(), GraphPath(n), Defaults(n));
         g->SetColors(s.colors);

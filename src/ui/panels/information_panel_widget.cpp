@@ -182,22 +182,34 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
     findings_->setColumnWidth(0, 80);
     findings_->setColumnWidth(1, 90);
     findings_->setMinimumHeight(90);
+    // A profile damaged on the line is left out of its station from its finding.
+    profile_action_ = new QPushButton(findings_box_);
+    profile_action_->setObjectName(QStringLiteral("ProfileAction"));
     auto* findings_layout = new QVBoxLayout(findings_box_);
     findings_layout->setContentsMargins(4, 4, 4, 4);
     findings_layout->addWidget(findings_);
+    auto* finding_buttons = new QHBoxLayout;
+    finding_buttons->addStretch(1);
+    finding_buttons->addWidget(profile_action_);
+    findings_layout->addLayout(finding_buttons);
+    connect(profile_action_, &QPushButton::clicked, this, [this] {
+        runner_.Act([this] { app_.Information().ToggleChosenProfile(); });
+        ShowFindings();
+    });
     connect(findings_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (loading_ || item == nullptr)
             return;
         const int row = findings_->indexOfTopLevelItem(item);
         runner_.Act([this, row] { app_.Information().SelectFinding(row); });
+        ShowProfileAction();
     });
 
     // Tab goes down the left column, then down the right one, as the form reads on the screen.
     QWidget* previous = site_name_;
     for (QWidget* next : std::initializer_list<QWidget*>{
              site_number_, site_location_, weather_, comments_, party_, boat_, number_, start_edge_,
-             rated_, azimuth_, get_azimuth_, quality_, level_start, level_end, findings_, left_,
-             right_, load_image_}) {
+             rated_, azimuth_, get_azimuth_, quality_, level_start, level_end, findings_,
+             profile_action_, left_, right_, load_image_}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -218,8 +230,15 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
             [this] { runner_.Act([this] { app_.ResultsEnter(); }); });
     connect(right_, &QPushButton::clicked, this,
             [this] { runner_.Act([this] { app_.ResultsEscape(); }); });
-    connect(get_azimuth_, &QPushButton::clicked, this,
-            [this] { runner_.Run("ShowAzimuthDialog"); });
+    connect(get_azimuth_, &QPushButton::clicked, this, [this] {
+        // The model holds what is typed; the compass's mean, when it gave one, replaces the
+        // azimuth there, and the box shows it.
+        Edited();
+        runner_.Run("ShowAzimuthDialog");
+        const QString azimuth = Q(app_.Information().Values().azimuth);
+        if (azimuth_->text() != azimuth)
+            azimuth_->setText(azimuth);
+    });
     connect(load_image_, &QPushButton::clicked, this, &InformationPanelWidget::ChooseImage);
 
     new NumberTip({rated_, azimuth_}, NumberKind::Decimal, this);
@@ -329,8 +348,10 @@ void InformationPanelWidget::ShowFindings() {
             same = findings_->topLevelItem(i)->text(2) == Q(f.message) &&
                    findings_->topLevelItem(i)->text(1) == Q(f.location);
         }
-        if (same)
+        if (same) {
+            ShowProfileAction();
             return;
+        }
     }
     findings_->clear();
     for (const InformationFinding& f : view.findings) {
@@ -343,6 +364,23 @@ void InformationPanelWidget::ShowFindings() {
             bold.setBold(true);
             item->setFont(0, bold);
         }
+    }
+    ShowProfileAction();
+}
+
+void InformationPanelWidget::ShowProfileAction() {
+    const InformationView& view = app_.Information().View();
+    // Both texts carry the access key O.
+    profile_action_->setText(view.profileActionText == "Put Profile Back"
+                                 ? QStringLiteral("Put Pr&ofile Back")
+                                 : QStringLiteral("Leave Profile &Out"));
+    profile_action_->setEnabled(view.profileActionEnabled);
+    if (view.chosenRow >= 0 && view.chosenRow < findings_->topLevelItemCount() &&
+        findings_->currentItem() != findings_->topLevelItem(view.chosenRow)) {
+        const bool was = loading_;
+        loading_ = true;
+        findings_->setCurrentItem(findings_->topLevelItem(view.chosenRow));
+        loading_ = was;
     }
 }
 

@@ -47,6 +47,7 @@ class InformationPanelWidget : public QWidget {
     void ShowView();
     void ShowSitePhoto();
     void ShowFindings();
+    void ShowProfileAction();
 
     Application& app_;
     CommandRunner& runner_;
@@ -76,6 +77,7 @@ class InformationPanelWidget : public QWidget {
     ImageViewWidget* photo_;
     QGroupBox* findings_box_ = nullptr;
     QTreeWidget* findings_ = nullptr;
+    QPushButton* profile_action_ = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -34,6 +34,9 @@ ProfileGraphs::ProfileGraphs(Application& app, QWidget* parent) : QWidget(parent
             this);
         g->setObjectName(QStringLiteral("profile%1").arg(n));
         g->SetMargins(graphs::Margins{50, 10, 10, 30});
+        // Whether a profile graph draws the extrapolated profile (the extrapolation dialog's).
+        g->Model().SetExtrapolationNode(
+            app_.Settings()->CreateNode("Display")->CreateNode("Profile Extrapolation"));
         const graphs::GraphSettings s = graphs::ReadGraphSettingsAt(
             *app_.Settings(), {"Views", "Data", "Graphs", "Profile", std::to_string(n)},
             Defaults(n));

@@ -11,6 +11,10 @@ bool SwitchIs(const std::string& arg, const char* name) {
     return strcasecmp(arg.c_str() + 1, name) == 0;
 }
 
+bool IsPaperName(const std::string& name) {
+    return strcasecmp(name.c_str(), "A4") == 0 || strcasecmp(name.c_str(), "Letter") == 0;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -39,6 +43,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             } else {
                 line.data_dir = arg.substr(11);
             }
+        } else if (arg == "--report-pdf") {
+            if (i + 2 >= args.size()) {
+                line.error = "--report-pdf needs a measurement file and a PDF file";
+                return line;
+            }
+            line.report_file = args[++i];
+            line.report_pdf = args[++i];
+        } else if (arg == "--paper") {
+            if (i + 1 >= args.size() || !IsPaperName(args[i + 1])) {
+                line.error = "--paper needs A4 or Letter";
+                return line;
+            }
+            line.paper = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             // Any other switch starts the program as usual.
             line.ignored.push_back(arg);
@@ -49,18 +66,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return line;
         }
     }
+    if (line.report_file && line.file) {
+        line.error = "--report-pdf takes its measurement file after it, not another one";
+        return line;
+    }
     return line;
 }
 
 std::string UsageText() {
     return "Usage: tarvik [FILE.tds] [--demo] [--data-dir DIR]\n"
            "       tarvik -RegServer | -UnregServer\n"
+           "       tarvik --report-pdf FILE.tds OUT.pdf [--paper A4|Letter] [--data-dir DIR]\n"
            "       tarvik --help | --version\n"
            "\n"
            "  FILE.tds                   open a measurement file for review\n"
            "  --demo                     measure the example river against the instrument\n"
            "                             simulator (no instrument needed)\n"
            "  --data-dir DIR             the program's data folder (Views, Reports, Help, ...)\n"
+           "  --report-pdf FILE OUT      write the discharge report of FILE to OUT as a PDF\n"
+           "                             without a window, then exit (1 when it fails)\n"
+           "  --paper A4|Letter          the report's paper (default: the system's)\n"
            "  --exit-after-first-paint   print the start-up time and exit\n"
            "  -RegServer, -UnregServer   install or remove the per-user desktop entry, file type\n"
            "                             and D-Bus activation file, then exit\n"

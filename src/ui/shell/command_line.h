@@ -1,7 +1,7 @@
 #pragma once
 // The desktop program's command line: the two registration switches (after "-" or "/", any
-// letter case), a measurement file to open, --demo, --data-dir, --help, --version and the
-// start-time probe.
+// letter case), a measurement file to open, --demo, --data-dir, --help, --version, the
+// headless report (--report-pdf, --paper) and the start-time probe.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +18,10 @@ struct CommandLine {
     std::optional<std::filesystem::path> data_dir;
     // Ends the program once the Start page has been painted, printing the time it took.
     bool exit_after_first_paint = false;
+    // --report-pdf FILE.tds OUT.pdf: the measurement's report as a PDF, without a window.
+    std::optional<std::filesystem::path> report_file;
+    std::optional<std::filesystem::path> report_pdf;
+    std::string paper;  // --paper A4 | Letter for the report; empty for the default
     bool help = false;
     bool version = false;
     std::vector<std::string> ignored;  // switches the program does not know

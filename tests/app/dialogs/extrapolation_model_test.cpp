@@ -2,36 +2,18 @@
 // what each control stores, what it refuses, and what it enables.
 #include <gtest/gtest.h>
 
-#include "app/application.h"
-#include "app/dialogs/dialog_context.h"
 #include "app/dialogs/extrapolation_model.h"
-#include "app/scripted_user_interface.h"
-#include "support/test_dir.h"
-#include "test_data/measurement_file_sample.h"
+#include "support/dialog_measurement_fixture.h"
 
 namespace tarvik {
 namespace {
 
-class ExtrapolationDialog : public ::testing::Test {
+class ExtrapolationDialog : public test::DialogMeasurementTest {
   protected:
-    void SetUp() override {
-        app_.Initialise();
-        const std::string path = test::TestPath("river.tds").string();
-        {
-            WorkSession writer;
-            BuildSampleMeasurement(writer, {.stations = 5, .profilesPerStation = 3, .cells = 12});
-            ASSERT_TRUE(writer.File().SaveMeasurement(path, false));
-        }
-        ASSERT_EQ(app_.Run("OpenFile \"" + path + "\"").status, CommandStatus::Done);
-        ASSERT_FALSE(app_.Data().Changed());
-    }
     CollectionPtr Node() { return app_.System().SettingsNode("Processing/ProfileExtrapolation"); }
     CollectionPtr GraphNode() {
         return app_.Settings()->CreateNode("Display")->CreateNode("Profile Extrapolation");
     }
-
-    ScriptedUserInterface ui_;
-    Application app_{ui_, Application::Options{test::TestDir(), test::TestDir(), nullptr}};
 };
 
 TEST_F(ExtrapolationDialog, ShowsTheStoredSettingsAndOnOkAsShownStoresNothing) {

@@ -9,6 +9,7 @@
 #include "app/dialogs/dialog_context.h"
 #include "app/dialogs/extrapolation_model.h"
 #include "app/dialogs/snr_threshold_model.h"
+#include "app/dialogs/sound_speed_model.h"
 #include "app/scripted_user_interface.h"
 #include "export/orv_exporter_values.h"
 #include "file/work_session.h"
@@ -109,6 +110,20 @@ TEST_F(ProcessingDialogsAsReprocess, Extrapolation) {
                            "Processing/ProfileExtrapolation/DiscardType=0",
                            "Processing/ProfileExtrapolation/DiscardCells=2",
                            "Processing/ProfileExtrapolation/UseShallowWater=0"});
+}
+
+// Typed in degrees Fahrenheit, stored in Celsius.
+TEST_F(ProcessingDialogsAsReprocess, SoundSpeed) {
+    ExpectSameAsReprocess(
+        kDialogSoundSpeed, "ShowSoundSpeed",
+        [](const DialogContext& context) {
+            ASSERT_NE(context.unitSystem, 1);
+            SoundSpeedModel model(context);
+            EXPECT_EQ(model.Save({1, "35", 1, "50.0"}), std::nullopt);
+        },
+        {"Processing/SalinityCorrectionMode=1", "Processing/CorrectedSalinity=35",
+         "Processing/TemperatureCorrectionMode=1", "Processing/CorrectedTemperature=10"},
+        0);
 }
 
 }  // namespace

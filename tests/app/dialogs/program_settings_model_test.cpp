@@ -23,10 +23,14 @@ class ProgramSettingsDialog : public ::testing::Test {
         test::WriteFileBytes(languages_ / "Broken.xml", "<Report><Title>");
         test::WriteFileBytes(languages_ / "notes.txt", kGoodXml);
         std::filesystem::create_directories(languages_ / "Folder.xml");
+        // The program's own folder adds its languages; the per-user file of a name wins.
+        std::filesystem::create_directories(installed_);
+        test::WriteFileBytes(installed_ / "Finnish.xml", kGoodXml);
+        test::WriteFileBytes(installed_ / "English.xml", "not XML");
         context_.programSettings = settings_;
         context_.ui = &ui_;
         context_.reportsFolder = reports_;
-        context_.languageFolder = languages_;
+        context_.languages = {languages_, installed_};
     }
     std::string Stored(const char* node, const char* key) const {
         const CollectionPtr n = settings_->CreateNode(node);
@@ -36,13 +40,15 @@ class ProgramSettingsDialog : public ::testing::Test {
     CollectionPtr settings_ = Collection::Create();
     ScriptedUserInterface ui_;
     std::filesystem::path languages_ = test::TestPath("MultiLanguage2");
+    std::filesystem::path installed_ = test::TestPath("Installed");
     std::filesystem::path reports_ = test::TestPath("Reports");
     DialogContext context_;
 };
 
 TEST_F(ProgramSettingsDialog, LoadsDefaultsAndStoredValues) {
     ProgramSettingsModel empty(context_);
-    EXPECT_EQ(empty.Languages(), (std::vector<std::string>{"Broken", "English", "German"}));
+    EXPECT_EQ(empty.Languages(),
+              (std::vector<std::string>{"Broken", "English", "Finnish", "German"}));
     EXPECT_EQ(ProgramSettingsModel::Nouns(),
               (std::vector<std::string>{"Location", "Panel", "Position", "Station", "Vertical"}));
     EXPECT_EQ(empty.Load(),
@@ -58,7 +64,7 @@ TEST_F(ProgramSettingsDialog, LoadsDefaultsAndStoredValues) {
     report->SetItem("Language", Variant("German"));
     ProgramSettingsModel stored(context_);
     EXPECT_EQ(stored.Load(),
-              (ProgramSettingsValues{0, "Transect point", "/srv/reports/Summary.htm", 2}));
+              (ProgramSettingsValues{0, "Transect point", "/srv/reports/Summary.htm", 3}));
     // The language is matched exactly: "german" has no file of that name.
     report->SetItem("Language", Variant("german"));
     EXPECT_EQ(ProgramSettingsModel(context_).Load().language, -1);
@@ -70,15 +76,17 @@ TEST_F(ProgramSettingsDialog, OkStoresWhatWasTypedAndTellsAUnitChange) {
         ProgramSettingsValues values;
         const char* units;  // stored UnitSystem afterwards
         bool changed;
+        const char* language;  // stored Language afterwards
     };
     const std::string path = (reports_ / "Report.htm").string();
     const std::vector<Case> cases = {
-        {"as loaded", {1, "Location", path, 1}, "(none)", false},
-        {"English", {0, "Vertical", "/srv/Other.htm", 2}, "0", true},
+        {"as loaded", {1, "Location", path, 1}, "(none)", false, "English"},
+        {"English", {0, "Vertical", "/srv/Other.htm", 3}, "0", true, "German"},
         // Metric, English and Metric again before OK is no change.
-        {"back to metric", {1, "Station", path, 1}, "(none)", false},
-        {"typed noun, no language", {1, "Transect point", path, -1}, "(none)", false},
-        {"empty noun", {1, "", path, 1}, "(none)", false},
+        {"back to metric", {1, "Station", path, 1}, "(none)", false, "English"},
+        {"typed noun, no language", {1, "Transect point", path, -1}, "(none)", false, "English"},
+        {"empty noun", {1, "", path, 1}, "(none)", false, "English"},
+        {"installed language", {1, "Panel", path, 2}, "(none)", false, "Finnish"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +105,7 @@ TEST_F(ProgramSettingsDialog, OkStoresWhatWasTypedAndTellsAUnitChange) {
         }
         EXPECT_EQ(Stored("Display", "LocationName"), c.values.noun);
         EXPECT_EQ(Stored("Report", "ReportPath"), c.values.reportPath);
-        EXPECT_EQ(Stored("Report", "Language"), c.values.language == 2 ? "German" : "English");
+        EXPECT_EQ(Stored("Report", "Language"), c.language);
         EXPECT_TRUE(ui_.messages.empty());
     }
 }
@@ -116,7 +124,7 @@ TEST_F(ProgramSettingsDialog, ALanguageWhoseFileIsNotXmlIsRefusedAndNothingIsSto
 }
 
 TEST_F(ProgramSettingsDialog, WithoutLanguageFilesTheListIsEmptyAndTheLanguageKept) {
-    context_.languageFolder = test::TestPath("nowhere");
+    context_.languages = {test::TestPath("nowhere"), test::TestPath("nowhere either")};
     settings_->CreateNode("Report")->SetItem("Language", Variant("Finnish"));
     ProgramSettingsModel model(context_);
     EXPECT_TRUE(model.Languages().empty());

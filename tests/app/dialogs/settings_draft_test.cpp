@@ -98,6 +98,17 @@ TEST_F(DialogCommands, TheVelocityReferenceMarksTheMeasurementModified) {
     EXPECT_EQ(app_.System().VelocityReference(), 1);
     EXPECT_EQ(reloads_, 1);
     EXPECT_TRUE(app_.Data().Changed());
+
+    // No processing references the GPS: the command says so and changes nothing.
+    const CommandRun gps = app_.Run("VelocityReferenceGps");
+    EXPECT_EQ(gps.status, CommandStatus::Failed);
+    EXPECT_EQ(gps.message,
+              "The GPS velocity reference is not available yet in this version: the velocities "
+              "stay referenced to the system or to the bottom track.");
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, gps.message);
+    EXPECT_EQ(app_.System().VelocityReference(), 1);
+    EXPECT_EQ(reloads_, 1);
 }
 
 TEST_F(DialogCommands, ASaveRefusedAtItsFieldCommitsNothing) {
