@@ -72,6 +72,37 @@ void BM_AppendSampleGrowing(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendSampleGrowing)->Unit(benchmark::kMicrosecond);
 
+// The n-th sample of a station (n = state.range(0)) after a start edge, as a collection sees
+// it: the station's earlier samples are held, the document otherwise as the append left it.
+// The last sample of a long station should cost about what its first does.
+void BM_StationSampleAt(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::unique_ptr<COrvProcessedData> data;  // freed while the clock is stopped
+    for (auto _ : state) {
+        state.PauseTiming();
+        data = MakeDocument();
+        data->Stations().clear();
+        data->Inputs().isEdge = 1;
+        data->AppendEdgeProfile();
+        data->Inputs().isEdge = 0;
+        data->Inputs().profileLocation = 2.0;
+        data->StartStation();
+        const auto record = Record(data->Configuration());
+        for (int i = 1; i < n; ++i)
+            data->AppendSample(record);
+        state.ResumeTiming();
+        data->AppendSample(record);
+        state.counters["profiles"] = data->ProfileCount();
+    }
+    state.SetLabel("4 beams x 50 cells");
+}
+BENCHMARK(BM_StationSampleAt)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(240)
+    ->Iterations(30)
+    ->Unit(benchmark::kMicrosecond);
+
 // A record that fails its checksum costs only the check.
 void BM_DropBadRecord(benchmark::State& state) {
     auto data = MakeDocument();

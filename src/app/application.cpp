@@ -63,7 +63,8 @@ Application::Application(IUserInterface& ui, Options options)
       station_panel_(Panels()) {
     indicator_ =
         options_.indicator ? options_.indicator : std::make_shared<RecordingStatusIndicator>();
-    session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_);
+    session_link_ = std::make_unique<CommunicatorSessionLink>(communicator_,
+                                                              [this] { return ui_.MainWindow(); });
     session_->SetLink(session_link_.get());
     // Every file this program writes says which version wrote it, whichever save it is.
     session_->File().SetProgramVersion(kVersionString);
@@ -736,7 +737,8 @@ bool Application::DoStartStation() {
     // for STOP (and its RepeatStation) to remove, never an accepted station.
     Data().StartStation();
     const bool ok = session_->StartDataCollection();
-    if (!ok)
+    // A start cancelled at the progress window has no message to show.
+    if (!ok && !communicator_.LastError().empty())
         ui_.MessageBox(communicator_.LastError(), "Error starting data collection.");
     window_.StartCollectionTimer();
     return ok;
@@ -782,9 +784,11 @@ void Application::DoSetupDialog(int dialog) {
         return;
     }
     // A read-only dialog (collection running, a stored measurement) changed nothing, and a
-    // write would end the collection: OK then only closes it.
+    // write would end the collection: OK then only closes it. A write cancelled at the
+    // progress window has no message to show.
     const bool readOnly = SetupReadOnly(System()) || communicator_.Collecting();
-    if (RunCommandDialog(dialog) && !readOnly && !communicator_.WriteSetup(ui_.MainWindow())) {
+    if (RunCommandDialog(dialog) && !readOnly && !communicator_.WriteSetup(ui_.MainWindow()) &&
+        !communicator_.LastError().empty()) {
         ui_.MessageBox(communicator_.LastError(), "Error writing system setup.");
     }
     window_.ShowHtmlPage("");
@@ -835,6 +839,16 @@ DialogContext Application::DialogContextFor(int id) {
     context.reportsFolder = folders_.reports;
     context.languages = LanguageFoldersOf(folders_);
     context.rating = &session_->Rating();
+    if (id == kDialogSystemSettings) {
+        // A new profiling setup before any station: the edges' empty cell tables follow it.
+        context.commit = [this](SettingsDraft& draft) {
+            draft.Store();
+            if (FitEdgeCellTables(Data())) {
+                Data().ReprocessAll();
+                NotifyViews(kEventDataSet);
+            }
+        };
+    }
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {
         context.commit = [this](SettingsDraft& draft) {
             // Reprocessing a long measurement takes a while.

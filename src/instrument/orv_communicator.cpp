@@ -59,6 +59,29 @@ std::string ReplyForMessage(std::string_view received) {
 
 }  // namespace
 
+// For one operation: every wait on the line polls the indicator (keeping its window alive and
+// seeing Cancel), and the indicator is hidden when the operation ends, however it ends.
+class COrvCommunicator::IndicatorInUse {
+  public:
+    IndicatorInUse(COrvCommunicator& c, bool use) : c_(c) {
+        c_.indicator_in_use_ = use && c_.indicator_ && c_.link_;
+        if (c_.indicator_in_use_)
+            c_.link_->AttachIndicator(c_.indicator_);
+    }
+    ~IndicatorInUse() {
+        if (c_.indicator_in_use_) {
+            c_.link_->AttachIndicator(nullptr);
+            c_.Hide();
+        }
+        c_.indicator_in_use_ = false;
+    }
+    IndicatorInUse(const IndicatorInUse&) = delete;
+    IndicatorInUse& operator=(const IndicatorInUse&) = delete;
+
+  private:
+    COrvCommunicator& c_;
+};
+
 COrvCommunicator::COrvCommunicator() {
     link_ = std::make_unique<SerialLink>();
     link_->Configure(-1);
@@ -111,6 +134,15 @@ bool COrvCommunicator::Poll() {
     return indicator_ && indicator_->Poll(1);
 }
 
+bool COrvCommunicator::Cancelled() {
+    return indicator_in_use_ && Poll();
+}
+
+bool COrvCommunicator::FailStep(std::string error) {
+    SetError(Cancelled() ? std::string() : std::move(error));
+    return false;
+}
+
 void COrvCommunicator::SetText(const std::string& text) {
     if (indicator_)
         indicator_->SetText(text);
@@ -136,7 +168,7 @@ bool COrvCommunicator::Repeated(const std::function<bool()>& exchange, int settl
     for (int attempt = 1;; ++attempt) {
         if (exchange())
             return true;
-        if (attempt == kReplyAttempts)
+        if (attempt == kReplyAttempts || Cancelled())
             return false;
         if (settle_ms > 0 && link_->Port()) {
             try {
@@ -181,7 +213,7 @@ bool COrvCommunicator::Connect(OwnerWindow* owner, CollectionPtr node) {
         indicator_->SetText("Connecting...");
         indicator_->Poll(1);
     }
-    link_->AttachIndicator(indicator_);
+    const IndicatorInUse in_use(*this, true);
     if (!WakeUp(true))
         return false;
     if (data_)
@@ -205,6 +237,10 @@ bool COrvCommunicator::Connect(OwnerWindow* owner, CollectionPtr node) {
         Hide();
         return ok;
     }
+    if (Cancelled()) {
+        SetError({});
+        return false;
+    }
     SetError(model.empty()
                  ? std::string("Unable to locate ORV")
                  : model +
@@ -227,9 +263,8 @@ bool COrvCommunicator::ReadConfiguration(const std::string& model) {
                  {"USER", user, "Unable to read USER structure."}};
     for (const auto& r : reads) {
         if (!Repeated([&] { return link_->ReadStructure(r.name, r.bytes, kStructureTimeoutMs); })) {
-            SetError(r.error);
             Hide();
-            return false;
+            return FailStep(r.error);
         }
     }
 
@@ -240,6 +275,11 @@ bool COrvCommunicator::ReadConfiguration(const std::string& model) {
         return bt_line.find("YES") != std::string::npos || bt_line.find("NO") != std::string::npos;
     });
     const bool bottom_track = bt_line.find("YES") != std::string::npos;
+    if (Cancelled()) {
+        SetError({});
+        Hide();
+        return false;
+    }
 
     converter_->ReadConf(conf);
     converter_->ReadOper(oper, converter_->ConfRecord());
@@ -256,9 +296,8 @@ bool COrvCommunicator::ReadConfiguration(const std::string& model) {
             max_cells = 100;
         }
     } else if (!Repeated([&] { return QueryCellLimits(min_cm, max_cm, max_cells); })) {
-        SetError("Unable to get cell limits.");
         Hide();
-        return false;
+        return FailStep("Unable to get cell limits.");
     }
     if (min_cm >= 0)
         system_->SetSystemValue("Other", "MinCellSizeInCm", Variant(min_cm));
@@ -341,11 +380,15 @@ bool COrvCommunicator::WriteSetup(OwnerWindow* owner) {
         indicator_->SetOptionA(0);
         indicator_->SetOptionB(0);
         indicator_->SetOwner(owner);
+        indicator_->Show();
     }
+    const IndicatorInUse in_use(*this, owner != nullptr);
     SetText("Connecting...");
     Poll();
+    // A wake-up cancelled at the indicator writes nothing, and the collection that was to
+    // follow must not start on the setup the instrument had: a failure with no message.
     if (!WakeUp(owner != nullptr))
-        return LastError().empty();
+        return false;
     OrvConfRecord conf;
     std::vector<std::uint8_t> oper, user;
     converter_->BuildConf(conf);
@@ -356,17 +399,14 @@ bool COrvCommunicator::WriteSetup(OwnerWindow* owner) {
     // A structure written again after a lost answer is the same structure: repeating is safe.
     if (!Repeated([&] { return link_->WriteStructure("USER", user, kStructureTimeoutMs); },
                   kWriteSettleMs)) {
-        SetError("Unable to write USER structure.");
-        return false;
+        return FailStep("Unable to write USER structure.");
     }
     if (!Repeated([&] { return link_->WriteStructure("OPER", oper, kStructureTimeoutMs); },
                   kWriteSettleMs)) {
-        SetError("Unable to write OPER structure.");
-        return false;
+        return FailStep("Unable to write OPER structure.");
     }
     if (!Repeated([&] { return link_->SendCommand("savesetup", 1, kStructureTimeoutMs).ok; })) {
-        SetError("Unable to save the setup in the instrument.");
-        return false;
+        return FailStep("Unable to save the setup in the instrument.");
     }
     return true;
 }
@@ -384,7 +424,9 @@ bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
         indicator_->SetOptionA(0);
         indicator_->SetOptionB(-1);
         indicator_->SetOwner(owner);
+        indicator_->Show();
     }
+    const IndicatorInUse in_use(*this, true);
     SetText("Connecting...");
     Poll();
     if (!WakeUp(true))
@@ -404,11 +446,9 @@ bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
         }
         return ok.found;
     });
-    if (!ok.found) {
-        if (!Poll())
-            SetError("Unable to start system.\nSystem Response: " + ReplyForMessage(ok.received));
-        return false;
-    }
+    if (!ok.found)
+        return FailStep("Unable to start system.\nSystem Response: " +
+                        ReplyForMessage(ok.received));
     // Prepared here, on the main thread, so the worker never touches the data document.
     std::size_t length = 0;
     if (data_) {

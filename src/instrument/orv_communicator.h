@@ -82,6 +82,8 @@ class COrvCommunicator {
     static constexpr int kReplyAttempts = 3;
 
   private:
+    class IndicatorInUse;
+
     bool WakeUp(bool use_indicator);
     bool ReadConfiguration(const std::string& model);
     bool QueryCellLimits(double& min_cm, double& max_cm, int& max_cells);
@@ -92,6 +94,10 @@ class COrvCommunicator {
     bool Repeated(const std::function<bool()>& exchange, int settle_ms = 0);
     void Hide();
     bool Poll();
+    // Whether the operator cancelled at the indicator the running operation uses.
+    bool Cancelled();
+    // After a failed step: a cancel ends the operation with no message, else with `error`.
+    bool FailStep(std::string error);
     void SetText(const std::string& text);
     void SetError(std::string text);
 
@@ -117,6 +123,7 @@ class COrvCommunicator {
     std::array<std::uint8_t, 256> user_{};
     bool collecting_ = false;
     bool configuration_read_ = false;
+    bool indicator_in_use_ = false;  // the running operation shows the indicator
 
     // Record array, guarded by the record lock.
     mutable std::mutex record_lock_;

@@ -2,6 +2,7 @@
 // The status indicator without a window: records what it is told, in order, and reports a
 // cancel when told to (at once, or after a number of polls).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/link/status_indicator.h"
@@ -20,6 +21,8 @@ class RecordingStatusIndicator : public IStatusIndicator {
 
     // Polls report cancel from the (n+1)-th poll on; -1 never.
     void CancelAfterPolls(int n) { cancel_after_ = n; }
+    // Polls report cancel once this text has been set (the operator cancels at that step).
+    void CancelAtText(std::string text) { cancel_at_text_ = std::move(text); }
 
     const std::vector<std::string>& Texts() const { return texts_; }
     // Every call in order: "Show", "Hide", "Text:<text>", "Poll".
@@ -37,6 +40,8 @@ class RecordingStatusIndicator : public IStatusIndicator {
     bool visible_ = false;
     int polls_ = 0;
     int cancel_after_ = -1;
+    std::string cancel_at_text_;
+    bool text_seen_ = false;
     std::vector<std::string> texts_;
     std::vector<std::string> calls_;
 };

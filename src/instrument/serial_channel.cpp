@@ -23,8 +23,9 @@ constexpr int kWriteTimeoutMs = 2000;
 }
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    // Rounded up: a wait cut short by a fraction would spin until its end.
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, 1000 * 1000));
 }
 
@@ -78,26 +79,39 @@ void SerialChannel::Drain() {
     }
 }
 
-bool SerialChannel::Fill(std::chrono::steady_clock::time_point deadline) {
+bool SerialChannel::Fill(std::chrono::steady_clock::time_point deadline,
+                         std::unique_lock<std::mutex>& lock, WaitPollState& poll) {
+    if (poll.Cancelled())
+        return false;
     const std::size_t before = pending_.size();
     Drain();
     while (pending_.size() == before) {
         if (hung_up_)
             LineGone("The serial line was hung up.");
+        const auto now = std::chrono::steady_clock::now();
+        if (poll.Active() && now >= poll.Next()) {
+            // Whatever the poll runs (the window painting itself) may look at this line.
+            lock.unlock();
+            const bool cancelled = poll.AskIfDue(now);
+            lock.lock();
+            if (cancelled)
+                return false;
+            Drain();
+            continue;
+        }
+        if (now >= deadline)
+            return false;
         pollfd p{fd_, POLLIN, 0};
-        const int r = ::poll(&p, 1, MillisecondsUntil(deadline));
+        const int r = ::poll(&p, 1, MillisecondsUntil(std::min(deadline, poll.Next())));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
             LineGone("The serial port cannot be polled.");
         if (r == 0)
-            return false;
+            continue;
         Drain();
         if (pending_.size() == before && !hung_up_ && (p.revents & (POLLHUP | POLLERR))) {
             hung_up_ = true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline && pending_.size() == before) {
-            return false;
         }
     }
     return true;

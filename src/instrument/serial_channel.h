@@ -8,6 +8,7 @@
 #include <string>
 
 #include "components/link/byte_reader.h"
+#include "components/link/wait_poll.h"
 
 namespace tarvik {
 
@@ -25,8 +26,10 @@ class SerialChannel : public IByteReader {
     std::size_t Read(std::uint8_t* buffer, std::size_t max) override;
 
     // Moves what the line has into the pending bytes, waiting until the deadline for at least
-    // one byte. False when nothing came (timeout); throws when the line is gone.
-    bool Fill(std::chrono::steady_clock::time_point deadline);
+    // one byte. False when nothing came (timeout, or the poll cancelled); throws when the line
+    // is gone. Called with `lock` (on Mutex()) held; the poll is asked with it released.
+    bool Fill(std::chrono::steady_clock::time_point deadline, std::unique_lock<std::mutex>& lock,
+              WaitPollState& poll);
     // Pending bytes, consumed through Take.
     std::string& Pending() { return pending_; }
     std::mutex& Mutex() { return mutex_; }

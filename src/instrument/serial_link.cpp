@@ -60,6 +60,22 @@ void SerialLink::SetPort(std::unique_ptr<IPort> port) {
     port_ = std::move(port);
     if (port_ && tap_)
         port_->SetTap(tap_);
+    GivePortTheIndicator();
+}
+
+void SerialLink::AttachIndicator(std::shared_ptr<IStatusIndicator> indicator) {
+    indicator_ = std::move(indicator);
+    GivePortTheIndicator();
+}
+
+void SerialLink::GivePortTheIndicator() {
+    if (!port_)
+        return;
+    if (!indicator_) {
+        port_->SetWaitPoll(nullptr);
+        return;
+    }
+    port_->SetWaitPoll([indicator = indicator_] { return indicator->Poll(1); });
 }
 
 void SerialLink::SetTap(std::shared_ptr<IByteTap> tap) {

@@ -25,9 +25,8 @@ class SerialLink : public ILink {
     bool WriteStructure(std::string_view name, std::span<const std::uint8_t> buffer,
                         int timeout_ms) override;
     void Configure(int value) override { configuration_ = value; }
-    void AttachIndicator(std::shared_ptr<IStatusIndicator> indicator) override {
-        indicator_ = std::move(indicator);
-    }
+    // Every wait of the port, now and on later ports, polls the indicator (none: no poll).
+    void AttachIndicator(std::shared_ptr<IStatusIndicator> indicator) override;
 
     void SetTap(std::shared_ptr<IByteTap> tap) override;
 
@@ -37,6 +36,8 @@ class SerialLink : public ILink {
     static constexpr int kClockLineTimeoutMs = 3000;
 
   private:
+    void GivePortTheIndicator();
+
     std::unique_ptr<IPort> port_;
     std::shared_ptr<IStatusIndicator> indicator_;
     std::shared_ptr<IByteTap> tap_;

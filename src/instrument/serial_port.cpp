@@ -90,22 +90,23 @@ bool SerialPort::IsOpen() const {
 
 std::string SerialPort::ReadLine(std::string_view terminator, int timeout_ms) {
     const auto deadline = DeadlineAfter(timeout_ms);
-    std::lock_guard lock(channel_->Mutex());
-    return TakeLine(channel_->Pending(), terminator, [&] { return channel_->Fill(deadline); });
+    std::unique_lock lock(channel_->Mutex());
+    return TakeLine(channel_->Pending(), terminator,
+                    [&] { return channel_->Fill(deadline, lock, wait_poll_); });
 }
 
 WaitResult SerialPort::WaitFor(std::string_view expected, int timeout_ms, std::string_view prompt) {
     const auto deadline = DeadlineAfter(timeout_ms);
-    std::lock_guard lock(channel_->Mutex());
+    std::unique_lock lock(channel_->Mutex());
     return TakeUntil(channel_->Pending(), expected, prompt,
-                     [&] { return channel_->Fill(deadline); });
+                     [&] { return channel_->Fill(deadline, lock, wait_poll_); });
 }
 
 std::string SerialPort::ReadBytes(std::size_t count, int timeout_ms) {
     const auto deadline = DeadlineAfter(timeout_ms);
-    std::lock_guard lock(channel_->Mutex());
+    std::unique_lock lock(channel_->Mutex());
     std::string& pending = channel_->Pending();
-    while (pending.size() < count && channel_->Fill(deadline)) {
+    while (pending.size() < count && channel_->Fill(deadline, lock, wait_poll_)) {
     }
     const std::size_t n = std::min(count, pending.size());
     std::string bytes = pending.substr(0, n);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/link/port.h"
+#include "components/link/wait_poll.h"
 
 namespace tarvik {
 
@@ -28,12 +29,14 @@ class SerialPort : public IPort {
     std::string ReadBytes(std::size_t count, int timeout_ms) override;
     void DiscardInput() override;
     void SetTap(std::shared_ptr<IByteTap> tap) override;
+    void SetWaitPoll(WaitPoll poll) override { wait_poll_.Set(std::move(poll)); }
 
     const std::string& Device() const { return device_; }
 
   private:
     std::string device_;
     std::shared_ptr<SerialChannel> channel_;
+    WaitPollState wait_poll_;
 };
 
 }  // namespace tarvik

@@ -32,6 +32,7 @@ class DataDocumentStore : public ProcessingStore {
     void ApplyOverrides(int first, int count) override;
     void SetLocationDrawStyle(int startEdge) override;
     std::vector<int> LeftOutProfiles() const override { return data_.LeftOutProfiles(); }
+    StationSums* AppendSums() override { return &data_.appendSums_; }
 
   private:
     static void Columns(CColumnTable& table, std::span<ColumnRef> out);

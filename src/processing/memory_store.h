@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "processing/processing_store.h"
+#include "processing/station_sums.h"
 
 namespace tarvik {
 
@@ -64,6 +65,7 @@ class MemoryStore : public ProcessingStore {
     void SetLocationDrawStyle(int startEdge) override { drawStyle_ = startEdge; }
     std::vector<int> LeftOutProfiles() const override { return leftOut_; }
     void SetLeftOutProfiles(std::vector<int> profiles) { leftOut_ = std::move(profiles); }
+    StationSums* AppendSums() override { return &sums_; }
 
     // The raw tables' storage, for measuring a plain copy of them.
     struct Table {
@@ -94,6 +96,7 @@ class MemoryStore : public ProcessingStore {
     std::vector<StationRange> stations_;
     std::map<int, std::map<int, double>> overrides_;  // column -> profile -> value
     std::vector<int> leftOut_;
+    StationSums sums_;
 };
 
 }  // namespace tarvik

@@ -237,6 +237,9 @@ void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
         return;
     const ProcessingParams params = ReadProcessingParams(*this);
     const bool current = RecordCurrentForAppend(params);
+    // Sums taken before something else changed the tables are summed again.
+    if (appendSums_.revision != revision_)
+        appendSums_.Clear();
     ++revision_;
     // The converter always reads 1 in the status word.
     std::vector<std::uint8_t> bytes(record.begin(), record.end());
@@ -274,6 +277,7 @@ void COrvProcessedData::AppendSample(std::span<const std::uint8_t> record) {
         processed_ = InputsNow(params);
         processedExtent_ = *extent;
     }
+    appendSums_.revision = revision_;
     events_.OnSampleDataEvent(kEventSampleAppended, 0, 0);
 }
 

@@ -24,6 +24,7 @@
 #include "processing/processing_store.h"
 #include "processing/sample_data_event.h"
 #include "processing/station_inputs.h"
+#include "processing/station_sums.h"
 
 namespace tarvik {
 
@@ -303,6 +304,9 @@ class COrvProcessedData : public ISampleSink {
     // The cell extent that pass worked on: processing part of the profiles gives what a pass
     // over every profile would only with the same.
     CellExtent processedExtent_;
+    // The latest station's running sums between appended samples; taken as current only while
+    // nothing but the appends changed the tables (revision).
+    StationSums appendSums_;
     // Rows whose overrides changed since the record while nothing else it holds did: the next
     // pass over every profile need only process them.
     std::optional<std::pair<int, int>> pendingRows_;

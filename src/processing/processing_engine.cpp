@@ -16,6 +16,7 @@
 #include "processing/profile_extrapolation.h"
 #include "processing/sound_speed.h"
 #include "processing/station_discharge.h"
+#include "processing/station_sums.h"
 #include "processing/velocity_correction.h"
 
 namespace tarvik {
@@ -343,122 +344,148 @@ void SetStationStrips(Pass& pass, int s) {
         SetStrips(pass, first, last);
 }
 
-// Station row s: the means of the valid values over the station's profiles.
-void AverageStationRow(Pass& pass, int s) {
-    if (s < 0 || s >= pass.stationRows)
-        return;
-    const auto [first, last] = pass.Profiles(s);
+// Station row sums: profile j's valid values added.
+void BeginRowSums(const Pass& pass, StationRowSums& r) {
+    r.sum.assign(pass.prof.size(), 0.0);
+    r.count.assign(pass.prof.size(), 0);
+    r.heading.Reset();
+    r.dateSum = r.timeSum = 0.0;
+    r.dates = r.times = 0;
+}
+
+void AddRowSums(const Pass& pass, StationRowSums& r, int j) {
     for (std::size_t c = 0; c < pass.prof.size(); ++c) {
         const ColumnRef src = pass.prof[c];
+        if (src.m[j] != kMaskValid)
+            continue;
         if (static_cast<int>(c) == pass.pf.heading) {
-            // Headings wrap at north: 359.8 and 0.3 degrees average to 0.05, not 180.05.
-            HeadingAverage angles;
-            for (int j = first; j <= last; ++j)
-                if (src.m[j] == kMaskValid && pass.Counts(j))
-                    angles.Add(src.v[j]);
-            const std::optional<double> mean = angles.Mean();
-            pass.station[c].Set(s, mean.value_or(0.0), mean ? kMaskValid : kMaskMissing);
+            r.heading.Add(src.v[j]);
             continue;
         }
-        double sum = 0.0;
-        int count = 0;
-        for (int j = first; j <= last; ++j) {
-            if (src.m[j] != kMaskValid || !pass.Counts(j))
-                continue;
-            sum += src.v[j];
-            ++count;
+        r.sum[c] += src.v[j];
+        ++r.count[c];
+    }
+    // Dates and times as automation dates, not packed.
+    if (pass.pf.date >= 0 && pass.ProfCol(pass.pf.date).m[j] == kMaskValid) {
+        if (const std::optional<double> d =
+                PackedDateToAutomation(pass.ProfCol(pass.pf.date).v[j])) {
+            r.dateSum += *d;
+            ++r.dates;
         }
-        if (count > 0) {
-            pass.station[c].SetValid(s, sum / count);
+    }
+    if (pass.pf.time >= 0 && pass.ProfCol(pass.pf.time).m[j] == kMaskValid) {
+        if (const std::optional<double> d =
+                PackedTimeToAutomation(pass.ProfCol(pass.pf.time).v[j])) {
+            r.timeSum += *d;
+            ++r.times;
+        }
+    }
+}
+
+// Station row s from its sums.
+void FinishRowSums(Pass& pass, const StationRowSums& r, int s) {
+    for (std::size_t c = 0; c < pass.prof.size(); ++c) {
+        if (static_cast<int>(c) == pass.pf.heading) {
+            // Headings wrap at north: 359.8 and 0.3 degrees average to 0.05, not 180.05.
+            const std::optional<double> mean = r.heading.Mean();
+            pass.station[c].Set(s, mean.value_or(0.0), mean ? kMaskValid : kMaskMissing);
+        } else if (r.count[c] > 0) {
+            pass.station[c].SetValid(s, r.sum[c] / r.count[c]);
         } else {
             pass.station[c].Set(s, 0.0, kMaskMissing);
         }
     }
     pass.SetStat(pass.pf.profileNumber, s, s + 1.0);
-    // Dates and times as automation dates, not packed.
-    for (int column : {pass.pf.date, pass.pf.time}) {
-        if (column < 0)
-            continue;
-        const ColumnRef src = pass.ProfCol(column);
-        double sum = 0.0;
-        int count = 0;
-        for (int j = first; j <= last; ++j) {
-            if (src.m[j] != kMaskValid || !pass.Counts(j))
-                continue;
-            const std::optional<double> d = column == pass.pf.date
-                                                ? PackedDateToAutomation(src.v[j])
-                                                : PackedTimeToAutomation(src.v[j]);
-            if (!d)
-                continue;
-            sum += *d;
-            ++count;
-        }
-        if (count > 0) {
-            pass.SetStat(column, s, sum / count);
-        } else {
-            pass.SetStat(column, s, 0.0, kMaskMissing);
-        }
+    if (pass.pf.date >= 0)
+        pass.SetStat(pass.pf.date, s, r.dates > 0 ? r.dateSum / r.dates : 0.0,
+                     r.dates > 0 ? kMaskValid : kMaskMissing);
+    if (pass.pf.time >= 0)
+        pass.SetStat(pass.pf.time, s, r.times > 0 ? r.timeSum / r.times : 0.0,
+                     r.times > 0 ? kMaskValid : kMaskMissing);
+}
+
+// Station row s: the means of the valid values over the station's profiles.
+void AverageStationRow(Pass& pass, int s, StationRowSums& r) {
+    if (s < 0 || s >= pass.stationRows)
+        return;
+    const auto [first, last] = pass.Profiles(s);
+    BeginRowSums(pass, r);
+    for (int j = first; j <= last; ++j)
+        if (pass.Counts(j))
+            AddRowSums(pass, r, j);
+    FinishRowSums(pass, r, s);
+}
+
+void AverageStationRow(Pass& pass, int s) {
+    StationRowSums r;
+    AverageStationRow(pass, s, r);
+}
+
+// Station cell sums, gathered profile by profile from the cell table loaded in pass.cells.
+// Directions are averaged as unit vectors.
+void BeginCellSums(const Pass& pass, StationCellSums& c) {
+    c.rows = static_cast<std::size_t>(std::max(pass.rows, 0));
+    const std::size_t n = c.rows * pass.cells.size();
+    c.sum.assign(n, 0.0);
+    c.count.assign(n, 0);
+    c.total.assign(n, 0);
+    c.added = 0;
+    c.directions.assign(pass.cf.direction >= 0 ? c.rows : 0, HeadingAverage());
+}
+
+void FoldCellCounts(StationCellSums& c) {
+    FlushCounts(c.count.data(), c.count.size(), c.total.data());
+    c.added = 0;
+}
+
+void AddCellSums(const Pass& pass, StationCellSums& c) {
+    if (c.added == 255)
+        FoldCellCounts(c);
+    for (std::size_t k = 0; k < pass.cells.size(); ++k)
+        AccumulateValid(pass.cells[k].v, pass.cells[k].m, c.rows, c.sum.data() + k * c.rows,
+                        c.count.data() + k * c.rows);
+    if (pass.cf.direction >= 0 && !c.directions.empty()) {
+        const ColumnRef d = pass.cells[static_cast<std::size_t>(pass.cf.direction)];
+        for (std::size_t r = 0; r < c.rows; ++r)
+            if (d.m[r] == kMaskValid)
+                c.directions[r].Add(d.v[r]);
+    }
+    ++c.added;
+}
+
+// Station cell table s from its sums; more profiles may be added after.
+void FinishCellSums(Pass& pass, StationCellSums& c, int s, std::vector<ColumnRef>& out) {
+    FoldCellCounts(c);
+    pass.store.StationCellColumns(s, out);
+    for (std::size_t k = 0; k < out.size(); ++k)
+        FinishMeans(c.sum.data() + k * c.rows, c.total.data() + k * c.rows, c.rows, out[k].v,
+                    out[k].m);
+    if (pass.cf.direction >= 0 && !c.directions.empty()) {
+        const ColumnRef d = out[static_cast<std::size_t>(pass.cf.direction)];
+        for (std::size_t r = 0; r < c.rows; ++r)
+            if (const std::optional<double> mean = c.directions[r].Mean())
+                d.v[r] = *mean;
     }
 }
 
-// Sums of the valid processed cells of one station, gathered profile by profile. Directions
-// wrap at north and are averaged as unit vectors.
+// The sums of one station's cells and the table they go to, for a pass over many stations.
 class StationCellMeans {
   public:
     explicit StationCellMeans(std::size_t columns) : columns_(columns) {}
 
     void Begin(Pass& pass, int s) {
-        pass.store.StationCellColumns(s, columns_);
-        rows_ = static_cast<std::size_t>(pass.rows);
-        counts_.assign(rows_ * columns_.size(), 0);
-        totals_.assign(rows_ * columns_.size(), 0);
-        added_ = 0;
-        for (const ColumnRef& c : columns_)
-            std::fill_n(c.v, rows_, 0.0);
-        direction_ = pass.cf.direction;
-        directions_.assign(direction_ >= 0 ? rows_ : 0, HeadingAverage());
+        station_ = s;
+        BeginCellSums(pass, sums_);
     }
     // Adds the cell table currently loaded in pass.cells.
-    void Add(const Pass& pass) {
-        if (added_ == 255)
-            Flush();
-        for (std::size_t c = 0; c < columns_.size(); ++c)
-            AccumulateValid(pass.cells[c].v, pass.cells[c].m, rows_, columns_[c].v,
-                            counts_.data() + c * rows_);
-        if (direction_ >= 0) {
-            const ColumnRef d = pass.cells[static_cast<std::size_t>(direction_)];
-            for (std::size_t r = 0; r < rows_; ++r)
-                if (d.m[r] == kMaskValid)
-                    directions_[r].Add(d.v[r]);
-        }
-        ++added_;
-    }
-    void Finish() {
-        Flush();
-        for (std::size_t c = 0; c < columns_.size(); ++c)
-            FinishMeans(columns_[c].v, totals_.data() + c * rows_, rows_, columns_[c].v,
-                        columns_[c].m);
-        if (direction_ >= 0) {
-            const ColumnRef d = columns_[static_cast<std::size_t>(direction_)];
-            for (std::size_t r = 0; r < rows_; ++r)
-                if (const std::optional<double> mean = directions_[r].Mean())
-                    d.v[r] = *mean;
-        }
-    }
+    void Add(const Pass& pass) { AddCellSums(pass, sums_); }
+    void Finish(Pass& pass) { FinishCellSums(pass, sums_, station_, columns_); }
+    StationCellSums& Sums() { return sums_; }
 
   private:
-    void Flush() {
-        FlushCounts(counts_.data(), counts_.size(), totals_.data());
-        added_ = 0;
-    }
-
     std::vector<ColumnRef> columns_;
-    std::vector<std::uint8_t> counts_;
-    std::vector<std::int64_t> totals_;
-    std::vector<HeadingAverage> directions_;
-    std::size_t rows_ = 0;
-    int added_ = 0;
-    int direction_ = -1;
+    StationCellSums sums_;
+    int station_ = -1;
 };
 
 // Station cell table s: the means of the valid processed cells over the station's profiles.
@@ -473,7 +500,7 @@ void AverageStationCells(Pass& pass, int s, StationCellMeans& means) {
         pass.store.CellColumns(j, pass.cells);
         means.Add(pass);
     }
-    means.Finish();
+    means.Finish(pass);
 }
 
 // The measured layer of a station row, as its evaluation found it.
@@ -622,7 +649,7 @@ void ProcessRange(Pass& pass, const ProfileWork& work, int lo, int hi) {
         if (pass.Counts(j))
             means.Add(pass);
         if (j == r.end)
-            means.Finish();
+            means.Finish(pass);
     }
 }
 
@@ -666,6 +693,8 @@ void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& 
     if (count <= 0)
         return;
     store.SortStations();
+    if (StationSums* sums = store.AppendSums())
+        sums->Clear();
     Pass pass(store, p);
     pass.LoadStations();
     first = std::max(first, 0);
@@ -763,15 +792,41 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
     // location and the station count, the strips of its neighbours.
     const int s = pass.StationOf(k);
     std::vector<ColumnRef> stationCells(pass.cells.size());
-    StationCellMeans means(pass.cells.size());
+    StationSums* sums = store.AppendSums();
     if (s < 0) {
         SetStrips(pass, k, k);
+        if (sums)
+            sums->Clear();
     } else {
-        for (int t = s - 1; t <= s + 1; ++t) {
-            SetStationStrips(pass, t);
-            AverageStationRow(pass, t);
+        const auto [first, last] = pass.Profiles(s);
+        if (sums && sums->station == s && sums->first == first && sums->last == k - 1 &&
+            last == k) {
+            // A later profile of the station: the station's first location and the station
+            // count are as they were, so only the new profile's strip is new, and its values
+            // are added to the sums of the profiles before it.
+            SetStrips(pass, k, k);
+            if (pass.Counts(k)) {
+                AddRowSums(pass, sums->row, k);
+                AddCellSums(pass, sums->cells);
+            }
+            FinishRowSums(pass, sums->row, s);
+            FinishCellSums(pass, sums->cells, s, stationCells);
+            sums->last = k;
+        } else {
+            StationRowSums row;
+            StationCellMeans means(pass.cells.size());
+            for (int t = s - 1; t <= s + 1; ++t) {
+                SetStationStrips(pass, t);
+                AverageStationRow(pass, t, t == s && sums ? sums->row : row);
+            }
+            AverageStationCells(pass, s, means);
+            if (sums) {
+                sums->cells = std::move(means.Sums());
+                sums->station = s;
+                sums->first = first;
+                sums->last = last;
+            }
         }
-        AverageStationCells(pass, s, means);
         for (int t = s - 1; t <= s + 1; ++t)
             EvaluateStation(pass, t, stationCells);
     }
@@ -781,6 +836,8 @@ void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {
 
 void UpdateStations(ProcessingStore& store, const ProcessingParams& p) {
     store.SortStations();
+    if (StationSums* sums = store.AppendSums())
+        sums->Clear();
     Pass pass(store, p);
     pass.LoadStations();
     const std::vector<int> results = pass.pf.ResultColumns();

@@ -14,6 +14,8 @@
 
 namespace tarvik {
 
+struct StationSums;
+
 // One field of a table: its columns are firstColumn .. firstColumn + columns - 1.
 struct FieldSlot {
     std::string name;
@@ -91,6 +93,11 @@ class ProcessingStore {
     // The profiles the reviewer left out of their stations, ascending: they are processed and
     // kept, but no station mean counts them.
     virtual std::vector<int> LeftOutProfiles() const { return {}; }
+
+    // Where a pass over an appended profile keeps its station's running sums between samples;
+    // nullptr when the store keeps none (the station is summed whole each time). A pass over
+    // a range clears them.
+    virtual StationSums* AppendSums() { return nullptr; }
 };
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 
 #include "components/component_error.h"
 #include "components/link/pending_text.h"
+#include "components/link/wait_poll.h"
 #include "sim/instrument.h"
 
 namespace tarvik::sim {
@@ -85,14 +86,27 @@ class InstrumentChannel : public IByteReader {
     }
 
     // Waits, on the line's clock, until more bytes are pending or the deadline; false when
-    // none came. With the lock held.
-    bool Fill(Clock::time_point deadline) {
+    // none came or the poll cancelled. With `lock` held; the poll (on the real clock) is asked
+    // with it released.
+    bool Fill(Clock::time_point deadline, std::unique_lock<std::mutex>& lock, WaitPollState& poll) {
+        if (poll.Cancelled())
+            return false;
         CheckOpen();
         const std::size_t before = state_->pending.size();
         state_->Collect();
         while (state_->pending.size() == before) {
             if (state_->unplugged)
                 LineGone("The serial line was hung up.");
+            if (poll.Active() && Clock::now() >= poll.Next()) {
+                lock.unlock();
+                const bool cancelled = poll.AskIfDue(Clock::now());
+                lock.lock();
+                if (cancelled)
+                    return false;
+                CheckOpen();
+                state_->Collect();
+                continue;
+            }
             if (!state_->Step(deadline)) {
                 state_->now = std::max(state_->now, deadline);
                 return false;
@@ -171,25 +185,25 @@ class InstrumentPort : public IPort {
     bool IsOpen() const override { return channel_->IsOpen(); }
 
     std::string ReadLine(std::string_view terminator, int timeout_ms) override {
-        std::lock_guard lock(channel_->Mutex());
+        std::unique_lock lock(channel_->Mutex());
         const auto deadline = channel_->DeadlineAfter(timeout_ms);
         return TakeLine(channel_->State().pending, terminator,
-                        [&] { return channel_->Fill(deadline); });
+                        [&] { return channel_->Fill(deadline, lock, wait_poll_); });
     }
 
     WaitResult WaitFor(std::string_view expected, int timeout_ms,
                        std::string_view prompt) override {
-        std::lock_guard lock(channel_->Mutex());
+        std::unique_lock lock(channel_->Mutex());
         const auto deadline = channel_->DeadlineAfter(timeout_ms);
         return TakeUntil(channel_->State().pending, expected, prompt,
-                         [&] { return channel_->Fill(deadline); });
+                         [&] { return channel_->Fill(deadline, lock, wait_poll_); });
     }
 
     std::string ReadBytes(std::size_t count, int timeout_ms) override {
-        std::lock_guard lock(channel_->Mutex());
+        std::unique_lock lock(channel_->Mutex());
         const auto deadline = channel_->DeadlineAfter(timeout_ms);
         std::string& pending = channel_->State().pending;
-        while (pending.size() < count && channel_->Fill(deadline)) {
+        while (pending.size() < count && channel_->Fill(deadline, lock, wait_poll_)) {
         }
         const std::size_t n = std::min(count, pending.size());
         std::string bytes = pending.substr(0, n);
@@ -202,9 +216,11 @@ class InstrumentPort : public IPort {
     using IPort::Write;
     void DiscardInput() override { channel_->Discard(); }
     void SetTap(std::shared_ptr<IByteTap> tap) override { channel_->SetTap(std::move(tap)); }
+    void SetWaitPoll(WaitPoll poll) override { wait_poll_.Set(std::move(poll)); }
 
   private:
     std::shared_ptr<InstrumentChannel> channel_;
+    WaitPollState wait_poll_;
 };
 
 }  // namespace

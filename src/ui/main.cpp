@@ -25,6 +25,7 @@
 #include "ui/shell/demo_instrument.h"
 #include "ui/web/report_pdf.h"
 #include "ui/window/command_runner.h"
+#include "ui/window/status_indicator_window.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
     QtUserInterface ui;
     Application::Options options;
     options.base_folder = FindDataFolder(line.data_dir, executable);
+    const auto indicator = std::make_shared<StatusIndicatorWindow>();
+    options.indicator = indicator;
     Application app(ui, options);
     app.Initialise();
     ConfigureConnectionDialogs(app);
@@ -70,6 +73,7 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
     CommandRunner runner(app);
     MainWindow window(app, runner);
     ui.Attach(&window);
+    indicator->SetDefaultOwner(&window);
     if (demo.Running())
         window.Results().SetInstrumentMover([&demo](double x) { demo.MoveTo(x); });
 

@@ -9,6 +9,9 @@
 #include "instrument/orv_system_converter.h"
 #include "instrument/recording_status_indicator.h"
 #include "processing/orv_processed_data.h"
+#include "sim/instrument.h"
+#include "sim/instrument_port.h"
+#include "sim/river_file.h"
 #include "support/sim_process.h"
 #include "support/test_dir.h"
 
@@ -330,6 +333,95 @@ TEST(OrvCommunicator, ACancelledWakeUpFailsWithoutAMessage) {
     EXPECT_FALSE(s.comm.StartCollection(nullptr));
     EXPECT_EQ(s.comm.LastError(), "");
     EXPECT_FALSE(s.indicator->Visible());
+}
+
+TEST(OrvCommunicator, EveryWaitOnASilentInstrumentPollsTheIndicator) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(sim.Control("silent on"), "OK silent=on");
+    Station s(sim.Device());
+    EXPECT_FALSE(s.Connect());
+    EXPECT_EQ(s.comm.LastError(), "Unable to wake up system.");
+    // Four one-second wake-up waits, each asking about every 50 ms: far more than the few polls
+    // between the steps.
+    EXPECT_GE(s.indicator->Polls(), 20);
+    EXPECT_FALSE(s.indicator->Visible());
+}
+
+TEST(OrvCommunicator, ACancelEndsTheWaitAtOnceWithNoMessageAndTheNextConnectWorks) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(sim.Control("silent on"), "OK silent=on");
+    Station s(sim.Device());
+    s.indicator->CancelAfterPolls(3);  // inside the first wake-up wait
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(s.Connect());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(s.comm.LastError(), "");
+    EXPECT_FALSE(s.indicator->Visible());
+    // Left to time out, the wake-up alone would have taken its four one-second waits.
+    EXPECT_LT(took, 3500ms);
+    std::printf("cancelled connect ended after %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+
+    ASSERT_EQ(sim.Control("silent off"), "OK silent=off");
+    s.indicator->CancelAfterPolls(-1);
+    EXPECT_TRUE(s.Connect()) << s.comm.LastError();
+    EXPECT_EQ(s.system.InstrumentType(), "ORV");
+}
+
+// The instrument in this process, with the answers of one kind lost on the line.
+struct DeafLine {
+    explicit DeafLine(std::string lost) : lost_(std::move(lost)) {
+        line.SetNoise([this](std::string_view out) {
+            return out.find(lost_) != std::string_view::npos ? std::string() : std::string(out);
+        });
+        comm.SetPortFactory(line.Factory());
+        data.SetInstrumentTrees(system.System(), system.Settings());
+        comm.SetSampleSink(&data, &system, &converter);
+        comm.SetStatusIndicator(indicator);
+        settings->Node("ConnectSerialDialog")->SetItem("Port", Variant("/dev/in-memory"));
+    }
+    std::string lost_;
+    sim::RiverModel river{sim::DemoRiver()};
+    sim::Instrument instrument{sim::InstrumentOptions{}, river, 1, sim::Behaviour{}};
+    sim::InstrumentLine line{instrument};
+    COrvSystem system;
+    COrvSystemConverter converter{system};
+    COrvProcessedData data;
+    COrvCommunicator comm;
+    std::shared_ptr<RecordingStatusIndicator> indicator =
+        std::make_shared<RecordingStatusIndicator>();
+    CollectionPtr settings = Collection::Create();
+};
+
+TEST(OrvCommunicator, AStepCancelledWhileItsAnswerIsLostEndsWithNoMessage) {
+    struct Case {
+        std::string lost;     // the answer that never arrives
+        std::string at;       // the step the operator cancels at ("" never)
+        std::string message;  // how the message begins; "" none at all
+    };
+    const std::vector<Case> cases = {
+        {"STRUCT CONF", "", "Unable to read CONF structure."},
+        {"STRUCT CONF", "Reading ORV configuration...", ""},
+        {"Start\r\n", "", "Unable to start system.\nSystem Response: "},
+        {"Start\r\n", "Starting ORV...", ""},
+    };
+    for (const Case& c : cases) {
+        DeafLine d(c.lost);
+        if (!c.at.empty())
+            d.indicator->CancelAtText(c.at);
+        bool ok = d.comm.Connect(nullptr, d.settings);
+        if (ok)
+            ok = d.comm.StartCollection(nullptr);
+        EXPECT_FALSE(ok) << c.lost << " / " << c.at;
+        const std::string error = d.comm.LastError();
+        EXPECT_EQ(c.message.empty() ? error : error.substr(0, c.message.size()), c.message)
+            << c.lost << " / " << c.at;
+        EXPECT_FALSE(d.indicator->Visible()) << c.lost << " / " << c.at;
+        EXPECT_FALSE(d.comm.Collecting());
+    }
 }
 
 }  // namespace

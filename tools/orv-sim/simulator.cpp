@@ -112,6 +112,8 @@ std::string Simulator::Control(const std::string& line) {
     for (std::string a; in >> a;)
         args.push_back(a);
     const auto number = [&](std::size_t i) { return tarvik::ParseNumber(args.at(i)); };
+    if (auto reply = SilenceControl(command, args))
+        return *reply;
     if (command == "move" && args.size() == 1 && number(0)) {
         instrument_.Move(*number(0));
         return Format("OK x=%.6f", *number(0));
@@ -173,6 +175,16 @@ std::string Simulator::Control(const std::string& line) {
     return "ERROR unknown command or bad arguments: " + line;
 }
 
+std::optional<std::string> Simulator::SilenceControl(const std::string& command,
+                                                     const std::vector<std::string>& args) {
+    if (command != "silent")
+        return std::nullopt;
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+        return "ERROR unknown command or bad arguments: silent " + (args.empty() ? "" : args[0]);
+    silent_ = args[0] == "on";
+    return "OK silent=" + args[0];
+}
+
 std::optional<std::string> Simulator::CompassControl(const std::string& command,
                                                      const std::vector<std::string>& args) {
     if (args.size() != 1)
@@ -205,6 +217,8 @@ void Simulator::ReadLine(Clock::time_point now) {
     char chunk[4096];
     for (;;) {
         const ssize_t n = ::read(master_.get(), chunk, sizeof chunk);
+        if (n > 0 && silent_)
+            continue;  // heard by nobody: not even a wake-up is answered
         if (n > 0) {
             instrument_.Receive(std::string_view(chunk, static_cast<std::size_t>(n)), now);
             continue;

@@ -61,6 +61,10 @@ class Simulator {
         std::string out;
     };
 
+    // "silent on|off": while on, the instrument hears nothing (a switched-off or unplugged
+    // instrument on a live port); nullopt for another command.
+    std::optional<std::string> SilenceControl(const std::string& command,
+                                              const std::vector<std::string>& args);
     // The compass commands (heading, turn, compassnoise, noheading); none for another.
     std::optional<std::string> CompassControl(const std::string& command,
                                               const std::vector<std::string>& args);
@@ -83,6 +87,7 @@ class Simulator {
     std::chrono::steady_clock::time_point stall_until_{};
     bool stop_ = false;
     bool hang_up_ = false;
+    bool silent_ = false;
 };
 
 }  // namespace orvsim

@@ -1,11 +1,13 @@
 #include "app/dialogs/instrument_setup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "app/window_rules.h"
 #include "components/text_format.h"
 #include "instrument/orv_system.h"
+#include "processing/orv_processed_data.h"
 
 namespace tarvik {
 namespace {
@@ -25,6 +27,37 @@ std::string SetupReadOnlyNote(const COrvSystem& system) {
     if (system.FileStatus() == 1)
         return kSetupStoredNote;
     return {};
+}
+
+bool HoldsMeasuredCells(const COrvProcessedData& data) {
+    const DoubleArray* edge = data.RawProfiles().Column("IsEdge");
+    for (int p = 0; p < data.ProfileCount(); ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        if (edge == nullptr || i >= edge->Count() || !edge->IsValid(i) || edge->Value(i) < 0.5)
+            return true;
+    }
+    return false;
+}
+
+bool FitEdgeCellTables(COrvProcessedData& data) {
+    if (HoldsMeasuredCells(data))
+        return false;
+    data.ReadParameters();
+    const auto rows = static_cast<std::size_t>(std::max(data.Configuration().CellRows(), 0));
+    bool changed = false;
+    const auto fit = [&](CColumnTable& table) {
+        if (table.Rows() == rows)
+            return;
+        table.SetRows(rows);
+        changed = true;
+    };
+    for (int p = 0; p < data.CellTableCount(); ++p) {
+        fit(data.RawCells(p));
+        fit(data.Cells(p));
+    }
+    for (int s = 0; s < data.StationCellTableCount(); ++s)
+        fit(data.StationCells(s));
+    return changed;
 }
 
 double TypedNumber(std::string_view text) {

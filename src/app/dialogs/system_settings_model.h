@@ -49,7 +49,10 @@ struct SystemSettingsView {
     std::string rangeHeading;      // "   Profiling Range - " and the range of the draft
     bool shallowWaterEnabled = false;
     bool readOnly = false;
-    std::string note;  // why the inputs are read-only
+    // Stations were recorded with the profiling setup: the range and the choices that shape
+    // the cells (coordinates, shallow water) are read-only; temperature and salinity are not.
+    bool profilingLocked = false;
+    std::string note;  // why inputs are read-only
 };
 
 class SystemSettingsModel {
@@ -68,6 +71,7 @@ class SystemSettingsModel {
 
   private:
     bool Metric() const;
+    bool ProfilingLocked() const;
     // Stores the field when its text differs from what the draft shows; the verifier's
     // refusal, if any. `shown` receives the text of what is stored when it was accepted.
     SaveResult StoreField(int control, const std::string& text, std::string& shown);

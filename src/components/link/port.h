@@ -1,5 +1,6 @@
 #pragma once
 // An open serial line as the link and the program see it. Every wait has a timeout.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,13 @@ struct WaitResult {
     bool found = false;
     std::string received;  // the text received while waiting, up to and including the match
 };
+
+// Asked about every kWaitPollInterval while a port waits for the instrument, on the waiting
+// thread and without the port's lock: the progress window keeps itself painted there and tells
+// whether the operator cancelled. True ends the wait at once, as a time-out would; from then on
+// every wait of that port ends at once, until a poll is set again.
+using WaitPoll = std::function<bool()>;
+inline constexpr std::chrono::milliseconds kWaitPollInterval{50};
 
 class IPort {
   public:
@@ -47,6 +55,8 @@ class IPort {
     virtual void DiscardInput() = 0;
     // Every byte later handed out by the byte reader also goes to the tap (none: stop).
     virtual void SetTap(std::shared_ptr<IByteTap> tap) = 0;
+    // The poll every later wait asks (none: waits only end by their data or time-out).
+    virtual void SetWaitPoll(WaitPoll poll) = 0;
 };
 
 // Opens a port on a device at a baud rate; throws ComponentError when it cannot.

@@ -46,6 +46,7 @@ bool RunDataCollectionDialog(QWidget* owner, const DialogContext& context) {
     ModelDialog::Name(averaging, kAveragingTimeEdit);
     averaging->setMaxLength(20);
     averaging->setAlignment(Qt::AlignRight);
+    averaging->setMinimumWidth(70);
     auto* spin = new QWidget(&dialog);
     ModelDialog::Name(spin, kAveragingTimeSpin);
     auto* arrows = new QVBoxLayout(spin);
@@ -67,6 +68,7 @@ bool RunDataCollectionDialog(QWidget* owner, const DialogContext& context) {
     file->setMaxLength(40);
     auto* folder = new QLineEdit(&dialog);
     ModelDialog::Name(folder, kOutputFolderEdit);
+    folder->setMinimumWidth(300);
     auto* change = new QPushButton(QStringLiteral("change"), &dialog);
     ModelDialog::Name(change, kChangeFolderButton);
     auto* folderRow = new QHBoxLayout;

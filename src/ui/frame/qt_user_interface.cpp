@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -60,6 +61,20 @@ class KeyDownWatch : public QObject {
     QWidget& box_;
 };
 
+// A box sizes itself to its text, and a window manager cuts a longer title short ("Error
+// starting data collection." over "Unable to wake up system."): widen it to hold the title
+// beside the title bar's own buttons.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const QFontMetrics metrics(QApplication::font());
+    const int title = metrics.horizontalAdvance(box.windowTitle());
+    const int decoration = metrics.height() * 8;  // the window menu, minimise, maximise, close
+    grid->addItem(new QSpacerItem(title + decoration, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 QtUserInterface::QtUserInterface() {
@@ -104,6 +119,7 @@ MessageAnswer QtUserInterface::MessageBox(const std::string& text, const std::st
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    KeepTitleWhole(box);
     KeyDownWatch watch(box);
     const int answer = box.exec();
     if (watch.down != 0 && window_ != nullptr)

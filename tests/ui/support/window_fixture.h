@@ -20,6 +20,7 @@
 #include "ui/frame/qt_user_interface.h"
 #include "ui/shell/data_folder.h"
 #include "ui/window/command_runner.h"
+#include "ui/window/status_indicator_window.h"
 
 namespace tarvik::test {
 
@@ -34,12 +35,14 @@ struct WindowFixture {
     WindowFixture() {
         Application::Options options;
         options.base_folder = ui::FindDataFolder(std::nullopt, TARVIK_BINARY_DIR "/src/ui/tarvik");
+        options.indicator = indicator;
         app = std::make_unique<Application>(qt_ui, options);
         app->Initialise();
         ui::ConfigureConnectionDialogs(*app);
         runner = std::make_unique<ui::CommandRunner>(*app);
         window = std::make_unique<ui::MainWindow>(*app, *runner);
         qt_ui.Attach(window.get());
+        indicator->SetDefaultOwner(window.get());
         window->resize(1280, 800);
         window->show();
         // The offscreen platform activates nothing by itself; keys go to the active window.
@@ -63,6 +66,8 @@ struct WindowFixture {
     }
 
     ui::QtUserInterface qt_ui;
+    std::shared_ptr<ui::StatusIndicatorWindow> indicator =
+        std::make_shared<ui::StatusIndicatorWindow>();
     std::unique_ptr<Application> app;
     std::unique_ptr<ui::CommandRunner> runner;
     std::unique_ptr<ui::MainWindow> window;
