@@ -10,6 +10,7 @@
 #include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
+#include "app/known_settings.h"
 #include "app/measurement_report.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
@@ -27,13 +28,12 @@ namespace tarvik {
 namespace {
 
 // The setup commands act on the tab of the instrument's settings only.
-constexpr const char* kNoGpsVelocityReference =
-    "The GPS velocity reference is not available yet in this version: the velocities stay "
-    "referenced to the system or to the bottom track.";
 constexpr const char* kNothingToExport =
     "There is no measurement file to export: open or save a measurement first.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
+constexpr const char* kCompassWhileCollecting =
+    "The compass cannot be read while the instrument collects data.";
 
 }  // namespace
 
@@ -497,6 +497,11 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::CompassCalibration:
+            if (!CompassFree()) {
+                ret = Variant(false);
+                result = false;
+                break;
+            }
             ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
@@ -866,7 +871,17 @@ bool Application::RunCommandDialog(int id) {
     return result == DialogResult::Ok;
 }
 
+bool Application::CompassFree() {
+    // The compass output would end the collection: any byte the instrument hears wakes it.
+    if (!communicator_.Collecting())
+        return true;
+    FailCommand(kCompassWhileCollecting, true);
+    return false;
+}
+
 bool Application::DoAzimuthDialog(Variant& value) {
+    if (!CompassFree())
+        return false;
     const DialogContext context = DialogContextFor(kDialogAzimuth);
     const DialogResult result = ui_.RunDialog(kDialogAzimuth, context);
     if (result == DialogResult::Unavailable) {

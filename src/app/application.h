@@ -172,6 +172,8 @@ class Application : public ICommandHandler, public IWindowHost {
     // The azimuth dialog; its mean (true north) goes into the information panel's azimuth and
     // is the command's value.
     bool DoAzimuthDialog(Variant& value);
+    // False, said in a box, while the instrument collects: the compass dialogs would stop it.
+    bool CompassFree();
     void DoShowAllSettings();
     void DoHelpAbout();
     bool DoConnectGps();
