@@ -126,6 +126,9 @@ TEST(CompassWindow, GetAzimuthAveragesHeadingsAcrossNorthIntoTheAzimuthBox) {
     EXPECT_GT(shown, 0.9);
     EXPECT_LT(shown, 3.1);
     EXPECT_EQ(box->text().toStdString(), w.app->Information().Values().azimuth);
+    // The offscreen platform gives the activation back to no one when a dialog closes.
+    QApplication::setActiveWindow(w.window.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, 5000));
     Screenshot(w.window.get(), "azimuth_in_panel");
 }
 
