@@ -897,9 +897,14 @@ bool Application::DoAzimuthDialog(Variant& value) {
 }
 
 bool Application::RunOperatorDialog(int id, int field, int table) {
+    return RunOperatorDialog(id, field, table, GraphSubject{});
+}
+
+bool Application::RunOperatorDialog(int id, int field, int table, const GraphSubject& graph) {
     DialogContext context = DialogContextFor(id);
     context.field = field;
     context.table = table;
+    context.graph = graph;
     const DialogResult result = ui_.RunDialog(id, context);
     if (result == DialogResult::Unavailable)
         ui_.MessageBox(DialogUnavailableText(id), kProgramName, MessageButtons::Ok,

@@ -41,7 +41,7 @@ bool RunRatingDialog(QWidget* owner, const DialogContext& context) {
     dialog.Body().addWidget(banner);
     // The curve is only looked at: the graph opens no settings dialog of the measurement's.
     auto* graph = new graphs::GraphWindow(
-        model.Data(), [](int, int, int) { return false; }, &dialog);
+        model.Data(), [](int, int, int, const GraphSubject&) { return false; }, &dialog);
     ModelDialog::Name(graph, kRatingGraphArea);
     graph->SetMargins(graphs::Margins{50, 10, 30, 30});
     graph->SetFont(QApplication::font());
