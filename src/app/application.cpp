@@ -751,7 +751,7 @@ bool Application::DoStartStation() {
 
 bool Application::DoStopStation() {
     const bool ok = session_->StopDataCollection();
-    if (!ok)
+    if (!ok && !communicator_.LastError().empty())
         ui_.MessageBox(communicator_.LastError(), "Error stopping data collection.");
     window_.StopCollectionTimer();
     return ok;
