@@ -43,6 +43,22 @@ TEST(CommandLine, DataFolderAndErrors) {
     EXPECT_FALSE(ParseCommandLine({"a.tds", "b.tds"}).error.empty());
 }
 
+TEST(CommandLine, TheHeadlessReportTakesItsTwoFilesAndAPaper) {
+    const CommandLine line =
+        ParseCommandLine({"--report-pdf", "river.tds", "out.pdf", "--paper", "letter"});
+    EXPECT_TRUE(line.error.empty()) << line.error;
+    EXPECT_EQ(line.report_file->string(), "river.tds");
+    EXPECT_EQ(line.report_pdf->string(), "out.pdf");
+    EXPECT_EQ(line.paper, "letter");
+    EXPECT_FALSE(line.file.has_value());  // not a file for the window to open
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+             {"--report-pdf", "river.tds"},                        // no PDF named
+             {"--report-pdf", "a.tds", "a.pdf", "--paper", "A3"},  // a paper not offered
+             {"--report-pdf", "a.tds", "a.pdf", "--paper"},
+             {"other.tds", "--report-pdf", "a.tds", "a.pdf"}})  // which file is meant?
+        EXPECT_FALSE(ParseCommandLine(wrong).error.empty()) << wrong.back();
+}
+
 TEST(FileChooserFilter, PipeSeparatedPairsBecomeQtNameFilters) {
     EXPECT_EQ(QtNameFilter("Tarvik Files (*.tds)|*.tds||"), "Tarvik Files (*.tds)");
     EXPECT_EQ(QtNameFilter("Text|*.txt;*.csv|All|*.*||"), "Text (*.txt *.csv);;All (*.*)");
