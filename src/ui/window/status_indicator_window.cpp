@@ -56,6 +56,10 @@ class StatusIndicatorDialog : public QDialog {
         cancel_button_->setEnabled(true);
         cancel_button_->setFocus();
     }
+    // Hidden, the window gives up its native window too: the window system's focus bookkeeping
+    // may still name it (an activation of the owner that came while it showed is handed on to
+    // it), and the keys would go on to a window no one sees. Shown again, it gets a new one.
+    void ReleaseNativeWindow() { destroy(); }
 
   protected:
     void reject() override { Cancel(); }
@@ -122,6 +126,7 @@ void StatusIndicatorWindow::Hide() {
         return;
     QWidget* active = QApplication::activeWindow();
     dialog_->hide();
+    dialog_->ReleaseNativeWindow();
     // The keys go back where they went before (the input the crew was typing in), unless
     // another window has taken them meanwhile.
     QWidget* back = return_to_ ? return_to_.data() : Owner() ? Owner()->window() : nullptr;
