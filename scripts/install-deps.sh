@@ -17,6 +17,8 @@ packages=(
   # the window's tests and the run command: a session bus, a virtual display, the desktop
   # database tools the registration runs
   dbus dbus-daemon libglib2.0-bin xvfb xauth shared-mime-info desktop-file-utils
+  # the report's tests read its PDF back (pdftotext, pdftoppm, pdfinfo)
+  poppler-utils
   # the package test: building the .deb, its metadata, manual pages and lintian
   dpkg-dev appstream man-db lintian
 )

@@ -322,11 +322,31 @@
     if (checks.length === 0) {
       s.appendChild(el('p', '', label('NoFindings')));
     } else {
-      var ft = el('table', 'findings');
+      // The banner, the column heads and the first findings stay on one sheet (the engine
+      // would leave a banner alone at the foot of one); the rest follow in a table of the
+      // same columns.
+      var findingsTable = function () {
+        var t = el('table', 'findings');
+        [12, 12, 76].forEach(function (w) {
+          var col = el('col');
+          col.style.width = w + '%';
+          t.appendChild(col);
+        });
+        return t;
+      };
+      var opening = el('div', 'keep');
+      opening.appendChild(s.firstChild);
+      s.appendChild(opening);
+      var ft = findingsTable();
       var fh = el('tr');
       [label('Level'), label('ColLocation'), label('Finding')].forEach(function (h) { fh.appendChild(el('th', '', h)); });
       ft.appendChild(fh);
+      opening.appendChild(ft);
       checks.forEach(function (c, i) {
+        if (i === 3) {
+          ft = findingsTable();
+          s.appendChild(ft);
+        }
         var items = c.items || [];
         var level = text(valueOf(items, 'Level'));
         var name = level === 'alert' ? 'Alert' : 'Warning';
@@ -340,7 +360,6 @@
         tr.appendChild(message);
         ft.appendChild(tr);
       });
-      s.appendChild(ft);
     }
     root.appendChild(s);
 

@@ -10,6 +10,7 @@
 #include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/settings_commit.h"
 #include "app/dialogs/settings_draft.h"
+#include "app/known_settings.h"
 #include "app/measurement_report.h"
 #include "app/native_commands.h"
 #include "app/program_settings.h"
@@ -27,13 +28,12 @@ namespace tarvik {
 namespace {
 
 // The setup commands act on the tab of the instrument's settings only.
-constexpr const char* kNoGpsVelocityReference =
-    "The GPS velocity reference is not available yet in this version: the velocities stay "
-    "referenced to the system or to the bottom track.";
 constexpr const char* kNothingToExport =
     "There is no measurement file to export: open or save a measurement first.";
 constexpr const char* kOnlyOnTheSystemSettingsTab =
     "This command is available on the System Settings tab only.";
+constexpr const char* kCompassWhileCollecting =
+    "The compass cannot be read while the instrument collects data.";
 
 }  // namespace
 
@@ -495,6 +495,11 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             ret = Variant(std::int16_t{1});
             break;
         case CommandId::CompassCalibration:
+            if (!CompassFree()) {
+                ret = Variant(false);
+                result = false;
+                break;
+            }
             ret = Variant(RunCommandDialog(kDialogCompassCalibration));
             break;
         case CommandId::SetSystemTime:
@@ -744,7 +749,7 @@ bool Application::DoStartStation() {
 
 bool Application::DoStopStation() {
     const bool ok = session_->StopDataCollection();
-    if (!ok)
+    if (!ok && !communicator_.LastError().empty())
         ui_.MessageBox(communicator_.LastError(), "Error stopping data collection.");
     window_.StopCollectionTimer();
     return ok;
@@ -857,7 +862,17 @@ bool Application::RunCommandDialog(int id) {
     return result == DialogResult::Ok;
 }
 
+bool Application::CompassFree() {
+    // The compass output would end the collection: any byte the instrument hears wakes it.
+    if (!communicator_.Collecting())
+        return true;
+    FailCommand(kCompassWhileCollecting, true);
+    return false;
+}
+
 bool Application::DoAzimuthDialog(Variant& value) {
+    if (!CompassFree())
+        return false;
     const DialogContext context = DialogContextFor(kDialogAzimuth);
     const DialogResult result = ui_.RunDialog(kDialogAzimuth, context);
     if (result == DialogResult::Unavailable) {
@@ -873,9 +888,14 @@ bool Application::DoAzimuthDialog(Variant& value) {
 }
 
 bool Application::RunOperatorDialog(int id, int field, int table) {
+    return RunOperatorDialog(id, field, table, GraphSubject{});
+}
+
+bool Application::RunOperatorDialog(int id, int field, int table, const GraphSubject& graph) {
     DialogContext context = DialogContextFor(id);
     context.field = field;
     context.table = table;
+    context.graph = graph;
     const DialogResult result = ui_.RunDialog(id, context);
     if (result == DialogResult::Unavailable)
         ui_.MessageBox(DialogUnavailableText(id), kProgramName, MessageButtons::Ok,

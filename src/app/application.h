@@ -27,6 +27,7 @@ namespace tarvik {
 
 class CommunicatorSessionLink;
 struct DialogContext;
+struct GraphSubject;
 struct NativeContext;
 
 inline constexpr const char* kVersionString = kProgramVersion;
@@ -138,6 +139,8 @@ class Application : public ICommandHandler, public IWindowHost {
     // A dialog the operator opens outside a command (a graph's field or scale dialog): true on
     // OK; a dialog not built yet says so in a message box.
     bool RunOperatorDialog(int id, int field = -1, int table = 0);
+    // The same from a graph, which tells the dialog about itself.
+    bool RunOperatorDialog(int id, int field, int table, const GraphSubject& graph);
     // Before something drops what was typed into the information or the station panel and not
     // applied: asks whether to save it.
     void ConfirmUnappliedEdits() override;
@@ -172,6 +175,8 @@ class Application : public ICommandHandler, public IWindowHost {
     // The azimuth dialog; its mean (true north) goes into the information panel's azimuth and
     // is the command's value.
     bool DoAzimuthDialog(Variant& value);
+    // False, said in a box, while the instrument collects: the compass dialogs would stop it.
+    bool CompassFree();
     void DoShowAllSettings();
     void DoHelpAbout();
     bool DoConnectGps();

@@ -139,6 +139,26 @@ std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::strin
     }
 }
 
+std::optional<std::string> SetupProblem(const KnownSetting& setting, const Variant& value,
+                                        int numberOfCells) {
+    const double v = value.ToDouble();
+    const int cells = numberOfCells > 0 && numberOfCells < 255 ? numberOfCells : 255;
+    if (SameName(setting.key, "VelocityReference") && v == 2.0)
+        return std::string(kNoGpsVelocityReference);
+    if ((SameName(setting.key, "NumTopCells") || SameName(setting.key, "NumBottomCells")) &&
+        (v < 1.0 || v > cells))
+        return Format(
+            "Invalid value for %s: %g (the number of cells is a whole number from 1 "
+            "to %d)",
+            Name(setting).c_str(), v, cells);
+    if (SameName(setting.key, "DiscardCells") && v > cells - 1)
+        return Format(
+            "Invalid value for %s: %g (the number of discarded cells is a whole "
+            "number from 0 to %d)",
+            Name(setting).c_str(), v, cells - 1);
+    return std::nullopt;
+}
+
 bool IsProgramSetting(const KnownSetting& setting) {
     return SameName(setting.node, kQuality);
 }

@@ -32,6 +32,17 @@ std::optional<Variant> ParseKnownSetting(const KnownSetting& setting, std::strin
 // checks take them, a measurement's "Settings" tree does not.
 bool IsProgramSetting(const KnownSetting& setting);
 
+// GPS (stored 2) is a velocity reference no processing step applies yet.
+inline constexpr const char* kNoGpsVelocityReference =
+    "The GPS velocity reference is not available yet in this version: the velocities stay "
+    "referenced to the system or to the bottom track.";
+
+// A value within its range that the measurement's setup still cannot use: the top and bottom
+// reference cells from 1 to the setup's number of cells, the discarded cells from 0 to one
+// less, no GPS velocity reference. The message, or nothing when the value can be used.
+std::optional<std::string> SetupProblem(const KnownSetting& setting, const Variant& value,
+                                        int numberOfCells);
+
 // "Processing/SnrThreshold, ..." for the refusal message: the measurement's keys, or with
 // `program` the program settings' keys.
 std::string KnownSettingNames(bool program = false);

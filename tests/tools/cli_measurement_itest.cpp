@@ -383,11 +383,21 @@ TEST(CliReprocess, RefusesUnknownKeysAndValuesTheProgramCannotUse) {
     const std::string path = SaveMeasurementFile("river.tds");
     const std::string before = test::ReadFileBytes(path);
     const char* refused[] = {
-        "Processing/SnrThreshold=abc", "Processing/SnrThreshold=1e999",
-        "Processing/SnrThreshold=nan", "Processing/SnrThreshold=-1",
-        "Processing/SnrThresold=5",    "Processing/StartEdge=2",
-        "Processing/StartEdge=0.5",    "Processing/ProfileExtrapolation/DiscardPercent=101",
-        "Standard/UnitSystem=",        "Nowhere/SnrThreshold=5",
+        "Processing/SnrThreshold=abc",
+        "Processing/SnrThreshold=1e999",
+        "Processing/SnrThreshold=nan",
+        "Processing/SnrThreshold=-1",
+        "Processing/SnrThresold=5",
+        "Processing/StartEdge=2",
+        "Processing/StartEdge=0.5",
+        "Processing/ProfileExtrapolation/DiscardPercent=101",
+        "Standard/UnitSystem=",
+        "Nowhere/SnrThreshold=5",
+        // In range, but not for this setup of 4 cells, or not processed (GPS).
+        "Processing/ProfileExtrapolation/NumTopCells=0",
+        "Processing/ProfileExtrapolation/NumBottomCells=5",
+        "Processing/ProfileExtrapolation/DiscardCells=4",
+        "Processing/VelocityReference=2",
     };
     for (const char* set : refused) {
         SCOPED_TRACE(set);
@@ -399,6 +409,11 @@ TEST(CliReprocess, RefusesUnknownKeysAndValuesTheProgramCannotUse) {
     const auto unknown =
         test::RunProcess({kCli, "reprocess", path, "--set", "Processing/SnrThresold=5"});
     EXPECT_EQ(unknown.err.rfind("Unknown setting: Processing/SnrThresold\n", 0), 0u);
+    const auto discard = test::RunProcess(
+        {kCli, "reprocess", path, "--set", "Processing/ProfileExtrapolation/DiscardCells=255"});
+    EXPECT_EQ(discard.err,
+              "Invalid value for Processing/ProfileExtrapolation/DiscardCells: 255 (the number of "
+              "discarded cells is a whole number from 0 to 3)\n");
 
     // Known keys whatever their case; each stored in its own type.
     const auto ok =

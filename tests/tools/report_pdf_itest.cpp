@@ -209,5 +209,36 @@ TEST(ReportPdf, AMissingReportPageExitsWithoutAPdf) {
     EXPECT_FALSE(std::filesystem::exists(folder / "b.pdf"));
 }
 
+// The desktop program's own switch: no session bus is needed (none is asked for a name, no
+// running window is handed the file) and the program settings are read, never written.
+TEST(ReportPdf, TheDesktopProgramNeedsNoBusAndSavesNoSettings) {
+    UseHeadlessWebEngine();
+    const Simulated m = SimulatedMeasurement();
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    const auto pdf = test::TestPath("desk.pdf");
+    const auto r = test::RunProcess({test::BuiltProgram("src/ui/tarvik").string(), "--report-pdf",
+                                     m.tds.string(), pdf.string()},
+                                    kRenderLimit);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(r.err.find("automation"), std::string::npos) << r.err;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(
+             config, std::filesystem::directory_options::skip_permission_denied))
+        EXPECT_NE(e.path().filename(), "AppSettings.conf") << e.path();
+    // A file that is no measurement: exit 1, the reason, no PDF.
+    test::WriteFileBytes(test::TestPath("junk.tds"), "junk");
+    const auto junk =
+        test::RunProcess({test::BuiltProgram("src/ui/tarvik").string(), "--report-pdf",
+                          test::TestPath("junk.tds").string(), test::TestPath("junk.pdf").string()},
+                         kRenderLimit);
+    EXPECT_EQ(junk.exit_code, 1);
+    EXPECT_NE(junk.err.find("tarvik: no report written: cannot open"), std::string::npos)
+        << junk.err;
+    EXPECT_FALSE(std::filesystem::exists(test::TestPath("junk.pdf")));
+}
+
 }  // namespace
 }  // namespace tarvik

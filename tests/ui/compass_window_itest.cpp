@@ -34,6 +34,18 @@ void OnDialog(std::function<void(ui::ModelDialog&)> step) {
     poll->start();
 }
 
+// Space on the control that has the focus once the dialog has given it one (on a loaded
+// machine the dialog shows before its window is active, and a key sent then is lost).
+void PressSpace(ui::ModelDialog& dialog) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus != nullptr && dialog.isAncestorOf(focus);
+        },
+        10000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+}
+
 QString Text(ui::ModelDialog& dialog, int id) {
     auto* label = qobject_cast<QLabel*>(dialog.Control(id));
     return label != nullptr ? label->text() : QString();
@@ -89,7 +101,7 @@ TEST(CompassWindow, GetAzimuthAveragesHeadingsAcrossNorthIntoTheAzimuthBox) {
     bool closed_by_key = false;
     OnDialog([&](ui::ModelDialog& dialog) {
         // The keys start at Start: Space presses it.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        PressSpace(dialog);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Text(dialog, kAzimuthMean).isEmpty(); }, 10000));
         EXPECT_EQ(Text(dialog, kAzimuthCurrent), QStringLiteral("359.0"));
         sim.Control("heading 1");
@@ -114,6 +126,9 @@ TEST(CompassWindow, GetAzimuthAveragesHeadingsAcrossNorthIntoTheAzimuthBox) {
     EXPECT_GT(shown, 0.9);
     EXPECT_LT(shown, 3.1);
     EXPECT_EQ(box->text().toStdString(), w.app->Information().Values().azimuth);
+    // The offscreen platform gives the activation back to no one when a dialog closes.
+    QApplication::setActiveWindow(w.window.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, 5000));
     Screenshot(w.window.get(), "azimuth_in_panel");
 }
 
@@ -150,7 +165,7 @@ TEST(CompassWindow, TheCompassCheckPassesTwoTurnsAndACancelAnswersFalse) {
 
     QString result, close_text;
     OnDialog([&](ui::ModelDialog& dialog) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Start
+        PressSpace(dialog);  // Start
         close_text = dialog.OkButton()->text();
         sim.Control("turn 90");
         EXPECT_TRUE(
@@ -169,7 +184,7 @@ TEST(CompassWindow, TheCompassCheckPassesTwoTurnsAndACancelAnswersFalse) {
 
     sim.Control("turn 0");
     OnDialog([&](ui::ModelDialog& dialog) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Start
+        PressSpace(dialog);  // Start
         (void)QTest::qWaitFor([&] { return !Text(dialog, kCompassCheckSpread).isEmpty(); }, 10000);
         Screenshot(&dialog, "compass_check_running");
         QTest::keyClick(&dialog, Qt::Key_Escape);  // Cancel

@@ -54,11 +54,22 @@ void Click(ModelDialog& dialog, int id) {
     button->click();
 }
 
+// The measurement's trees and the fields' display settings.
 struct Trees {
-    CollectionPtr settings, system;
-    explicit Trees(COrvSystem& s) : settings(s.Settings()->Clone()), system(s.System()->Clone()) {}
-    bool Same(COrvSystem& s) const {
-        return settings->DeepEquals(*s.Settings()) && system->DeepEquals(*s.System());
+    CollectionPtr settings, system, fields;
+    explicit Trees(Application& app)
+        : settings(app.System().Settings()->Clone()),
+          system(app.System().System()->Clone()),
+          fields(Fields(app)) {}
+    static CollectionPtr Fields(Application& app) {
+        CollectionPtr node = Collection::Create();
+        app.Data().ProfileFields().SaveFieldSettings(*node->CreateNode("Profile"));
+        app.Data().CellFields().SaveFieldSettings(*node->CreateNode("Cell"));
+        return node;
+    }
+    bool Same(Application& app) const {
+        return settings->DeepEquals(*app.System().Settings()) &&
+               system->DeepEquals(*app.System().System()) && fields->DeepEquals(*Fields(app));
     }
 };
 
@@ -78,8 +89,9 @@ TEST_F(Dialogs, EveryRegisteredDialogChangesNothingOnCancelOrOnOkAsLoaded) {
     for (int id : ids) {
         for (int button : {2, 1}) {
             SCOPED_TRACE(std::to_string(id) + (button == 1 ? " OK" : " Cancel"));
-            const Trees before(desk_.app->System());
-            // A dialog that edits nothing has Close (2) alone, which yields nothing here.
+            const Trees before(*desk_.app);
+            // A dialog with Close (2) alone ends as it decides: as OK where closing stores
+            // what it shows, as Cancel where it edits nothing.
             bool has_ok = true;
             OnModelDialog script([&](ModelDialog& dialog) {
                 has_ok = dialog.Control(1) != nullptr;
@@ -87,8 +99,11 @@ TEST_F(Dialogs, EveryRegisteredDialogChangesNothingOnCancelOrOnOkAsLoaded) {
             });
             const DialogResult result = desk_.qt_ui.RunDialog(id, desk_.app->DialogContextFor(id));
             ASSERT_TRUE(script.Shown());
-            EXPECT_EQ(result, button == 1 && has_ok ? DialogResult::Ok : DialogResult::Cancel);
-            EXPECT_TRUE(before.Same(desk_.app->System()));
+            if (has_ok)
+                EXPECT_EQ(result, button == 1 ? DialogResult::Ok : DialogResult::Cancel);
+            else
+                EXPECT_NE(result, DialogResult::Unavailable);
+            EXPECT_TRUE(before.Same(*desk_.app));
         }
     }
     // A number no dialog is registered for is the core's to report: the operator opening it

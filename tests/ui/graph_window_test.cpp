@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "graphs/model/plot_geometry.h"
 #include "graphs/view/graph_window.h"
@@ -43,10 +45,14 @@ struct GraphFixture {
         f->SetItem("PenWidth", Variant(std::uint8_t{3}));
         f->SetItem("PenColor", Variant(kLine));
         data.FindField("WaterDepth")->ColumnSettings().clear();
-        window = std::make_unique<GraphWindow>(data, [this](int id, int, int) {
-            dialogs.push_back(id);
-            return true;
-        });
+        window = std::make_unique<GraphWindow>(
+            data, [this](int id, int field, int, const GraphSubject& graph) {
+                dialogs.push_back(id);
+                fields.push_back(field);
+                if (answer)
+                    answer(graph);
+                return true;
+            });
         GraphColors colors;
         colors.plot = kPlot;
         colors.window = kWindow;
@@ -61,6 +67,8 @@ struct GraphFixture {
     QRgb At(int x, int y) const { return window->BackBuffer().pixel(x, y); }
     COrvProcessedData data;
     std::vector<int> dialogs;
+    std::vector<int> fields;                          // the field each dialog was about
+    std::function<void(const GraphSubject&)> answer;  // the operator's work in the dialog
     std::unique_ptr<GraphWindow> window;
 };
 
@@ -174,6 +182,33 @@ TEST(GraphPainting, LegendBoxIsDrawnAndHitTested) {
     f.window->DoubleClickAt(QPoint(g.plot.x + 5, g.plot.y + 5));
     f.window->DoubleClickAt(QPoint(5, g.plot.y + 5));
     EXPECT_EQ(f.dialogs, (std::vector<int>{kFieldsDialog, kGraphDialog, kScaleDialog}));
+    const int depth = f.data.ProfileFields().IndexOf("WaterDepth");
+    EXPECT_EQ(f.fields, (std::vector<int>{depth, -1, depth}));
+}
+
+TEST(GraphPainting, TheGraphSettingsChosenInTheDialogAreTakenAndDrawn) {
+    GraphFixture f;
+    f.window->Redraw(true);
+    bool offered = false;
+    f.answer = [&](const GraphSubject& graph) {
+        ASSERT_TRUE(graph.settings);
+        EXPECT_EQ(graph.kind, kGraphBursts);
+        EXPECT_EQ(graph.settings->Read<std::string>("LeftParam", ""), "WaterDepth");
+        offered = std::find(graph.leftChoices.begin(), graph.leftChoices.end(), "Area") !=
+                  graph.leftChoices.end();
+        graph.settings->SetItem("LeftParam", Variant(std::string("Area")));
+        graph.settings->SetItem("LegendPosition", Variant(std::uint8_t{3}));
+        graph.settings->SetItem("ForeColor", Variant(kWindow));
+        graph.settings->SetItem("ShowGrid", Variant(std::uint8_t{0}));
+    };
+    const GraphLayout g = f.window->Layout();
+    f.window->DoubleClickAt(QPoint(g.plot.x + 5, g.plot.y + 5));
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(f.window->Model().Settings().left, "Area");
+    EXPECT_EQ(f.window->Model().Plot().legendPosition, 3);
+    EXPECT_FALSE(f.window->Model().Plot().showGrid);
+    EXPECT_EQ(f.window->Model().Settings().kind, kGraphBursts);
+    EXPECT_EQ(f.At(g.plot.x + 5, g.plot.y + 5), kWindow);  // the plot redrawn in its colour
 }
 
 TEST(GraphPainting, ALegendThatWouldHideTheLastStationsMovesToAFreeCorner) {

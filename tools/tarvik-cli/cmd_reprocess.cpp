@@ -147,6 +147,16 @@ void AddReprocessCommand(CLI::App& app, int& status) {
             status = 1;
             return;
         }
+        // What the measurement's setup cannot use is refused before anything is changed.
+        for (const SettingChange& c : changes) {
+            const KnownSetting* known = FindKnownSetting(c.node, c.key);
+            if (const auto problem =
+                    SetupProblem(*known, c.value, m.session->System().NumberOfCells())) {
+                std::cerr << *problem << "\n";
+                status = 2;
+                return;
+            }
+        }
         for (const SettingChange& c : changes) {
             if (const auto error = Apply(m.session->System(), c)) {
                 std::cerr << *error << "\n";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "components/collection.h"
 #include "components/variant.h"
@@ -23,6 +24,19 @@ struct DialogOutcome {
     Variant value;         // a result the command hands on (the azimuth mean, ...)
 };
 
+// The graph a graph's dialog is opened from.
+struct GraphSubject {
+    int kind = -1;            // its kind (0 profiles, 1 stations, 2 to 4 cells); -1 no graph
+    bool bottomAxis = false;  // the field is on its bottom axis
+    int maxComponents = 3;    // the components it shows of a field at most
+    // The graph settings dialog: the graph's settings node (the keys the graph saves), into
+    // which OK writes the chosen settings, and the fields each axis may show.
+    CollectionPtr settings;
+    std::vector<std::string> bottomChoices;
+    std::vector<std::string> leftChoices;
+    std::vector<std::string> rightChoices;
+};
+
 struct DialogContext {
     COrvSystem* system = nullptr;        // the measurement's live trees, which a draft copies
     COrvProcessedData* data = nullptr;   // the data document bound to them
@@ -37,6 +51,7 @@ struct DialogContext {
     IUserInterface* ui = nullptr;  // a dialog's own message boxes (fixed texts)
     int field = -1;                // a graph dialog: the field it is about (-1 none)
     int table = 0;                 // and its table (0 profile fields, 1 cell fields)
+    GraphSubject graph;
     mutable DialogOutcome outcome;
 };
 

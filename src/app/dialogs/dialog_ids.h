@@ -12,6 +12,8 @@ enum DialogId : int {
     kDialogSoundSpeed = 118,
     kDialogSnrThreshold = 119,
     kDialogExtrapolation = 120,
+    kDialogScale = 134,
+    kDialogGraphSettings = 135,
     kDialogExport = 138,
     kDialogCompassCalibration = 1037,  // the compass check (the instrument has no calibration)
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/dialogs/field_subject.h"
+
 namespace tarvik::graphs {
 
 namespace {
@@ -79,18 +81,6 @@ std::vector<std::string> GraphMenu::Candidates(GraphAxis axis) {
     return out;
 }
 
-std::vector<std::string> GraphMenu::UnitNames(const CField& field) {
-    std::vector<std::string> out;
-    for (bool metric : {true, false}) {
-        const Unit* u = model_.Data().Units().Counterpart(field.StorageUnit(), metric);
-        if (u && !u->Name().empty() && std::find(out.begin(), out.end(), u->Name()) == out.end())
-            out.push_back(u->Name());
-    }
-    if (out.empty() && !field.DisplayUnitName().empty())
-        out.push_back(field.DisplayUnitName());
-    return out;
-}
-
 std::vector<MenuItem> GraphMenu::AxisMenu(GraphAxis axis) {
     std::vector<MenuItem> menu;
     const bool admin = model_.Data().AdminMode() != 0;
@@ -116,7 +106,7 @@ std::vector<MenuItem> GraphMenu::AxisMenu(GraphAxis axis) {
         MenuItem sub{0, field->Title() + " Settings", false, false, {}};
         if (n != "ProfileNumber" && n != "ProfileLocation")
             sub.children.push_back(MenuItem{4002, "Show All Settings", false, false, {}});
-        const std::vector<std::string> units = UnitNames(*field);
+        const std::vector<std::string> units = FieldUnitNames(model_.Data().Units(), *field);
         if (!units.empty() && !sub.children.empty())
             sub.children.push_back(MenuItem{0, {}, false, true, {}});
         for (std::size_t i = 0; i < units.size(); ++i)
@@ -196,10 +186,11 @@ GraphAction GraphMenu::RunCommand(GraphAxis axis, int id) {
         }
     } else if (CField* field = model_.FieldOn(axis)) {
         if (id == 4002) {
+            a = Notify7(*field);
             a.dialog = kFieldsDialog;
             a.notify = kEventAllSettings;
         } else if (id >= 5001 && id < 6000) {
-            const std::vector<std::string> units = UnitNames(*field);
+            const std::vector<std::string> units = FieldUnitNames(model_.Data().Units(), *field);
             const auto i = static_cast<std::size_t>(id - 5001);
             if (i < units.size()) {
                 field->SetDisplayUnit(model_.Data().Units().Lookup(units[i]));
@@ -218,6 +209,7 @@ GraphAction GraphMenu::DoubleClickAxis(GraphAxis axis) {
     if (CField* field = model_.FieldOn(axis)) {
         a = Notify7(*field);
         a.dialog = kScaleDialog;
+        a.bottomAxis = axis == GraphAxis::Bottom;
     }
     return a;
 }
@@ -226,7 +218,8 @@ GraphAction GraphMenu::DoubleClickLegend(bool left) {
     GraphAction a;
     const GraphAxis axis =
         model_.IsCellGraph() ? GraphAxis::Bottom : (left ? GraphAxis::Left : GraphAxis::Right);
-    if (model_.FieldOn(axis)) {
+    if (CField* field = model_.FieldOn(axis)) {
+        a = Notify7(*field);  // the field the settings open on
         a.dialog = kFieldsDialog;
         a.notify = kEventAllSettings;
     }

@@ -23,8 +23,11 @@ struct GraphAction {
     bool reload = false;
     int dialog = 0;  // dialog template to run first; 0 none
     int notify = 0;  // sample-data event to raise (after the dialog's OK when there is one)
+    // The field the dialog or the event is about, and its table (0 profile fields, 1 cell
+    // fields).
     int notifyField = -1;
-    int notifyTable = 0;  // 0 profile fields, 1 cell fields
+    int notifyTable = 0;
+    bool bottomAxis = false;  // the field is on the bottom axis
 };
 
 // Dialog templates the graph opens.
@@ -47,10 +50,10 @@ class GraphMenu {
     GraphAction DoubleClickLegend(bool left);
     GraphAction DoubleClickPlot() const;
 
-  private:
     // The fields the axis may show, by name.
     std::vector<std::string> Candidates(GraphAxis axis);
-    std::vector<std::string> UnitNames(const CField& field);
+
+  private:
     GraphAction Notify7(const CField& field);
 
     GraphModel& model_;

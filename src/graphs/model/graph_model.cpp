@@ -18,17 +18,6 @@ namespace {
 constexpr Argb kGrey = MakeArgb(255, 128, 128, 128);
 constexpr int kCellTable = 1;
 
-bool IsCountAxisField(std::string_view name) {
-    return name == "ProfileNumber" || name == "StationNumber";
-}
-
-// Valid values of the first columns of a field in display units.
-struct Extent {
-    double lo = kMissingValue;
-    double hi = -kMissingValue;
-    bool Any() const { return lo <= hi; }
-};
-
 // The station shares of the measured total where no rating is entered: the graph of "% Discharge"
 // then shows those (as the legend says), not the stored column that is missing throughout.
 std::optional<DischargeShares> MeasuredShares(const COrvProcessedData& data, int kind,
@@ -39,26 +28,6 @@ std::optional<DischargeShares> MeasuredShares(const COrvProcessedData& data, int
     if (shares.ofRated)
         return std::nullopt;
     return shares;
-}
-
-Extent ColumnExtent(const CColumnTable& table, const CField& field, int columns) {
-    Extent e;
-    const UnitMap map = DisplayMap(field);
-    for (int c = 0; c < columns; ++c) {
-        const DoubleArray* col = table.Column(field.Name(), c);
-        if (!col)
-            continue;
-        const double* v = col->Data();
-        const std::uint8_t* m = col->Mask();
-        for (std::size_t i = 0; i < col->Count(); ++i) {
-            if (m[i] == kMaskMissing || v[i] == kMissingValue)
-                continue;
-            const double shown = map(v[i]);
-            e.lo = std::min(e.lo, shown);
-            e.hi = std::max(e.hi, shown);
-        }
-    }
-    return e;
 }
 
 // The 5 % margins: the top end first, then the bottom end by the widened range.
@@ -76,10 +45,6 @@ UnitMap DisplayMap(const CField& field) {
     m.scale = d.Scale() / s.Scale();
     m.offset = d.Offset() - s.Offset() * m.scale;
     return m;
-}
-
-AxisScale NiceScale(double minimum, double maximum) {
-    return AxisScale{minimum, maximum, NiceStep(maximum - minimum)};
 }
 
 GraphModel::GraphModel(COrvProcessedData& data) : data_(data) {}
@@ -335,60 +300,12 @@ bool GraphModel::ScaleOf(std::string_view name, GraphAxis axis, AxisScale& out) 
                       f.Read<double>("ScaleManualStep", 1.0)};
         return true;
     }
-    const int columns = std::min(field->NumColumns(), maxComponents_);
-    Extent e;
-    if (IsCellGraph()) {
-        std::vector<const CColumnTable*> tables;
-        for (int s = 0; s < data_.StationCellTableCount(); ++s)
-            tables.push_back(&std::as_const(data_).StationCells(s));
-        const ColumnRange r = GetRangeOverTables(tables, name, columns);
-        const UnitMap map = DisplayMap(*field);
-        e.lo = map(r.minimum);
-        e.hi = map(r.maximum);
-        if (e.lo > e.hi)
-            std::swap(e.lo, e.hi);
-    } else {
-        const CColumnTable* table = ValueTable();
-        if (!table || table->Find(name) < 0)
-            return false;
-        e = ColumnExtent(*table, *field, std::max(columns, 1));
-        if (const auto measured = MeasuredShares(data_, settings_.kind, name)) {
-            e = Extent{};
-            for (const std::optional<double>& v : measured->percent)
-                if (v) {
-                    e.lo = std::min(e.lo, *v);
-                    e.hi = std::max(e.hi, *v);
-                }
-        }
-        if (!e.Any()) {
-            e.lo = 0.0;
-            e.hi = 1.0;
-        }
-        if (settings_.kind == kGraphProfiles) {
-            if (e.lo == e.hi) {
-                e.lo -= 1.0;
-                e.hi += 1.0;
-            }
-        } else if (axis != GraphAxis::Bottom && e.lo > 0.0) {
-            e.lo = 0.0;
-        }
-        if (axis == GraphAxis::Bottom && name == "ProfileLocation") {
-            const CField* start = Fields().Find("ProfileStart");
-            const CField* end = Fields().Find("ProfileEnd");
-            const Extent s = start ? ColumnExtent(*table, *start, 1) : Extent{};
-            const Extent t = end ? ColumnExtent(*table, *end, 1) : Extent{};
-            if (s.Any())
-                e.lo = std::min(e.lo, s.lo);
-            if (t.Any())
-                e.hi = std::max(e.hi, t.hi);
-        }
-    }
-    out = NiceScale(e.lo, e.hi);
-    if (axis == GraphAxis::Bottom && IsCountAxisField(name)) {
-        out.minimum -= 0.5;
-        out.maximum += 0.5;
-        out.step = std::max(1.0, std::round(out.step));
-    }
+    const std::optional<AxisScale> automatic =
+        AutoFieldScale(data_, ScaleTableOfGraphKind(settings_.kind), name,
+                       axis == GraphAxis::Bottom, maxComponents_);
+    if (!automatic)
+        return false;
+    out = *automatic;
     return true;
 }
 
@@ -445,6 +362,8 @@ void GraphModel::ApplyColors() {
     plot_.grid = settings_.colors.grid;
     plot_.legendColor = settings_.colors.legend;
     plot_.legendPosition = settings_.legendPosition;
+    plot_.showGrid = settings_.showGrid;
+    plot_.showBorder = settings_.showBorder;
     for (AxisState* a : {&bottom_, &left_, &right_}) {
         a->tickColor = settings_.colors.text;
         a->textColor = settings_.colors.text;

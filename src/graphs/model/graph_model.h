@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/field_scale.h"
 #include "components/collection.h"
 #include "graphs/model/graph_settings.h"
 #include "graphs/model/plot_state.h"
@@ -15,17 +16,9 @@
 
 namespace tarvik::graphs {
 
-struct AxisScale {
-    double minimum = 0.0;
-    double maximum = 1.0;
-    double step = 1.0;
-    bool operator==(const AxisScale&) const = default;
-};
+using tarvik::AxisScale;
 
 enum class GraphAxis { Left, Right, Bottom };
-
-// The values of the fields' auto-scale rule before the 5 % margins.
-AxisScale NiceScale(double minimum, double maximum);
 
 class GraphModel {
   public:
@@ -38,6 +31,7 @@ class GraphModel {
     const GraphSettings& Settings() const { return settings_; }
     // The host's limit on components per parameter.
     void SetMaxComponents(int n) { maxComponents_ = n; }
+    int MaxComponents() const { return maxComponents_; }
     // The quality findings whose alerts mark their stations on a station graph (next reload).
     void SetFindings(std::vector<QualityFinding> findings) { findings_ = std::move(findings); }
     void SetWaterDepthFill(bool on) { waterDepth_ = on; }

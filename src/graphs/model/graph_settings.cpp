@@ -43,6 +43,8 @@ GraphSettings ReadGraphSettings(const Collection& node, const GraphSettings& def
     s.right = node.Read<std::string>("RightParam", defaults.right);
     s.bottom = node.Read<std::string>("BottomParam", defaults.bottom);
     s.legendPosition = node.Read<int>("LegendPosition", defaults.legendPosition);
+    s.showGrid = node.Read<int>("ShowGrid", defaults.showGrid ? 1 : 0) != 0;
+    s.showBorder = node.Read<int>("ShowBorder", defaults.showBorder ? 1 : 0) != 0;
     s.colors.window = ReadColor(node, "BackColor", defaults.colors.window);
     s.colors.plot = ReadColor(node, "ForeColor", defaults.colors.plot);
     s.colors.grid = ReadColor(node, "GridColor", defaults.colors.grid);
@@ -58,6 +60,8 @@ void SaveGraphSettings(const GraphSettings& s, Collection& node) {
     node.SetItem("RightParam", Variant(s.right));
     node.SetItem("BottomParam", Variant(s.bottom));
     node.SetItem("LegendPosition", Variant(static_cast<std::uint8_t>(s.legendPosition)));
+    node.SetItem("ShowGrid", Variant(static_cast<std::uint8_t>(s.showGrid ? 1 : 0)));
+    node.SetItem("ShowBorder", Variant(static_cast<std::uint8_t>(s.showBorder ? 1 : 0)));
     node.SetItem("BackColor", Variant(s.colors.window));
     node.SetItem("ForeColor", Variant(s.colors.plot));
     node.SetItem("GridColor", Variant(s.colors.grid));

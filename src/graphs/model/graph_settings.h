@@ -36,6 +36,8 @@ struct GraphSettings {
     std::string right{kNoParameter};
     std::string bottom{kNoParameter};
     int legendPosition = 0;
+    bool showGrid = true;
+    bool showBorder = true;  // the plot's frame
     GraphColors colors;
     bool operator==(const GraphSettings&) const = default;
 };

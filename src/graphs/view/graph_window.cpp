@@ -217,12 +217,36 @@ void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
         RunMenuCommand(axis, it->second);
 }
 
+GraphSubject GraphWindow::Subject(const GraphAction& action) {
+    GraphSubject s;
+    s.kind = model_.Settings().kind;
+    s.bottomAxis = action.bottomAxis;
+    s.maxComponents = model_.MaxComponents();
+    if (action.dialog == kGraphDialog) {
+        s.settings = Collection::Create();
+        SaveGraphSettings(model_.Settings(), *s.settings);
+        s.bottomChoices = menu_.Candidates(GraphAxis::Bottom);
+        s.leftChoices = menu_.Candidates(GraphAxis::Left);
+        s.rightChoices = menu_.Candidates(GraphAxis::Right);
+    }
+    return s;
+}
+
 void GraphWindow::Perform(const GraphAction& action) {
     if (action.dialog != 0) {
+        const GraphSubject subject = Subject(action);
         const bool ok =
-            dialogs_ ? dialogs_(action.dialog, action.notifyField, action.notifyTable) : false;
+            dialogs_ ? dialogs_(action.dialog, action.notifyField, action.notifyTable, subject)
+                     : false;
         if (!ok)
             return;
+        if (subject.settings) {
+            // The graph takes what the dialog chose; its kind is the menu's to change.
+            const int kind = model_.Settings().kind;
+            model_.Settings() = ReadGraphSettings(*subject.settings, model_.Settings());
+            model_.Settings().kind = kind;
+            model_.ApplyColors();
+        }
     }
     if (action.notify != 0) {
         // Every window bound to the data document, this one included, hears it.

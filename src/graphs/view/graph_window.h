@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/dialogs/dialog_context.h"
 #include "graphs/model/graph_menu.h"
 #include "graphs/model/graph_model.h"
 #include "graphs/model/plot_geometry.h"
@@ -15,10 +16,11 @@ namespace tarvik::graphs {
 class GraphWindow : public QWidget {
     Q_OBJECT
   public:
-    // Runs a dialog template by id; true on OK.
     // Runs a dialog about a field of a table (0 profile fields, 1 cell fields; field -1 when it
-    // is about the graph); true on OK.
-    using DialogRunner = std::function<bool(int id, int field, int table)>;
+    // is about the graph), telling it about the graph; true on OK. The graph settings dialog
+    // writes the chosen settings into the subject's node.
+    using DialogRunner =
+        std::function<bool(int id, int field, int table, const GraphSubject& graph)>;
 
     GraphWindow(COrvProcessedData& data, DialogRunner dialogs, QWidget* parent = nullptr);
     ~GraphWindow() override;
@@ -72,6 +74,7 @@ class GraphWindow : public QWidget {
 
   private:
     void ChooseExportFile(bool svg);
+    GraphSubject Subject(const GraphAction& action);
 
     COrvProcessedData& data_;
     DialogRunner dialogs_;

@@ -42,7 +42,7 @@ bool RunCompassCheckDialog(QWidget* owner, const DialogContext& context) {
     dialog.Body().addWidget(about);
     auto* circle = new CompassCircleWidget(&dialog);
     ModelDialog::Name(circle, kCompassCheckCircle);
-    dialog.Body().addWidget(circle, 1);
+    dialog.Body().addWidget(circle, 0, Qt::AlignHCenter);
     auto* legend = new QLabel(
         QStringLiteral("Grey: not passed yet; light blue: passed in one turn; blue: in both."),
         &dialog);

@@ -21,7 +21,7 @@ QColor SectorColour(int turns) {
 }  // namespace
 
 CompassCircleWidget::CompassCircleWidget(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(180, 180);
+    setFixedSize(220, 220);
 }
 
 void CompassCircleWidget::Show(const std::array<int, 36>& coverage, std::optional<double> heading) {
@@ -60,8 +60,11 @@ void CompassCircleWidget::paintEvent(QPaintEvent*) {
         const QPointF tip(centre.x() + r * std::sin(a), centre.y() - r * std::cos(a));
         p.setPen(QPen(QColor(200, 0, 0), 2.5));
         p.drawLine(centre, tip);
-        p.drawText(QRectF(centre.x() - 40, centre.y() - 9, 80, 18), Qt::AlignCenter,
-                   QString::asprintf("%.1f", *heading_));
+        // The number on the side away from the needle, so that it stays readable.
+        const double below = std::cos(a) >= 0.0 ? 1.0 : -1.0;
+        p.setPen(Qt::black);
+        p.drawText(QRectF(centre.x() - 40, centre.y() - 9 + below * inner * 0.5, 80, 18),
+                   Qt::AlignCenter, QString::asprintf("%.1f deg", *heading_));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ui/dialogs/color_swatch.h"
+
 namespace tarvik::ui {
 
 void FormBinder::Text(QLineEdit* edit, std::string& value) {
@@ -40,6 +42,12 @@ void FormBinder::Check(QAbstractButton* box, bool& value) {
     bindings_.push_back(
         {[box, &value] { box->setChecked(value); }, [box, &value] { value = box->isChecked(); }});
     connect(box, &QAbstractButton::toggled, this, &FormBinder::Edited);
+}
+
+void FormBinder::Color(ColorSwatch* swatch, std::uint32_t& argb) {
+    bindings_.push_back(
+        {[swatch, &argb] { swatch->SetColor(argb); }, [swatch, &argb] { argb = swatch->Color(); }});
+    connect(swatch, &ColorSwatch::colorChosen, this, &FormBinder::Edited);
 }
 
 void FormBinder::Radio(std::vector<QAbstractButton*> buttons, int& selected) {

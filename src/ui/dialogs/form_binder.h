@@ -4,6 +4,7 @@
 // (the loading guard), Read takes them back, and an edit by the operator reads the values and
 // calls the dialog back. The Values must outlive the binder and stay where they are.
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
+
+namespace tarvik::ui {
+class ColorSwatch;
+}
 
 namespace tarvik::ui {
 
@@ -25,6 +30,8 @@ class FormBinder : public QObject {
     // A list's selection by position (-1 none).
     void Choice(QComboBox* combo, int& index);
     void Check(QAbstractButton* box, bool& value);
+    // A colour swatch's colour (ARGB); a colour chosen counts as an edit.
+    void Color(ColorSwatch* swatch, std::uint32_t& argb);
     // Radio buttons: the position of the checked one (-1 none).
     void Radio(std::vector<QAbstractButton*> buttons, int& selected);
 

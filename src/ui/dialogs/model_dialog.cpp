@@ -2,6 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -142,17 +144,32 @@ bool ModelDialog::Save() {
         tip_->hide();
         return true;
     }
-    QWidget* at = Control(problem->control);
+    ShowProblem(*problem);
+    return false;
+}
+
+void ModelDialog::ShowProblem(const FieldProblem& problem) {
+    QWidget* at = Control(problem.control);
     // A problem without a message was told already (in a message box): the focus goes back
     // to its control, no tip.
-    if (problem->message.empty()) {
+    if (problem.message.empty()) {
         if (at != nullptr)
             at->setFocus();
-        return false;
+        return;
     }
-    tip_->ShowFor(at != nullptr ? at : ok_, windowTitle(),
-                  QString::fromStdString(problem->message));
-    return false;
+    if (!problem.caption.empty()) {
+        QMessageBox box(QMessageBox::Warning, QString::fromStdString(problem.caption),
+                        QString::fromStdString(problem.message), QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("refusal"));
+        box.exec();
+        if (at != nullptr) {
+            at->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(at))
+                edit->selectAll();
+        }
+        return;
+    }
+    tip_->ShowFor(at != nullptr ? at : ok_, windowTitle(), QString::fromStdString(problem.message));
 }
 
 bool ModelDialog::Apply() {

@@ -30,7 +30,8 @@ class TipWindow;
 class ModelDialog : public QDialog {
     Q_OBJECT
   public:
-    // Close: one "Close" button (id 2), for a dialog that edits nothing; SetClose decides.
+    // Close: one "Close" button (id 2), for a dialog that edits nothing or stores as it closes;
+    // SetClose decides.
     enum class Buttons { OkCancel, OkApplyCancel, Close };
     ModelDialog(const QString& title, Buttons buttons, QWidget* parent = nullptr);
     ~ModelDialog() override;
@@ -57,6 +58,10 @@ class ModelDialog : public QDialog {
     QPushButton* ApplyButton() const { return apply_; }
     TipWindow& Tip() { return *tip_; }
     bool Applied() const { return applied_; }
+
+    // Shows a refusal: in a box of its caption when it has one, else as a tip at its control
+    // (only the focus for one without a message, told already).
+    void ShowProblem(const FieldProblem& problem);
 
     // Names a control by its numeric id.
     static void Name(QWidget* control, int id);

@@ -11,6 +11,9 @@
 #include "ui/dialogs/dialog_registry.h"
 #include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/extrapolation_dialog.h"
+#include "ui/dialogs/fields_dialog.h"
+#include "ui/dialogs/graph_settings_dialog.h"
+#include "ui/dialogs/scale_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 #include "ui/dialogs/sound_speed_dialog.h"
 #include "ui/dialogs/system_settings_dialog.h"
@@ -20,6 +23,9 @@ namespace tarvik::ui {
 void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogSoundSpeed, RunSoundSpeedDialog);
     registry.Add(kDialogSnrThreshold, RunSnrThresholdDialog);
+    registry.Add(kDialogFieldSettings, RunFieldsDialog);
+    registry.Add(kDialogScale, RunScaleDialog);
+    registry.Add(kDialogGraphSettings, RunGraphSettingsDialog);
     registry.Add(kDialogAzimuth, RunAzimuthDialog);
     registry.Add(kDialogCompassCalibration, RunCompassCheckDialog);
     registry.Add(kDialogExtrapolation, RunExtrapolationDialog);

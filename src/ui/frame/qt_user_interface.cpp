@@ -7,9 +7,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QUrl>
 
 #include "app/application.h"
@@ -19,6 +16,7 @@
 #include "ui/web/about_dialog.h"
 #include "ui/window/owner_window.h"
 #include "ui/window/page.h"
+#include "ui/window/page_printing.h"
 
 namespace tarvik::ui {
 
@@ -223,17 +221,7 @@ void QtUserInterface::ShowHtmlDialog(const std::filesystem::path& page) {
 void QtUserInterface::PrintVisiblePage() {
     if (window_ == nullptr || window_->VisiblePage() == nullptr)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, Owner());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QWidget* page = window_->VisiblePage();
-    QPainter painter(&printer);
-    const QRect target = painter.viewport();
-    const double scale =
-        std::min(double(target.width()) / page->width(), double(target.height()) / page->height());
-    painter.scale(scale, scale);
-    page->render(&painter);
+    ui::PrintVisiblePage(*window_->VisiblePage());
 }
 
 void QtUserInterface::Quit() {

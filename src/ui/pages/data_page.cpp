@@ -50,8 +50,8 @@ DataPage::DataPage(Application& app, QWidget* parent) : Page(parent), app_(app) 
     for (int n = 0; n < kGraphCount; ++n) {
         auto* g = new graphs::GraphWindow(
             app_.Data(),
-            [this](int id, int field, int table) {
-                return app_.RunOperatorDialog(id, field, table);
+            [this](int id, int field, int table, const GraphSubject& graph) {
+                return app_.RunOperatorDialog(id, field, table, graph);
             },
             graphArea);
         g->setObjectName(QStringLiteral("graph%1").arg(n));

@@ -236,8 +236,12 @@ InformationPanelWidget::InformationPanelWidget(Application& app, CommandRunner& 
         Edited();
         runner_.Run("ShowAzimuthDialog");
         const QString azimuth = Q(app_.Information().Values().azimuth);
-        if (azimuth_->text() != azimuth)
+        if (azimuth_->text() != azimuth) {
             azimuth_->setText(azimuth);
+            // The crew reads the new azimuth where the keys now are.
+            azimuth_->setFocus();
+            azimuth_->selectAll();
+        }
     });
     connect(load_image_, &QPushButton::clicked, this, &InformationPanelWidget::ChooseImage);
 

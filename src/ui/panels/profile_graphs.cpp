@@ -28,8 +28,8 @@ ProfileGraphs::ProfileGraphs(Application& app, QWidget* parent) : QWidget(parent
     for (int n = 0; n < 2; ++n) {
         auto* g = new graphs::GraphWindow(
             app_.Data(),
-            [this](int id, int field, int table) {
-                return app_.RunOperatorDialog(id, field, table);
+            [this](int id, int field, int table, const GraphSubject& graph) {
+                return app_.RunOperatorDialog(id, field, table, graph);
             },
             this);
         g->setObjectName(QStringLiteral("profile%1").arg(n));

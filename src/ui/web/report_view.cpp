@@ -42,12 +42,38 @@ LocalWebPage& ReportView::WebPage() {
     return report_->WebPage();
 }
 
+namespace {
+
+// The buttons stay off while the engine makes the PDF: a second job would find the first
+// still running.
+class ButtonsOff {
+  public:
+    ButtonsOff(QPushButton* a, QPushButton* b) : a_(a), b_(b) {
+        a_->setEnabled(false);
+        b_->setEnabled(false);
+    }
+    ~ButtonsOff() {
+        a_->setEnabled(true);
+        b_->setEnabled(true);
+    }
+    ButtonsOff(const ButtonsOff&) = delete;
+    ButtonsOff& operator=(const ButtonsOff&) = delete;
+
+  private:
+    QPushButton* a_;
+    QPushButton* b_;
+};
+
+}  // namespace
+
 bool ReportView::PrintTo(QPrinter& printer, QString* error) {
+    const ButtonsOff off(print_, save_);
     const QByteArray pdf = report_->Pdf(ReportPageLayout(printer.pageLayout().pageSize()), error);
     return !pdf.isEmpty() && PrintPdf(pdf, printer, error);
 }
 
 bool ReportView::SaveTo(const std::filesystem::path& file, const QPageSize& paper, QString* error) {
+    const ButtonsOff off(print_, save_);
     return report_->SavePdf(file, ReportPageLayout(paper), error);
 }
 

@@ -151,6 +151,28 @@ TEST_F(Azimuth, TheCommandPutsTheTrueMeanInThePanelAndAnEmptyRunLeavesItAlone) {
               358.0);
 }
 
+TEST_F(Azimuth, TheCompassIsNotReadWhileTheInstrumentCollects) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({}));
+    app_.System().SetProfilesPerBurst(1000);  // a station that goes on collecting
+    EnterAt(4.0);
+    ASSERT_EQ(Stage(), 5);
+    ASSERT_TRUE(app_.Communicator().Collecting());
+    ui_.OnDialog(kDialogAzimuth, [](const DialogContext&) {
+        ADD_FAILURE() << "opened while collecting";
+        return DialogResult::Cancel;
+    });
+    ui_.OnDialog(kDialogCompassCalibration, [](const DialogContext&) {
+        ADD_FAILURE() << "opened while collecting";
+        return DialogResult::Cancel;
+    });
+    for (const char* command : {"ShowAzimuthDialog", "CompassCalibration"}) {
+        const CommandRun run = app_.Run(command);
+        EXPECT_FALSE(run.result) << command;
+        EXPECT_EQ(LastMessage(), "The compass cannot be read while the instrument collects data.");
+    }
+    EXPECT_TRUE(app_.Communicator().Collecting());
+}
+
 // Without a link the dialog opens and closes; Start says the compass cannot be sampled.
 TEST(AzimuthWithoutLink, StartSaysSoAndCloseYieldsNothing) {
     ScriptedUserInterface ui;
