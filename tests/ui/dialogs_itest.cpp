@@ -150,9 +150,15 @@ TEST_F(Dialogs, AnApplyStandsAfterCancelAndARefusalShowsAtItsField) {
 }
 
 TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored) {
-    bool followed = false, enabled = false, blue = false;
-    QString reloaded;
+    bool followed = false, enabled = false, blue = false, graph = false;
+    QString reloaded, residualBefore, residualAfter, best;
     OnModelDialog script([&](ModelDialog& dialog) {
+        // The fit review beside the controls.
+        graph = dialog.Control(1171) != nullptr && dialog.Control(1171)->isVisible();
+        auto* current = qobject_cast<QLabel*>(dialog.Control(1173));
+        ASSERT_TRUE(current && qobject_cast<QLabel*>(dialog.Control(1174)));
+        residualBefore = current->text();
+        best = qobject_cast<QLabel*>(dialog.Control(1174))->text();
         const auto radio = [&](int id) { return qobject_cast<QRadioButton*>(dialog.Control(id)); };
         auto* exponent = qobject_cast<QLineEdit*>(dialog.Control(kBottomExponentEdit));
         auto* label = qobject_cast<QLabel*>(dialog.Control(kBottomMethodLabel));
@@ -166,6 +172,7 @@ TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored
         blue = label->palette().color(QPalette::WindowText) == QColor(100, 149, 237);
         exponent->selectAll();
         QTest::keyClicks(exponent, "0.2");
+        residualAfter = current->text();
         Click(dialog, 234);  // Apply
         reloaded = exponent->text();
         Click(dialog, 2);
@@ -177,6 +184,13 @@ TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(blue);
     EXPECT_EQ(reloaded, "0.200000");
+    EXPECT_TRUE(graph);
+    // The small measurement's verticals are too shallow to judge a law (the fit review's own
+    // tests judge simulated rivers).
+    EXPECT_EQ(residualBefore, "These settings: no measured cells to judge them");
+    EXPECT_EQ(residualAfter, residualBefore);
+    EXPECT_TRUE(best.startsWith("Too few measured cells to suggest an extrapolation"))
+        << best.toStdString();
     const ExtrapolationSettings stored = desk_.app->System().ExtrapolationSettings();
     EXPECT_EQ(stored.sameTopBottom, 1);
     EXPECT_EQ(stored.bottomExponent, 0.2);
