@@ -7,8 +7,8 @@
 
 namespace tarvik {
 
-// The setup is written and the collection started with the main window as owner, so their
-// progress shows over it.
+// The setup is written and the collection started and stopped with the main window as owner,
+// so their progress shows over it.
 class CommunicatorSessionLink : public IWorkSessionLink {
   public:
     using OwnerFunction = std::function<OwnerWindow*()>;
@@ -16,7 +16,7 @@ class CommunicatorSessionLink : public IWorkSessionLink {
         : c_(communicator), owner_(std::move(owner)) {}
     bool WriteSetup() override { return c_.WriteSetup(owner_()); }
     bool StartCollection() override { return c_.StartCollection(owner_()); }
-    bool StopCollection() override { return c_.StopCollection(); }
+    bool StopCollection() override { return c_.StopCollection(owner_()); }
     bool IsCollecting() const override { return c_.Collecting(); }
     std::string LastError() const override { return c_.LastError(); }
     int TakeRecords(int maximum) override { return c_.TakeRecords(maximum); }

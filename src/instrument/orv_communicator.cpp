@@ -480,7 +480,7 @@ bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
     return true;
 }
 
-bool COrvCommunicator::StopCollection() {
+bool COrvCommunicator::StopCollection(OwnerWindow* owner) {
     if (!worker_.joinable())
         return true;
     {
@@ -494,6 +494,12 @@ bool COrvCommunicator::StopCollection() {
     worker_.join();
     stop_event_.Reset();
     collecting_ = false;
+    if (indicator_ && owner) {
+        indicator_->SetOwner(owner);
+        indicator_->Show();
+        indicator_->SetText("Connecting...");
+    }
+    const IndicatorInUse in_use(*this, owner != nullptr);
     if (!WakeUp(true))
         return false;
     if (link_->SendCommand("ver", -1, kQueryTimeoutMs).ok) {
@@ -501,8 +507,7 @@ bool COrvCommunicator::StopCollection() {
             system_->SetPlayStatus(0);
         return true;
     }
-    SetError("Unable get system version.");
-    return false;
+    return FailStep("Unable get system version.");
 }
 
 std::int64_t COrvCommunicator::ElapsedMicroseconds() const {

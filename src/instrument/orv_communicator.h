@@ -58,7 +58,9 @@ class COrvCommunicator {
     bool Connect(OwnerWindow* owner, CollectionPtr node);
     bool WriteSetup(OwnerWindow* owner);
     bool StartCollection(OwnerWindow* owner);
-    bool StopCollection();
+    // With an owner, the wake-up that follows the stop shows the indicator over it (and can
+    // be cancelled there, with no message).
+    bool StopCollection(OwnerWindow* owner = nullptr);
     int TakeRecords(int max);
     std::int64_t ElapsedMicroseconds() const;
 

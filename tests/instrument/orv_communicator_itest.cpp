@@ -371,6 +371,32 @@ TEST(OrvCommunicator, ACancelEndsTheWaitAtOnceWithNoMessageAndTheNextConnectWork
     EXPECT_EQ(s.system.InstrumentType(), "ORV");
 }
 
+TEST(OrvCommunicator, AStopWhoseWakeUpIsCancelledEndsAtOnceAndTheNextStartWorks) {
+    SimProcess sim({"--speed", "20"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    ASSERT_TRUE(s.comm.StartCollection(nullptr)) << s.comm.LastError();
+    ASSERT_TRUE(WaitUntil([&] { return s.comm.WaitingRecords() >= 1; }, 30s));
+    // Streaming on and deaf to the break that would end it.
+    ASSERT_EQ(sim.Control("silent on"), "OK silent=on");
+    s.indicator->CancelAfterPolls(s.indicator->Polls() + 3);
+    auto* owner = reinterpret_cast<OwnerWindow*>(&s);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(s.comm.StopCollection(owner));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3500ms);  // the wake-up alone takes 4 s
+    EXPECT_EQ(s.comm.LastError(), "");
+    EXPECT_EQ(s.indicator->Owner(), owner);
+    EXPECT_FALSE(s.indicator->Visible());
+    EXPECT_FALSE(s.comm.Collecting());
+
+    ASSERT_EQ(sim.Control("silent off"), "OK silent=off");
+    s.indicator->CancelAfterPolls(-1);
+    s.comm.TakeRecords(999999);
+    EXPECT_TRUE(s.comm.StartCollection(nullptr)) << s.comm.LastError();
+    EXPECT_TRUE(s.comm.StopCollection(owner)) << s.comm.LastError();
+}
+
 // The instrument in this process, with the answers of one kind lost on the line.
 struct DeafLine {
     explicit DeafLine(std::string lost) : lost_(std::move(lost)) {

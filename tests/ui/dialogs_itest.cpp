@@ -18,41 +18,11 @@
 #include "app/dialogs/snr_threshold_model.h"
 #include "ui/dialogs/model_dialog.h"
 #include "ui/panels/tip_window.h"
+#include "ui/support/model_dialog_script.h"
 #include "ui/support/window_fixture.h"
 
 namespace tarvik::ui {
 namespace {
-
-// Acts on the first model dialog that comes up, inside its modal loop; a dialog the step
-// leaves open is cancelled after a while, so a failing step cannot hang the test.
-class OnModelDialog {
-  public:
-    explicit OnModelDialog(std::function<void(ModelDialog&)> step) : step_(std::move(step)) {
-        poll_.setInterval(20);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<ModelDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            poll_.stop();
-            shown_ = true;
-            step_(*dialog);
-            QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
-        });
-        poll_.start();
-    }
-    bool Shown() const { return shown_; }
-
-  private:
-    std::function<void(ModelDialog&)> step_;
-    QTimer poll_;
-    bool shown_ = false;
-};
-
-void Click(ModelDialog& dialog, int id) {
-    auto* button = qobject_cast<QPushButton*>(dialog.Control(id));
-    ASSERT_NE(button, nullptr) << id;
-    button->click();
-}
 
 // The measurement's trees and the fields' display settings.
 struct Trees {
@@ -150,9 +120,15 @@ TEST_F(Dialogs, AnApplyStandsAfterCancelAndARefusalShowsAtItsField) {
 }
 
 TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored) {
-    bool followed = false, enabled = false, blue = false;
-    QString reloaded;
+    bool followed = false, enabled = false, blue = false, graph = false;
+    QString reloaded, residualBefore, residualAfter, best;
     OnModelDialog script([&](ModelDialog& dialog) {
+        // The fit review beside the controls.
+        graph = dialog.Control(1171) != nullptr && dialog.Control(1171)->isVisible();
+        auto* current = qobject_cast<QLabel*>(dialog.Control(1173));
+        ASSERT_TRUE(current && qobject_cast<QLabel*>(dialog.Control(1174)));
+        residualBefore = current->text();
+        best = qobject_cast<QLabel*>(dialog.Control(1174))->text();
         const auto radio = [&](int id) { return qobject_cast<QRadioButton*>(dialog.Control(id)); };
         auto* exponent = qobject_cast<QLineEdit*>(dialog.Control(kBottomExponentEdit));
         auto* label = qobject_cast<QLabel*>(dialog.Control(kBottomMethodLabel));
@@ -166,6 +142,7 @@ TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored
         blue = label->palette().color(QPalette::WindowText) == QColor(100, 149, 237);
         exponent->selectAll();
         QTest::keyClicks(exponent, "0.2");
+        residualAfter = current->text();
         Click(dialog, 234);  // Apply
         reloaded = exponent->text();
         Click(dialog, 2);
@@ -177,6 +154,13 @@ TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(blue);
     EXPECT_EQ(reloaded, "0.200000");
+    EXPECT_TRUE(graph);
+    // The small measurement's verticals are too shallow to judge a law (the fit review's own
+    // tests judge simulated rivers).
+    EXPECT_EQ(residualBefore, "These settings: no measured cells to judge them");
+    EXPECT_EQ(residualAfter, residualBefore);
+    EXPECT_TRUE(best.startsWith("Too few measured cells to suggest an extrapolation"))
+        << best.toStdString();
     const ExtrapolationSettings stored = desk_.app->System().ExtrapolationSettings();
     EXPECT_EQ(stored.sameTopBottom, 1);
     EXPECT_EQ(stored.bottomExponent, 0.2);

@@ -29,13 +29,16 @@ namespace tarvik::test {
 namespace {
 
 struct Walk : WindowFixture {
-    void Key(int key) {
-        // The offscreen platform gives the activation back to no one when a dialog closes; a
-        // desktop gives it to the window below.
+    // The offscreen platform gives the activation back to no one when a dialog or the progress
+    // window closes; a desktop gives it to the window below.
+    void Reactivate() {
         if (QApplication::activeModalWidget() == nullptr &&
             QApplication::activeWindow() != window.get()) {
             QApplication::setActiveWindow(window.get());
         }
+    }
+    void Key(int key) {
+        Reactivate();
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key));
     }
@@ -44,6 +47,7 @@ struct Walk : WindowFixture {
     }
     // Types a number into the focused input (the location, selected on each new station).
     void Type(const QString& text) {
+        Reactivate();
         auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(edit, nullptr) << "no input has the focus";
         edit->selectAll();

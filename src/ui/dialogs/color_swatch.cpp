@@ -1,7 +1,6 @@
 #include "ui/dialogs/color_swatch.h"
 
 #include <QColorDialog>
-#include <QKeyEvent>
 
 namespace tarvik::ui {
 
@@ -19,7 +18,8 @@ void ColorSwatch::SetColor(std::uint32_t argb) {
 }
 
 bool ColorSwatch::Choose() {
-    QColorDialog dialog(QColor::fromRgba(argb_), this);
+    // Over the swatch's window, not the swatch: the swatch's look must not reach its buttons.
+    QColorDialog dialog(QColor::fromRgba(argb_), window());
     dialog.setObjectName(QStringLiteral("colorDialog"));
     dialog.setOption(QColorDialog::ShowAlphaChannel, false);
     if (dialog.exec() != QDialog::Accepted)
@@ -30,15 +30,6 @@ bool ColorSwatch::Choose() {
     Paint();
     emit colorChosen();
     return true;
-}
-
-void ColorSwatch::keyPressEvent(QKeyEvent* event) {
-    // Enter opens the swatch too, rather than pressing the dialog's default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Choose();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }
 
 void ColorSwatch::Paint() {

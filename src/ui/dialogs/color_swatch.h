@@ -1,7 +1,7 @@
 #pragma once
 // A colour swatch: a button painted in its colour that opens the colour dialog on a click or
-// on Space or Enter while it has the focus. The colour chosen is only held, for the dialog's
-// model to store with its other values.
+// on Space while it has the focus (Enter stays the dialog's OK). The colour chosen is only
+// held, for the dialog's model to store with its other values.
 #include <QPushButton>
 #include <cstdint>
 
@@ -20,9 +20,6 @@ class ColorSwatch : public QPushButton {
 
   signals:
     void colorChosen();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void Paint();

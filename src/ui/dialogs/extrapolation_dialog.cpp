@@ -10,10 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "app/dialogs/dialog_context.h"
 #include "app/dialogs/extrapolation_model.h"
+#include "app/dialogs/extrapolation_review_model.h"
+#include "graphs/view/profile_fit_graph.h"
 #include "ui/dialogs/model_dialog.h"
 
 namespace tarvik::ui {
@@ -110,6 +114,58 @@ EndControls End(ModelDialog& dialog, QVBoxLayout& body, const QString& banner, i
     return c;
 }
 
+enum ReviewControl : int {
+    kReviewBanner = 1170,
+    kReviewGraph = 1171,
+    kReviewCaption = 1172,
+    kReviewCurrent = 1173,
+    kReviewBest = 1174,
+    kReviewUseBest = 1175,
+};
+
+QString ColourName(graphs::Argb argb) {
+    return QColor::fromRgba(argb).name();
+}
+
+// The fit review beside the controls: the composite profile with the laws, the residuals and
+// the button that puts the best combination into the controls.
+struct ReviewControls {
+    graphs::ProfileFitGraph* graph;
+    QLabel* current;
+    QLabel* best;
+    QPushButton* useBest;
+};
+
+ReviewControls Review(ModelDialog& dialog, QVBoxLayout& column) {
+    ReviewControls c{new graphs::ProfileFitGraph(&dialog), Label(dialog, QString(), kReviewCurrent),
+                     Label(dialog, QString(), kReviewBest),
+                     new QPushButton(QStringLiteral("Use Best &Fit"), &dialog)};
+    column.addWidget(ModelDialog::Banner(QStringLiteral(" Fit to the Measured Profiles"),
+                                         kReviewBanner, &dialog));
+    ModelDialog::Name(c.graph, kReviewGraph);
+    c.graph->setAccessibleName(QStringLiteral("Composite normalized profile"));
+    column.addWidget(c.graph, 1);
+    QLabel* caption =
+        Label(dialog,
+              QStringLiteral("<span style='color:%1'>&#9679;</span> open water, "
+                             "<span style='color:%2'>&#9679;</span> under ice: medians, dotted "
+                             "quartiles; <span style='color:%3'>&#9473;</span> these settings, "
+                             "<span style='color:%4'>&#9548;</span> best fit")
+                  .arg(ColourName(graphs::kOpenWaterColor), ColourName(graphs::kUnderIceColor),
+                       ColourName(graphs::kEditedLawColor), ColourName(graphs::kBestLawColor)),
+              kReviewCaption);
+    caption->setWordWrap(true);
+    column.addWidget(caption);
+    for (QLabel* label : {c.current, c.best}) {
+        label->setWordWrap(true);
+        column.addWidget(label);
+    }
+    ModelDialog::Name(c.useBest, kReviewUseBest);
+    c.useBest->setAutoDefault(false);
+    column.addLayout(Row({c.useBest}));
+    return c;
+}
+
 }  // namespace
 
 bool RunExtrapolationDialog(QWidget* owner, const DialogContext& context) {
@@ -117,7 +173,15 @@ bool RunExtrapolationDialog(QWidget* owner, const DialogContext& context) {
     ExtrapolationValues values;
     ModelDialog dialog(QStringLiteral("Velocity Profile Extrapolation"),
                        ModelDialog::Buttons::OkApplyCancel);
-    QVBoxLayout& body = dialog.Body();
+    // The controls on the left, the fit review on the right.
+    auto* columns = new QHBoxLayout;
+    auto* controls = new QVBoxLayout;
+    auto* reviewColumn = new QVBoxLayout;
+    columns->addLayout(controls, 0);
+    columns->addSpacing(12);
+    columns->addLayout(reviewColumn, 1);
+    dialog.Body().addLayout(columns);
+    QVBoxLayout& body = *controls;
 
     QLabel* heading = Label(
         dialog, QStringLiteral("Extrapolation methods at the Top and Bottom of the profile are:"),
@@ -160,6 +224,9 @@ bool RunExtrapolationDialog(QWidget* owner, const DialogContext& context) {
     for (QLabel* label : {heading, top.methodLabel, top.rangeLabel})
         Colour(label, kBlue);
 
+    ExtrapolationReviewModel review(context.data);
+    const ReviewControls fit = Review(dialog, *reviewColumn);
+
     FormBinder& form = dialog.Form();
     form.Radio(topBottom.Buttons(), values.topBottom);
     form.Radio(top.fit.Buttons(), values.topFit);
@@ -194,6 +261,18 @@ bool RunExtrapolationDialog(QWidget* owner, const DialogContext& context) {
                                                    : kBlue;
         Colour(bottom.methodLabel, label);
         Colour(bottom.rangeLabel, label);
+
+        // The laws of what the controls say, as they change.
+        const auto edited = model.Edited(values);
+        std::optional<ExtrapolationSettings> settings;
+        if (const auto* s = std::get_if<ExtrapolationSettings>(&edited))
+            settings = *s;
+        fit.graph->Model().Build(review.Review(), settings);
+        fit.graph->Redraw();
+        const ExtrapolationReviewView shown = review.View(settings);
+        fit.current->setText(QString::fromStdString(shown.current));
+        fit.best->setText(QString::fromStdString(shown.best));
+        fit.useBest->setEnabled(shown.useBestEnabled);
     };
     const auto show = [&] {
         form.Fill();
@@ -205,8 +284,17 @@ bool RunExtrapolationDialog(QWidget* owner, const DialogContext& context) {
         showView();
     };
     dialog.SetLoad([&] {
+        // After an Apply the measurement was processed again: its profiles are reviewed anew.
+        review = ExtrapolationReviewModel(context.data);
         values = model.Load();
         show();
+    });
+    QObject::connect(fit.useBest, &QPushButton::clicked, &dialog, [&] {
+        const auto edited = model.Edited(values);
+        if (const auto* s = std::get_if<ExtrapolationSettings>(&edited)) {
+            values = model.ValuesOf(review.WithBest(*s), values);
+            show();
+        }
     });
     dialog.SetEdited(showView);
     dialog.SetSave([&] { return model.Save(values); });

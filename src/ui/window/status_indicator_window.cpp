@@ -122,10 +122,10 @@ void StatusIndicatorWindow::Hide() {
         return;
     QWidget* active = QApplication::activeWindow();
     dialog_->hide();
-    // The keys go back where they went before (the input the crew was typing in), also where
-    // no window manager hands the activation on.
+    // The keys go back where they went before (the input the crew was typing in), unless
+    // another window has taken them meanwhile.
     QWidget* back = return_to_ ? return_to_.data() : Owner() ? Owner()->window() : nullptr;
-    if ((active == nullptr || active == dialog_.get()) && back != nullptr)
+    if (back != nullptr && (active == nullptr || active == dialog_.get()))
         back->activateWindow();
 }
 
