@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "processing/document_processing.h"
+#include "processing/extrapolation_fit.h"
 #include "processing/orv_processed_data.h"
 #include "processing/quality.h"
 #include "test_data/synthetic_measurement.h"
@@ -191,6 +192,22 @@ void BM_DocumentQualityChecks(benchmark::State& state) {
     state.counters["findings"] = static_cast<double>(findings);
 }
 BENCHMARK(BM_DocumentQualityChecks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The extrapolation fit review alone (composite profiles, every law tried), which the quality
+// checks run and the extrapolation dialog runs when it opens.
+void BM_ExtrapolationReview(benchmark::State& state) {
+    SyntheticMeasurement m(Shape());
+    m.CollectAll();
+    auto d = MakeDocument(m);
+    d->ReprocessAll();
+    for (auto _ : state) {
+        const ExtrapolationReview r = ReviewExtrapolation(*d);
+        benchmark::DoNotOptimize(r.suggestedResidual);
+    }
+    const CompositeProfiles p = BuildCompositeProfiles(*d);
+    state.counters["cells"] = p.openWater.Cells() + p.underIce.Cells();
+}
+BENCHMARK(BM_ExtrapolationReview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // n profiles, the latest station holding 40 of them, processed whole; with `journal`, the
 // station panel's ten inputs written over every profile of every earlier station, as a real

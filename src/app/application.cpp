@@ -301,9 +301,10 @@ bool Application::SetReportLanguage(const std::string& language) {
 
 std::string Application::StationNoun() const {
     const CollectionPtr display = ChildNode(settings_, "Display");
-    if (!display)
-        return "Location";
-    return display->GetItemValue("LocationName", Variant("Location")).ToText();
+    const std::string noun =
+        display ? display->GetItemValue("LocationName", Variant("Location")).ToText() : "";
+    // A noun left empty (or blank) in the settings would leave every label without one.
+    return noun.find_first_not_of(" \t") == std::string::npos ? "Location" : noun;
 }
 
 void Application::ResultsEnter() {
@@ -446,7 +447,8 @@ void Application::CommandHandler(int number, const std::string& name, const Coll
             DoSetupDialog(kDialogDataCollection);
             break;
         case CommandId::ShowDischargeRatingDialog:
-            result = RunCommandDialog(kDialogRating);
+            // A viewer: closing it is no failure.
+            RunCommandDialog(kDialogRating);
             break;
         case CommandId::ShowApplicationSettings:
             DoApplicationSettings();
@@ -800,8 +802,12 @@ void Application::DoSetupDialog(int dialog) {
 void Application::DoApplicationSettings() {
     if (!RunCommandDialog(kDialogProgramSettings))
         return;
+    // A display setting: the measurement is not marked modified by it.
     session_->ApplyUnitSystem(settings_);
-    window_.ShowHtmlPage("");
+    // The page in view shows the new units and noun at once; the data and results pages follow
+    // the data-set event, and an HTML page not in view is loaded afresh when it is shown.
+    if (window_.Page() == VisiblePage::Html)
+        window_.ShowHtmlPage("");
     NotifyViews(kEventDataSet);
 }
 
@@ -835,6 +841,9 @@ DialogContext Application::DialogContextFor(int id) {
     context.outputFolder = OutputFolder();
     context.link = communicator_.Link();
     context.ui = &ui_;
+    context.reportsFolder = folders_.reports;
+    context.languages = LanguageFoldersOf(folders_);
+    context.rating = &session_->Rating();
     if (id == kDialogSystemSettings) {
         // A new profiling setup before any station: the edges' empty cell tables follow it.
         context.commit = [this](SettingsDraft& draft) {

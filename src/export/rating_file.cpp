@@ -24,11 +24,34 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-void HandleLine(const std::string& line, RatingTable& table) {
+// Where a data line's stage and discharge are: its first two tokens, unless a column header
+// named them ("INDEP ... DEP", as agency exports write it with a shift column in between).
+struct Columns {
+    std::size_t stage = 0;
+    std::size_t discharge = 1;
+};
+
+void TakeColumnHeader(const std::vector<std::string>& tokens, Columns& columns) {
+    const auto indep = std::find(tokens.begin(), tokens.end(), "INDEP");
+    const auto dep = std::find(tokens.begin(), tokens.end(), "DEP");
+    if (indep == tokens.end() || dep == tokens.end())
+        return;
+    columns.stage = static_cast<std::size_t>(indep - tokens.begin());
+    columns.discharge = static_cast<std::size_t>(dep - tokens.begin());
+}
+
+void HandleLine(const std::string& line, RatingTable& table, Columns& columns) {
     const std::vector<std::string> tokens = RatingTokens(line);
     if (tokens.size() >= 2 && IsRatingNumberToken(tokens[0]) && IsRatingNumberToken(tokens[1])) {
-        table.stage.push_back(LeadingNumber(tokens[0]) * kRatingMetresPerFoot);
-        table.discharge.push_back(LeadingNumber(tokens[1]) * kRatingCubicMetresPerCubicFoot);
+        // A row without a number in the named columns (an empty shift) is left out rather
+        // than read from the wrong column.
+        const std::size_t last = std::max(columns.stage, columns.discharge);
+        if (last >= tokens.size() || !IsRatingNumberToken(tokens[columns.stage]) ||
+            !IsRatingNumberToken(tokens[columns.discharge]))
+            return;
+        table.stage.push_back(LeadingNumber(tokens[columns.stage]) * kRatingMetresPerFoot);
+        table.discharge.push_back(LeadingNumber(tokens[columns.discharge]) *
+                                  kRatingCubicMetresPerCubicFoot);
         if (static_cast<int>(table.stage.size()) >= table.capacity)
             table.capacity += kGrowth;
         return;
@@ -44,7 +67,9 @@ void HandleLine(const std::string& line, RatingTable& table) {
         table.station.erase(std::remove(table.station.begin() + static_cast<std::ptrdiff_t>(from),
                                         table.station.end(), '"'),
                             table.station.end());
+        return;
     }
+    TakeColumnHeader(tokens, columns);
 }
 
 }  // namespace
@@ -92,6 +117,7 @@ bool ReadRatingFile(const std::filesystem::path& path, RatingTable& table) {
     // longer one is skipped whole rather than cut (a cut line could read as wrong data).
     char buffer[kReadBuffer];
     std::string line;
+    Columns columns;
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
         if (n == 0)
@@ -108,7 +134,7 @@ bool ReadRatingFile(const std::filesystem::path& path, RatingTable& table) {
             if (line.size() > kMaxLine) {
                 ++table.skipped_long_lines;
             } else {
-                HandleLine(line, table);
+                HandleLine(line, table, columns);
             }
             line.clear();
         }

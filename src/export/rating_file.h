@@ -1,7 +1,9 @@
 #pragma once
 // Reading a stage-discharge rating table from an ADAPS rating file (text): data lines give the
 // stage in feet and the discharge in cubic feet per second; "STATION NAME ..." lines name the
-// station. Values are returned in metres and cubic metres per second.
+// station. Values are returned in metres and cubic metres per second. A column header naming
+// "INDEP" and "DEP" (an agency export with a shift column between them) says which tokens of the
+// data lines below it are the stage and the discharge.
 #include <filesystem>
 #include <string>
 #include <vector>

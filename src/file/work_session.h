@@ -9,6 +9,7 @@
 
 #include "components/collection.h"
 #include "file/measurement_file.h"
+#include "file/rating_curve.h"
 #include "file/work_session_link.h"
 #include "instrument/orv_system.h"
 #include "processing/orv_processed_data.h"
@@ -33,6 +34,8 @@ class WorkSession {
 
     COrvProcessedData& Data() { return data_; }
     COrvSystem& System() { return system_; }
+    // The rating curve last loaded in the viewer; opening or closing measurements keeps it.
+    RatingCurve& Rating() { return rating_; }
     CMeasurementFile& File() { return file_; }
     const CMeasurementFile& File() const { return file_; }
     void SetUi(WorkSessionUi ui) { ui_ = std::move(ui); }
@@ -123,6 +126,7 @@ class WorkSession {
     std::optional<std::vector<RaisedError>> heldErrors_;
     COrvSystem system_;
     COrvProcessedData data_;
+    RatingCurve rating_;
     CMeasurementFile file_;
     WorkSessionUi ui_;
     IWorkSessionLink* link_ = nullptr;

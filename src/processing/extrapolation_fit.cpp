@@ -19,8 +19,8 @@ constexpr double kInfinite = std::numeric_limits<double>::infinity();
 double SimplerWithin(double best) {
     return std::max(0.005, 0.25 * best);
 }
-constexpr double kExponentStep = 0.02;
-constexpr double kExponentTolerance = 1e-5;
+constexpr double kExponentStep = 0.1;
+constexpr double kExponentTolerance = 2e-4;
 
 bool InZone(ProfileLayer layer, double z) {
     return layer == ProfileLayer::Bottom ? z < kBottomZoneTop : z > kTopZoneBottom;
@@ -73,26 +73,31 @@ std::pair<std::size_t, std::size_t> ReferenceCells(ProfileLayer layer, const Lay
 }
 
 // The law's scale on a vertical as the processing sets it: its mean over the reference cells
-// equals their measured mean; the power law's shape there is that from the bed.
+// equals their measured mean; the power law's shape there is that from the bed. `shape(i)` is
+// the power law's value at cell i.
+template <typename Shape>
 std::optional<double> Coefficient(const NormalizedVertical& v, const LayerFit& law,
-                                  std::pair<std::size_t, std::size_t> cells) {
-    double measured = 0.0, shape = 0.0;
+                                  std::pair<std::size_t, std::size_t> cells, Shape shape) {
+    double measured = 0.0, shapes = 0.0;
     for (std::size_t i = cells.first; i < cells.second; ++i) {
         measured += v.u[i];
-        shape += law.fitType == 0 ? 1.0 : std::pow(v.z[i], law.exponent);
+        shapes += law.fitType == 0 ? 1.0 : shape(i);
     }
-    if (!(shape > 0.0))
+    if (!(shapes > 0.0))
         return std::nullopt;
-    return measured / shape;
+    return measured / shapes;
 }
 
-// The law's value at a height: from the ice underside in the top layer under ice, else from
-// the bed.
+// The distance a law runs from, normalized: from the ice underside in the top layer under ice,
+// else from the bed.
+bool FromTheIce(bool underIce, ProfileLayer layer) {
+    return layer == ProfileLayer::Top && underIce;
+}
+
 double LawValue(bool underIce, ProfileLayer layer, const LayerFit& law, double a, double z) {
     if (law.fitType == 0)
         return a;
-    const double h = layer == ProfileLayer::Top && underIce ? 1.0 - z : z;
-    return a * std::pow(h, law.exponent);
+    return a * std::pow(FromTheIce(underIce, layer) ? 1.0 - z : z, law.exponent);
 }
 
 double Median(std::vector<double>& values) {
@@ -120,53 +125,98 @@ struct Score {
     double Residual() const { return ok && bins > 0 ? std::sqrt(sse / bins) : kInfinite; }
 };
 
-// Each vertical's zone cells against the law scaled on the rest of its profile; the medians of
-// those differences per height bin.
-Score ScoreLayer(const CompositeProfile& p, ProfileLayer layer, const LayerFit& law) {
-    std::array<std::vector<double>, kNormalizedBins> differences;
-    for (const NormalizedVertical& v : p.verticals) {
-        const Split s = SplitVertical(v, layer);
-        if (!s.ok)
-            continue;
-        const auto a = Coefficient(v, law, ReferenceCells(layer, law, s.restBegin, s.restEnd));
-        if (!a)
-            return {0.0, 0, false};
-        for (std::size_t i = s.zoneBegin; i < s.zoneEnd; ++i)
-            differences[static_cast<std::size_t>(BinOf(v.z[i]))].push_back(
-                v.u[i] - LawValue(p.underIce, layer, law, *a, v.z[i]));
+// Scores laws on the profiles. Every law is tried at many exponents over the same cells: their
+// logarithms are taken once, and the bins' lists of differences are kept between calls.
+class Scorer {
+  public:
+    explicit Scorer(const CompositeProfiles& ps) {
+        for (const CompositeProfile* p : {&ps.openWater, &ps.underIce}) {
+            Profile& prepared = p->underIce ? ice_ : open_;
+            prepared.underIce = p->underIce;
+            for (const NormalizedVertical& v : p->verticals) {
+                Vertical c{&v,
+                           {},
+                           {},
+                           SplitVertical(v, ProfileLayer::Top),
+                           SplitVertical(v, ProfileLayer::Bottom)};
+                for (double z : v.z) {
+                    c.logZ.push_back(std::log(z));
+                    c.logFromTop.push_back(std::log(1.0 - z));
+                }
+                prepared.verticals.push_back(std::move(c));
+            }
+        }
     }
-    Score score;
-    for (std::vector<double>& d : differences) {
-        if (static_cast<int>(d.size()) < kMinCellsInResidualBin)
-            continue;
-        const double m = Median(d);
-        score.sse += m * m;
-        ++score.bins;
-    }
-    return score;
-}
 
-Score ScoreLayers(const CompositeProfiles& ps, const std::vector<ProfileLayer>& layers,
-                  const LayerFit& law) {
-    Score s;
-    for (ProfileLayer layer : layers) {
-        s += ScoreLayer(ps.openWater, layer, law);
-        s += ScoreLayer(ps.underIce, layer, law);
+    Score Layers(const std::vector<ProfileLayer>& layers, const LayerFit& law) {
+        Score s;
+        for (ProfileLayer layer : layers) {
+            s += Layer(open_, layer, law);
+            s += Layer(ice_, layer, law);
+        }
+        return s;
     }
-    return s;
-}
 
-double Sse(const CompositeProfiles& ps, const std::vector<ProfileLayer>& layers, LayerFit law,
-           double exponent) {
+  private:
+    struct Vertical {
+        const NormalizedVertical* v;
+        std::vector<double> logZ;
+        std::vector<double> logFromTop;
+        Split top;
+        Split bottom;
+    };
+    struct Profile {
+        bool underIce = false;
+        std::vector<Vertical> verticals;
+    };
+
+    // Each vertical's zone cells against the law scaled on the rest of its profile; the
+    // medians of those differences per height bin.
+    Score Layer(const Profile& p, ProfileLayer layer, const LayerFit& law) {
+        for (std::vector<double>& d : differences_)
+            d.clear();
+        const bool fromIce = FromTheIce(p.underIce, layer);
+        for (const Vertical& c : p.verticals) {
+            const Split& s = layer == ProfileLayer::Top ? c.top : c.bottom;
+            if (!s.ok)
+                continue;
+            const NormalizedVertical& v = *c.v;
+            const auto a =
+                Coefficient(v, law, ReferenceCells(layer, law, s.restBegin, s.restEnd),
+                            [&](std::size_t i) { return std::exp(law.exponent * c.logZ[i]); });
+            if (!a)
+                return {0.0, 0, false};
+            for (std::size_t i = s.zoneBegin; i < s.zoneEnd; ++i) {
+                const double h = fromIce ? c.logFromTop[i] : c.logZ[i];
+                const double value = law.fitType == 0 ? *a : *a * std::exp(law.exponent * h);
+                differences_[static_cast<std::size_t>(BinOf(v.z[i]))].push_back(v.u[i] - value);
+            }
+        }
+        Score score;
+        for (std::vector<double>& d : differences_) {
+            if (static_cast<int>(d.size()) < kMinCellsInResidualBin)
+                continue;
+            const double m = Median(d);
+            score.sse += m * m;
+            ++score.bins;
+        }
+        return score;
+    }
+
+    Profile open_;
+    Profile ice_;
+    std::array<std::vector<double>, kNormalizedBins> differences_;
+};
+
+double Sse(Scorer& scorer, const std::vector<ProfileLayer>& layers, LayerFit law, double exponent) {
     law.exponent = exponent;
-    const Score s = ScoreLayers(ps, layers, law);
+    const Score s = scorer.Layers(layers, law);
     return s.ok ? s.sse : kInfinite;
 }
 
 // The exponent in 0..1 with the least sum of squares: the best of a coarse grid, refined by
 // golden-section search around it, rounded to 3 decimals.
-double BestExponent(const CompositeProfiles& ps, const std::vector<ProfileLayer>& layers,
-                    const LayerFit& law) {
+double BestExponent(Scorer& ps, const std::vector<ProfileLayer>& layers, const LayerFit& law) {
     double best = 0.0;
     double bestSse = kInfinite;
     for (int i = 0; i * kExponentStep <= 1.0 + 1e-12; ++i) {
@@ -220,12 +270,12 @@ std::vector<LayerFit> Candidates(int maxCells) {
     return out;
 }
 
-Choice BestLaw(const CompositeProfiles& ps, const std::vector<ProfileLayer>& layers, int maxCells) {
+Choice BestLaw(Scorer& ps, const std::vector<ProfileLayer>& layers, int maxCells) {
     std::vector<Choice> choices;
     for (LayerFit law : Candidates(maxCells)) {
         if (law.fitType == 1)
             law.exponent = BestExponent(ps, layers, law);
-        choices.push_back({law, ScoreLayers(ps, layers, law)});
+        choices.push_back({law, ps.Layers(layers, law)});
     }
     double least = kInfinite;
     for (const Choice& c : choices)
@@ -283,8 +333,9 @@ void SetBottom(ExtrapolationSettings& s, const LayerFit& law) {
 
 std::optional<double> FitResidual(const CompositeProfiles& profiles,
                                   const ExtrapolationSettings& settings) {
-    Score s = ScoreLayers(profiles, {ProfileLayer::Top}, TopFit(settings));
-    s += ScoreLayers(profiles, {ProfileLayer::Bottom}, BottomFit(settings));
+    Scorer scorer(profiles);
+    Score s = scorer.Layers({ProfileLayer::Top}, TopFit(settings));
+    s += scorer.Layers({ProfileLayer::Bottom}, BottomFit(settings));
     const double r = s.Residual();
     if (!std::isfinite(r))
         return std::nullopt;
@@ -315,9 +366,10 @@ ExtrapolationReview ReviewExtrapolation(CompositeProfiles profiles,
     if (ps.maxCells > 0)
         maxCells = std::min(maxCells, ps.maxCells);
 
-    const Choice top = BestLaw(ps, {ProfileLayer::Top}, maxCells);
-    const Choice bottom = BestLaw(ps, {ProfileLayer::Bottom}, maxCells);
-    const Choice same = BestLaw(ps, {ProfileLayer::Top, ProfileLayer::Bottom}, maxCells);
+    Scorer scorer(ps);
+    const Choice top = BestLaw(scorer, {ProfileLayer::Top}, maxCells);
+    const Choice bottom = BestLaw(scorer, {ProfileLayer::Bottom}, maxCells);
+    const Choice same = BestLaw(scorer, {ProfileLayer::Top, ProfileLayer::Bottom}, maxCells);
     Score independent = top.score;
     independent += bottom.score;
     if (!std::isfinite(same.score.Residual()) && !std::isfinite(independent.Residual())) {
@@ -348,13 +400,50 @@ std::vector<std::pair<double, double>> LayerLawCurve(const CompositeProfile& pro
                                                      ProfileLayer layer, const LayerFit& law,
                                                      int points) {
     std::vector<std::pair<double, double>> out;
-    std::vector<double> scales;
-    for (const NormalizedVertical& v : profile.verticals)
-        if (const auto a = Coefficient(v, law, ReferenceCells(layer, law, 0, v.z.size())))
-            scales.push_back(*a);
-    if (scales.empty() || points < 2)
+    if (points < 2)
         return out;
-    const double a = Median(scales);
+    // Scaled as it is judged: to what the law, scaled on the rest of each vertical, gives for
+    // the held-out cells of the zone (the median of each bin), so that the curve's distance
+    // from the medians is the residual; without held-out cells, by the verticals' own scales.
+    std::array<std::vector<double>, kNormalizedBins> predicted;
+    std::array<double, kNormalizedBins> heights{};
+    for (const NormalizedVertical& v : profile.verticals) {
+        const Split s = SplitVertical(v, layer);
+        if (!s.ok)
+            continue;
+        const auto a = Coefficient(v, law, ReferenceCells(layer, law, s.restBegin, s.restEnd),
+                                   [&](std::size_t i) { return std::pow(v.z[i], law.exponent); });
+        if (!a)
+            continue;
+        for (std::size_t i = s.zoneBegin; i < s.zoneEnd; ++i) {
+            const auto b = static_cast<std::size_t>(BinOf(v.z[i]));
+            predicted[b].push_back(LawValue(profile.underIce, layer, law, *a, v.z[i]));
+            heights[b] += v.z[i];
+        }
+    }
+    double fitted = 0.0, shape = 0.0;
+    for (std::size_t b = 0; b < predicted.size(); ++b) {
+        if (static_cast<int>(predicted[b].size()) < kMinCellsInResidualBin)
+            continue;
+        const double z = heights[b] / static_cast<double>(predicted[b].size());
+        const double f = LawValue(profile.underIce, layer, law, 1.0, z);
+        fitted += Median(predicted[b]) * f;
+        shape += f * f;
+    }
+    double a = 0.0;
+    if (shape > 0.0) {
+        a = fitted / shape;
+    } else {
+        std::vector<double> scales;
+        for (const NormalizedVertical& v : profile.verticals)
+            if (const auto c =
+                    Coefficient(v, law, ReferenceCells(layer, law, 0, v.z.size()),
+                                [&](std::size_t i) { return std::pow(v.z[i], law.exponent); }))
+                scales.push_back(*c);
+        if (scales.empty())
+            return out;
+        a = Median(scales);
+    }
     const double from = layer == ProfileLayer::Bottom ? 0.0 : kTopZoneBottom;
     const double to = layer == ProfileLayer::Bottom ? kBottomZoneTop : 1.0;
     out.reserve(static_cast<std::size_t>(points));

@@ -153,14 +153,6 @@ TEST_F(ServiceTest, AFailedOrRefusedCommandAnswersFalseAndTheProgramLivesOn) {
     ASSERT_EQ(2, ok.arguments().size()) << ok.errorMessage().toStdString();
     EXPECT_EQ("Done", ok.arguments().at(0).toString().toStdString());
 
-    // A dialog this version has not built fails, told in the reply: no box holds the call.
-    const QDBusMessage unbuilt =
-        app.call(QStringLiteral("ExecuteWithStatus"), "ShowDischargeRatingDialog");
-    ASSERT_EQ(2, unbuilt.arguments().size()) << unbuilt.errorMessage().toStdString();
-    EXPECT_EQ("Failed", unbuilt.arguments().at(0).toString().toStdString());
-    EXPECT_EQ("This dialog (113) is not available yet in this version.",
-              unbuilt.arguments().at(1).toString().toStdString());
-
     app.setProperty("ShowHelp", false);
     EXPECT_FALSE(app.property("ShowHelp").toBool());
     app.call(QStringLiteral("SetShowHelp"), true);

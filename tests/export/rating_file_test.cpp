@@ -95,6 +95,23 @@ TEST(RatingFile, ManyStationLinesAppendEveryNameWithoutQuotes) {
     EXPECT_EQ(t.stage.size(), 1u);
 }
 
+TEST(RatingFile, AColumnHeaderNamesTheStageAndDischargeTokens) {
+    // An agency export puts a shift between stage (INDEP) and discharge (DEP); a row whose
+    // named columns hold no number is left out, not read from its neighbours.
+    const RatingTable t = Read(
+        "1 10\n"
+        "INDEP\tSHIFT\tDEP\tSTOR\n"
+        "16N\t16N\t16N\t1S\n"
+        "2.0\t0.05\t200\t*\n"
+        "3.0\t\t300\n"
+        "4.0\t0.05\t400\n");
+    ASSERT_EQ(t.stage.size(), 3u);
+    EXPECT_EQ(t.discharge[0], 10 * kRatingCubicMetresPerCubicFoot);
+    EXPECT_EQ(t.stage[1], 2.0 * kRatingMetresPerFoot);
+    EXPECT_EQ(t.discharge[1], 200 * kRatingCubicMetresPerCubicFoot);
+    EXPECT_EQ(t.discharge[2], 400 * kRatingCubicMetresPerCubicFoot);
+}
+
 TEST(RatingFile, OnlyRegularFilesAreRead) {
     RatingTable t;
     t.station = "kept";

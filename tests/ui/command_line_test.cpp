@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/shell/command_line.h"
 #include "ui/frame/qt_user_interface.h"
+#include "ui/shell/command_line.h"
 
 namespace tarvik::ui {
 namespace {
@@ -41,6 +41,22 @@ TEST(CommandLine, DataFolderAndErrors) {
     EXPECT_EQ(ParseCommandLine({"--data-dir=/opt/e"}).data_dir->string(), "/opt/e");
     EXPECT_FALSE(ParseCommandLine({"--data-dir"}).error.empty());
     EXPECT_FALSE(ParseCommandLine({"a.tds", "b.tds"}).error.empty());
+}
+
+TEST(CommandLine, TheHeadlessReportTakesItsTwoFilesAndAPaper) {
+    const CommandLine line =
+        ParseCommandLine({"--report-pdf", "river.tds", "out.pdf", "--paper", "letter"});
+    EXPECT_TRUE(line.error.empty()) << line.error;
+    EXPECT_EQ(line.report_file->string(), "river.tds");
+    EXPECT_EQ(line.report_pdf->string(), "out.pdf");
+    EXPECT_EQ(line.paper, "letter");
+    EXPECT_FALSE(line.file.has_value());  // not a file for the window to open
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+             {"--report-pdf", "river.tds"},                        // no PDF named
+             {"--report-pdf", "a.tds", "a.pdf", "--paper", "A3"},  // a paper not offered
+             {"--report-pdf", "a.tds", "a.pdf", "--paper"},
+             {"other.tds", "--report-pdf", "a.tds", "a.pdf"}})  // which file is meant?
+        EXPECT_FALSE(ParseCommandLine(wrong).error.empty()) << wrong.back();
 }
 
 TEST(FileChooserFilter, PipeSeparatedPairsBecomeQtNameFilters) {

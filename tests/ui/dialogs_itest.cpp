@@ -18,41 +18,11 @@
 #include "app/dialogs/snr_threshold_model.h"
 #include "ui/dialogs/model_dialog.h"
 #include "ui/panels/tip_window.h"
+#include "ui/support/model_dialog_script.h"
 #include "ui/support/window_fixture.h"
 
 namespace tarvik::ui {
 namespace {
-
-// Acts on the first model dialog that comes up, inside its modal loop; a dialog the step
-// leaves open is cancelled after a while, so a failing step cannot hang the test.
-class OnModelDialog {
-  public:
-    explicit OnModelDialog(std::function<void(ModelDialog&)> step) : step_(std::move(step)) {
-        poll_.setInterval(20);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<ModelDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            poll_.stop();
-            shown_ = true;
-            step_(*dialog);
-            QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
-        });
-        poll_.start();
-    }
-    bool Shown() const { return shown_; }
-
-  private:
-    std::function<void(ModelDialog&)> step_;
-    QTimer poll_;
-    bool shown_ = false;
-};
-
-void Click(ModelDialog& dialog, int id) {
-    auto* button = qobject_cast<QPushButton*>(dialog.Control(id));
-    ASSERT_NE(button, nullptr) << id;
-    button->click();
-}
 
 // The measurement's trees and the fields' display settings.
 struct Trees {

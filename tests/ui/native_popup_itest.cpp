@@ -48,15 +48,26 @@ struct PopupReader : QObject {
 TEST(NativePopup, TheToolsPopupShowsItsItemsAndRunsTheChosenCommand) {
     WindowFixture f;
     PopupReader reader(QStringLiteral("Program Settings"));
-    // The program settings dialog comes with a later version: the window says so.
-    MessageBoxAnswer told(QMessageBox::Ok);
+    // The chosen item opens its dialog over the window; the operator closes it.
+    QString title;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        title = dialog->windowTitle();
+        closer.stop();
+        dialog->reject();
+    });
+    closer.start();
     f.window->NativeCommand(kPopupTools, QRect(10, 10, 40, 20));
     EXPECT_EQ(reader.items,
               (std::vector<std::string>{"Show Discharge Rating", "-", "Program Settings", "-",
                                         "Application Settings", "System Settings", "Field Settings",
                                         "-", "Diagnostics"}));
-    EXPECT_TRUE(told.seen);
-    EXPECT_NE(told.text.find("not available yet"), std::string::npos) << told.text;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 10000));
+    EXPECT_EQ(title, QStringLiteral("Program Settings"));
 }
 
 TEST(NativePopup, TheDiagnosticsAreReachedFromTheToolsPopup) {

@@ -155,5 +155,18 @@ TEST(ReportWindow, EveryPageOfTheWindowPrintsCentredInsideThePrintableArea) {
     }
 }
 
+// A printer that cannot start (here a PDF printer whose file cannot be made) prints nothing and
+// says so; the command then shows "Unidentified problem with the printer!".
+TEST(ReportWindow, APrinterThatDoesNotStartIsAFailure) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((TestPath("absent") / "x.pdf").string()));
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    EXPECT_EQ(ui::PrintPicture(picture, 96, 96, printer), ui::PagePrint::PrinterFailed);
+    EXPECT_EQ(ui::PrintPicture(QImage(), 96, 96, printer), ui::PagePrint::NothingToPrint);
+    EXPECT_FALSE(std::filesystem::exists(TestPath("absent")));
+}
+
 }  // namespace
 }  // namespace tarvik::test

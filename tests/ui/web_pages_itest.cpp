@@ -283,11 +283,18 @@ TEST_F(WebWindow, TheStartPagesAccessKeysWorkBeforeThePageHasTheFocus) {
     window_->activateWindow();
     window_->Tabs().setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Tabs().hasFocus(); }, kLimitMs));
-    std::vector<Message> seen;
-    ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
+    QString opened;
+    ModalAnswerer answerer([&opened](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog == nullptr)
+            return false;
+        opened = dialog->windowTitle();
+        dialog->reject();
+        return true;
+    });
     QTest::keyClick(&window_->Tabs(), Qt::Key_P, Qt::AltModifier);  // "Program settings..."
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, kLimitMs));
-    EXPECT_TRUE(seen[0].text.contains("(112)")) << seen[0].text.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kLimitMs));
+    EXPECT_EQ(opened, QStringLiteral("Program Settings"));
 }
 
 TEST_F(WebWindow, EscapeOnStartEndsTheProgram) {

@@ -9,6 +9,7 @@
 
 #include "components/collection.h"
 #include "components/variant.h"
+#include "export/report_language.h"
 
 namespace tarvik {
 
@@ -17,6 +18,7 @@ class COrvSystem;
 class ILink;
 class IUserInterface;
 class SettingsDraft;
+struct RatingCurve;
 
 // Written by the dialog while it runs.
 struct DialogOutcome {
@@ -38,17 +40,20 @@ struct GraphSubject {
 };
 
 struct DialogContext {
-    COrvSystem* system = nullptr;        // the measurement's live trees, which a draft copies
-    COrvProcessedData* data = nullptr;   // the data document bound to them
-    CollectionPtr programSettings;       // the program settings
-    int unitSystem = 1;                  // 1 metric, anything else feet
-    std::filesystem::path helpFolder;    // the help pages beside a dialog's inputs
-    std::filesystem::path outputFolder;  // where new measurement files go (program setting)
+    COrvSystem* system = nullptr;         // the measurement's live trees, which a draft copies
+    COrvProcessedData* data = nullptr;    // the data document bound to them
+    CollectionPtr programSettings;        // the program settings
+    int unitSystem = 1;                   // 1 metric, anything else feet
+    std::filesystem::path helpFolder;     // the help pages beside a dialog's inputs
+    std::filesystem::path outputFolder;   // where new measurement files go (program setting)
+    std::filesystem::path reportsFolder;  // the report pages shipped with the program
+    ReportLanguageFolders languages;      // where the report language files are
+    RatingCurve* rating = nullptr;        // the rating curve kept while the program runs
     // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
     // edited keys are stored and nothing else happens (CommitDraft).
     std::function<void(SettingsDraft&)> commit;
     ILink* link = nullptr;         // the instrument link, which the compass dialogs sample
-    IUserInterface* ui = nullptr;  // a dialog's own message boxes (fixed texts)
+    IUserInterface* ui = nullptr;  // a dialog's own message boxes (fixed texts) and file choosers
     int field = -1;                // a graph dialog: the field it is about (-1 none)
     int table = 0;                 // and its table (0 profile fields, 1 cell fields)
     GraphSubject graph;

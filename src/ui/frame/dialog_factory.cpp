@@ -13,6 +13,8 @@
 #include "ui/dialogs/extrapolation_dialog.h"
 #include "ui/dialogs/fields_dialog.h"
 #include "ui/dialogs/graph_settings_dialog.h"
+#include "ui/dialogs/program_settings_dialog.h"
+#include "ui/dialogs/rating_dialog.h"
 #include "ui/dialogs/scale_dialog.h"
 #include "ui/dialogs/snr_threshold_dialog.h"
 #include "ui/dialogs/sound_speed_dialog.h"
@@ -32,6 +34,8 @@ void RegisterDialogs(DialogRegistry& registry) {
     registry.Add(kDialogExport, RunExportDialog);
     registry.Add(kDialogSystemSettings, RunSystemSettingsDialog);
     registry.Add(kDialogDataCollection, RunDataCollectionDialog);
+    registry.Add(kDialogProgramSettings, RunProgramSettingsDialog);
+    registry.Add(kDialogRating, RunRatingDialog);
 }
 
 void ConfigureConnectionDialogs(Application& app) {

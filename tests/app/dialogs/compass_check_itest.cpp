@@ -85,7 +85,7 @@ TEST_F(CompassCheck, RestlessHeadingsDoNotPass) {
         << model.View().result;
 }
 
-TEST_F(CompassCheck, CancelAndASilentCompassSayWhy) {
+TEST_F(CompassCheck, CancelASilentCompassAndAPulledCableSayWhy) {
     const DialogContext context = app_.DialogContextFor(kDialogCompassCalibration);
     {
         CompassCheckModel model(context);
@@ -102,6 +102,18 @@ TEST_F(CompassCheck, CancelAndASilentCompassSayWhy) {
         ASSERT_TRUE(TickUntil(model, [&] { return !model.Sampling(); }));
         EXPECT_TRUE(Contains(model.View().result, "No compass headings came from the instrument."))
             << model.View().result;
+    }
+    {
+        Sim("noheading 0");
+        CompassCheckModel model(context);
+        model.StartFinish();
+        ASSERT_TRUE(TickUntil(model, [&] { return model.Coverage().Count() >= 2; }));
+        Sim("hangup");
+        ASSERT_TRUE(sim_.WaitExit(10s));
+        ASSERT_TRUE(TickUntil(model, [&] { return !model.Sampling(); }));
+        EXPECT_TRUE(Contains(model.View().result, "The line to the instrument is gone."))
+            << model.View().result;
+        model.Close();  // closes without waiting on the line
     }
 }
 

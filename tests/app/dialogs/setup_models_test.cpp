@@ -404,3 +404,34 @@ TEST(DataCollectionModel, StoresWhatChangedAndMakesTheOutputFolder) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Pulse-coherent instruments keep the cell size in millimetres and the intervals in tenths of
+// a second: what the dialogs show and store is still metres and seconds.
+TEST(SetupModels, PulseCoherentInstrumentsKeepMillimetresAndTenths) {
+    Instrument i;
+    i.s.SetSystemValue("Setup", "PCMode", Variant(std::uint8_t{1}));
+    i.s.SetCellSizeInCm(50);  // mm
+    i.s.SetAveragingInterval(50);
+    SystemSettingsModel system(i.context);
+    SystemSettingsValues v = system.Load();
+    EXPECT_EQ(v.cellSize, "0.05");
+    v.cellSize = "0.08";
+    EXPECT_EQ(system.Save(v), std::nullopt);
+    EXPECT_EQ(i.s.CellSizeInCm(), 80);
+
+    DataCollectionModel collection(i.context);
+    DataCollectionValues d = collection.Load();
+    EXPECT_EQ(d.averagingTime, "40");  // 8 profiles of 5.0 s
+    d.averagingTime = "60";
+    EXPECT_EQ(collection.Save(d), std::nullopt);
+    EXPECT_EQ(i.s.ProfilesPerBurst(), 12);
+    EXPECT_EQ(i.s.AveragingInterval(), 50);
+    EXPECT_EQ(i.s.ProfilingInterval(), 50);
+    EXPECT_EQ(DataCollectionModel(i.context).Load().averagingTime, "60");
+}
+
+}  // namespace
+}  // namespace tarvik

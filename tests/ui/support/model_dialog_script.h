@@ -1,0 +1,46 @@
+#pragma once
+// The operator's work in a model dialog, done inside its modal loop: the step acts on the first
+// model dialog that comes up; a dialog the step leaves open is cancelled after a while, so a
+// failing step cannot hang the test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "ui/dialogs/model_dialog.h"
+
+namespace tarvik::ui {
+
+class OnModelDialog {
+  public:
+    explicit OnModelDialog(std::function<void(ModelDialog&)> step) : step_(std::move(step)) {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<ModelDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            poll_.stop();
+            shown_ = true;
+            step_(*dialog);
+            QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
+        });
+        poll_.start();
+    }
+    bool Shown() const { return shown_; }
+
+  private:
+    std::function<void(ModelDialog&)> step_;
+    QTimer poll_;
+    bool shown_ = false;
+};
+
+// Clicks the dialog's button of that id.
+inline void Click(ModelDialog& dialog, int id) {
+    auto* button = qobject_cast<QPushButton*>(dialog.Control(id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+}  // namespace tarvik::ui
