@@ -2,15 +2,18 @@
 // the shallow-water cell, 3 beams, bottom-track mode 2), against writing and reading the same
 // number of bytes as one plain file in the same run. The target: save + reopen within 3× of
 // plain write + read. The plain write is flushed to disk as the save is (fsync); the unflushed
-// figure is there for reference.
+// figure is there for reference. With TARVIK_BENCH_OPEN_FILE set, the open is measured on that
+// file instead (bench/open_file.sh passes a simulated measurement).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "file/work_session.h"
 #include "test_data/measurement_file_sample.h"
@@ -64,18 +67,35 @@ void PlainWrite(const fs::path& path, const std::string& bytes, bool flush) {
     ::rename(temp.c_str(), path.c_str());
 }
 
-std::string PlainRead(const fs::path& path) {
-    std::string bytes(fs::file_size(path), '\0');
+// The file's bytes into buffer, grown to the file's size (a buffer used again is not faulted
+// in again).
+void PlainReadInto(const fs::path& path, std::vector<char>& buffer) {
+    buffer.resize(fs::file_size(path));
     const int fd = ::open(path.c_str(), O_RDONLY);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < buffer.size()) {
+        const auto n = ::read(fd, buffer.data() + done, buffer.size() - done);
         if (n <= 0)
             break;
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return bytes;
+}
+
+std::string PlainRead(const fs::path& path) {
+    std::vector<char> buffer;
+    PlainReadInto(path, buffer);
+    return std::string(buffer.begin(), buffer.end());
+}
+
+// The file the open benchmarks read: the one named by TARVIK_BENCH_OPEN_FILE, else the sample
+// measurement saved under name.
+fs::path OpenFile(const char* name) {
+    if (const char* given = std::getenv("TARVIK_BENCH_OPEN_FILE"); given && *given)
+        return given;
+    const fs::path path = Folder() / name;
+    Measurement().File().SaveMeasurement(path.string(), false);
+    return path;
 }
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -108,8 +128,7 @@ BENCHMARK(BM_LoadMeasurement)->Unit(benchmark::kMillisecond);
 
 // Loading with what follows it: field settings, reprocessing all profiles, the event.
 void BM_OpenMeasurement(benchmark::State& state) {
-    const std::string path = (Folder() / "open.tds").string();
-    Measurement().File().SaveMeasurement(path, false);
+    const std::string path = OpenFile("open.tds").string();
     tarvik::WorkSession reader;
     for (auto _ : state) {
         if (!reader.File().OpenMeasurement(path, nullptr))
@@ -131,19 +150,24 @@ void BM_OpenFileEx(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFileEx)->Unit(benchmark::kMillisecond);
 
-// Opening against its floor, in one run: reading the file's bytes plus one pass over all its
-// profiles. The target: opening within 2× of that.
+// Opening against its floor, in one run: reading the file's bytes into a buffer used again plus
+// one pass over all its profiles, forced (the document just opened is processed: asked again
+// the pass would find nothing changed and return). The target: opening within 2× of that.
 void BM_OpenAgainstReadAndReprocess(benchmark::State& state) {
-    const fs::path path = Folder() / "floor.tds";
-    Measurement().File().SaveMeasurement(path.string(), false);
+    const fs::path path = OpenFile("floor.tds");
     tarvik::WorkSession reader;
+    std::vector<char> buffer;
+    PlainReadInto(path, buffer);
     double open = 0.0, floor = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         if (!reader.File().OpenMeasurement(path.string(), nullptr))
             state.SkipWithError("open failed");
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(PlainRead(path));
+        PlainReadInto(path, buffer);
+        benchmark::DoNotOptimize(buffer.data());
+        // Taken for writing, the raw tables count as changed: the pass runs whole.
+        (void)reader.Data().RawProfiles();
         reader.Data().ReprocessAll();
         const auto t2 = Clock::now();
         open += Seconds(t0, t1);
@@ -153,11 +177,14 @@ void BM_OpenAgainstReadAndReprocess(benchmark::State& state) {
     state.counters["open_ms"] = 1000.0 * open / n;
     state.counters["read_reprocess_ms"] = 1000.0 * floor / n;
     state.counters["ratio"] = open / floor;
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
+    state.counters["profiles"] = reader.Data().ProfileCount();
 }
 BENCHMARK(BM_OpenAgainstReadAndReprocess)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The target in one figure: (save + load) / (plain write + read) of the same bytes. With
-// backup set, the save is the workflow's after each station: the file and its backup copy.
+// The target in one figure: (save + reopen) / (plain write + read) of the same bytes; the
+// reopen is a real one, reprocessing included. With backup set, the save is the workflow's
+// after each station: the file and its backup copy.
 void BM_SaveReopenAgainstPlainFile(benchmark::State& state) {
     auto& session = Measurement();
     const fs::path path = Folder() / "ratio.tds";
@@ -170,7 +197,7 @@ void BM_SaveReopenAgainstPlainFile(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         session.File().SaveMeasurement(path.string(), backup);
-        reader.File().LoadMeasurement(path.string());
+        reader.File().OpenMeasurement(path.string(), nullptr);
         const auto t1 = Clock::now();
         const std::string bytes = PlainRead(path);  // the same number of bytes
         size = bytes.size();

@@ -18,13 +18,13 @@ bool IsCountField(std::string_view name) {
     return name == "ProfileNumber" || name == "StationNumber";
 }
 
-// Stored value to shown value.
+// Stored value to shown value, in the field's display unit unless another is named.
 struct DisplayConversion {
     double scale = 1.0;
     double offset = 0.0;
-    explicit DisplayConversion(const CField& field) {
+    explicit DisplayConversion(const CField& field, const Unit* shownIn = nullptr) {
         const Unit& s = field.StorageUnit();
-        const Unit& d = field.DisplayUnit();
+        const Unit& d = shownIn ? *shownIn : field.DisplayUnit();
         scale = d.Scale() / s.Scale();
         offset = d.Offset() - s.Offset() * scale;
     }
@@ -42,9 +42,10 @@ struct Extent {
 };
 
 // Valid values of the first columns of a field in display units.
-Extent ColumnExtent(const CColumnTable& table, const CField& field, int columns) {
+Extent ColumnExtent(const CColumnTable& table, const CField& field, int columns,
+                    const Unit* shownIn = nullptr) {
     Extent e;
-    const DisplayConversion shown(field);
+    const DisplayConversion shown(field, shownIn);
     for (int c = 0; c < columns; ++c) {
         const DoubleArray* col = table.Column(field.Name(), c);
         if (!col)
@@ -72,7 +73,8 @@ AxisScale NiceScale(double minimum, double maximum) {
 }
 
 std::optional<AxisScale> AutoFieldScale(const COrvProcessedData& data, ScaleTable kind,
-                                        std::string_view name, bool bottomAxis, int components) {
+                                        std::string_view name, bool bottomAxis, int components,
+                                        const Unit* shownIn) {
     const CFieldTable& fields =
         kind == ScaleTable::Cells ? data.CellFields() : data.ProfileFields();
     const CField* field = fields.Find(name);
@@ -85,7 +87,7 @@ std::optional<AxisScale> AutoFieldScale(const COrvProcessedData& data, ScaleTabl
         for (int s = 0; s < data.StationCellTableCount(); ++s)
             tables.push_back(&data.StationCells(s));
         const ColumnRange r = GetRangeOverTables(tables, name, columns);
-        const DisplayConversion shown(*field);
+        const DisplayConversion shown(*field, shownIn);
         e.lo = shown(r.minimum);
         e.hi = shown(r.maximum);
         if (e.lo > e.hi)
@@ -95,7 +97,7 @@ std::optional<AxisScale> AutoFieldScale(const COrvProcessedData& data, ScaleTabl
             kind == ScaleTable::Samples ? data.Profiles() : data.StationTable();
         if (table.Find(name) < 0)
             return std::nullopt;
-        e = ColumnExtent(table, *field, std::max(columns, 1));
+        e = ColumnExtent(table, *field, std::max(columns, 1), shownIn);
         // Without a rating the "% Discharge" graph shows the shares of the measured total.
         if (kind == ScaleTable::Stations && name == station_column::kShare) {
             const DischargeShares shares = StationDischargeShares(data);

@@ -8,6 +8,7 @@
 namespace tarvik {
 
 class COrvProcessedData;
+class Unit;
 
 struct AxisScale {
     double minimum = 0.0;
@@ -25,10 +26,12 @@ enum class ScaleTable { Samples, Stations, Cells };
 ScaleTable ScaleTableOfGraphKind(int kind);
 
 // The automatic scale of the field over at most `components` of its columns, in its display
-// unit; none when the field is not in the table. The bottom axis widens a profile or station
-// count by half a step on each side and spans the profiles' ends for a location.
+// unit or in `shownIn` when given (a unit chosen but not yet applied); none when the field is
+// not in the table. The bottom axis widens a profile or station count by half a step on each
+// side and spans the profiles' ends for a location.
 std::optional<AxisScale> AutoFieldScale(const COrvProcessedData& data, ScaleTable table,
-                                        std::string_view field, bool bottomAxis, int components);
+                                        std::string_view field, bool bottomAxis, int components,
+                                        const Unit* shownIn = nullptr);
 
 // The auto-scale rule on a range: its ends and the NiceStep of its width.
 AxisScale NiceScale(double minimum, double maximum);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <optional>
 
 #include "components/atomic_file.h"
@@ -116,7 +117,22 @@ void CMeasurementFile::Raise(std::string message, std::string second) {
 
 // --- saving ---
 
+namespace {
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
 bool CMeasurementFile::SaveMeasurement(const std::string& path, bool makeBackup) {
+    const double started = ThreadCpuSeconds();
+    const bool saved = Save(path, makeBackup);
+    saveCpuSeconds_ += ThreadCpuSeconds() - started;
+    return saved;
+}
+
+bool CMeasurementFile::Save(const std::string& path, bool makeBackup) {
     if (!programVersion_.empty())
         system_.SetApplicationVersion(programVersion_);
     std::optional<CompoundFileWriter> file;

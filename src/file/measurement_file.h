@@ -56,6 +56,9 @@ class CMeasurementFile {
     // Writes the measurement; with makeBackup also the read-only ".tvk" copy. Clears the
     // measurement's changed flag on success.
     bool SaveMeasurement(const std::string& path, bool makeBackup);
+    // CPU seconds of the calling threads spent in SaveMeasurement so far: what the whole-file
+    // saves cost, to be told apart from the rest of a measurement's work.
+    double SaveCpuSeconds() const { return saveCpuSeconds_; }
 
     // Reads a measurement into the data document and the instrument settings object, then
     // marks it as loaded from a file, applies the program's field settings ("Samples" and
@@ -83,6 +86,7 @@ class CMeasurementFile {
     void SetSessionFactory(SessionFactory factory) { sessionFactory_ = std::move(factory); }
 
   private:
+    bool Save(const std::string& path, bool makeBackup);
     void Raise(std::string message, std::string second = {});
     bool BuildSession(DataSession& session);
     bool LoadTables(const DataSession& session, const std::string& name, bool raw,
@@ -97,6 +101,7 @@ class CMeasurementFile {
     ErrorChannel errors_;
     SessionFactory sessionFactory_;
     std::string programVersion_;
+    double saveCpuSeconds_ = 0.0;
     FileIntegrity integrity_;
     // The journal is saved after every station and mostly grows at its end.
     CollectionEncoder journalEncoder_;

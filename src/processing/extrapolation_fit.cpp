@@ -400,15 +400,50 @@ std::vector<std::pair<double, double>> LayerLawCurve(const CompositeProfile& pro
                                                      ProfileLayer layer, const LayerFit& law,
                                                      int points) {
     std::vector<std::pair<double, double>> out;
-    std::vector<double> scales;
-    for (const NormalizedVertical& v : profile.verticals)
-        if (const auto a =
-                Coefficient(v, law, ReferenceCells(layer, law, 0, v.z.size()),
-                            [&](std::size_t i) { return std::pow(v.z[i], law.exponent); }))
-            scales.push_back(*a);
-    if (scales.empty() || points < 2)
+    if (points < 2)
         return out;
-    const double a = Median(scales);
+    // Scaled as it is judged: to what the law, scaled on the rest of each vertical, gives for
+    // the held-out cells of the zone (the median of each bin), so that the curve's distance
+    // from the medians is the residual; without held-out cells, by the verticals' own scales.
+    std::array<std::vector<double>, kNormalizedBins> predicted;
+    std::array<double, kNormalizedBins> heights{};
+    for (const NormalizedVertical& v : profile.verticals) {
+        const Split s = SplitVertical(v, layer);
+        if (!s.ok)
+            continue;
+        const auto a = Coefficient(v, law, ReferenceCells(layer, law, s.restBegin, s.restEnd),
+                                   [&](std::size_t i) { return std::pow(v.z[i], law.exponent); });
+        if (!a)
+            continue;
+        for (std::size_t i = s.zoneBegin; i < s.zoneEnd; ++i) {
+            const auto b = static_cast<std::size_t>(BinOf(v.z[i]));
+            predicted[b].push_back(LawValue(profile.underIce, layer, law, *a, v.z[i]));
+            heights[b] += v.z[i];
+        }
+    }
+    double fitted = 0.0, shape = 0.0;
+    for (std::size_t b = 0; b < predicted.size(); ++b) {
+        if (static_cast<int>(predicted[b].size()) < kMinCellsInResidualBin)
+            continue;
+        const double z = heights[b] / static_cast<double>(predicted[b].size());
+        const double f = LawValue(profile.underIce, layer, law, 1.0, z);
+        fitted += Median(predicted[b]) * f;
+        shape += f * f;
+    }
+    double a = 0.0;
+    if (shape > 0.0) {
+        a = fitted / shape;
+    } else {
+        std::vector<double> scales;
+        for (const NormalizedVertical& v : profile.verticals)
+            if (const auto c =
+                    Coefficient(v, law, ReferenceCells(layer, law, 0, v.z.size()),
+                                [&](std::size_t i) { return std::pow(v.z[i], law.exponent); }))
+                scales.push_back(*c);
+        if (scales.empty())
+            return out;
+        a = Median(scales);
+    }
     const double from = layer == ProfileLayer::Bottom ? 0.0 : kTopZoneBottom;
     const double to = layer == ProfileLayer::Bottom ? kBottomZoneTop : 1.0;
     out.reserve(static_cast<std::size_t>(points));

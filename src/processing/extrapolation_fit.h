@@ -57,7 +57,8 @@ ExtrapolationReview ReviewExtrapolation(CompositeProfiles profiles,
 ExtrapolationReview ReviewExtrapolation(const COrvProcessedData& data);
 
 // The law of a layer as a curve over its zone of the profile: (normalized height, normalized
-// speed) at `points` heights; empty when the law has no reference cells in the profile.
+// speed) at `points` heights, scaled to what the law predicts for the zone's bins as they are
+// judged; empty when the law has no reference cells in the profile.
 std::vector<std::pair<double, double>> LayerLawCurve(const CompositeProfile& profile,
                                                      ProfileLayer layer, const LayerFit& law,
                                                      int points);

@@ -142,24 +142,15 @@ double NormalComponent(double speed, double direction, double azimuth) {
     return speed * std::cos((azimuth - 90.0 - direction) * kDegToRad);
 }
 
-TARVIK_VECTOR_CLONES
-void SetSpeedDirectionNormal(ColumnRef x, ColumnRef y, ColumnRef speed, ColumnRef direction,
-                             ColumnRef corrected, int rows, double azimuth) {
-    // speed x cos(azimuth - 90 - direction) is y sin(azimuth) - x cos(azimuth) for the
-    // direction of (x, y); rows where the direction is not that of (x, y) take the formula.
-    const double sa = std::sin(azimuth * kDegToRad);
-    const double ca = std::cos(azimuth * kDegToRad);
-    const double* __restrict xv = x.v;
-    const double* __restrict yv = y.v;
-    const std::uint8_t* __restrict xm = x.m;
-    const std::uint8_t* __restrict ym = y.m;
-    double* __restrict sv = speed.v;
-    double* __restrict dv = direction.v;
-    double* __restrict cv = corrected.v;
-    std::uint8_t* __restrict sm = speed.m;
-    std::uint8_t* __restrict dm = direction.m;
-    std::uint8_t* __restrict cm = corrected.m;
-    // Everything but the direction, for all rows at once.
+namespace {
+// Everything but the direction, for all rows at once. The arrays arrive as restricted
+// parameters: on locals the compiler cannot tell the six outputs apart and leaves the loop
+// scalar.
+inline void SpeedAndNormal(const double* __restrict xv, const double* __restrict yv,
+                           const std::uint8_t* __restrict xm, const std::uint8_t* __restrict ym,
+                           double* __restrict sv, double* __restrict dv, double* __restrict cv,
+                           std::uint8_t* __restrict sm, std::uint8_t* __restrict dm,
+                           std::uint8_t* __restrict cm, int rows, double sa, double ca) {
     for (int i = 0; i < rows; ++i) {
         const bool ok = (xm[i] == 255) & (ym[i] == 255);
         const double a = xv[i];
@@ -172,7 +163,25 @@ void SetSpeedDirectionNormal(ColumnRef x, ColumnRef y, ColumnRef speed, ColumnRe
         dm[i] = SelectMask(ok);
         cm[i] = SelectMask(ok);
     }
+}
+}  // namespace
+
+TARVIK_VECTOR_CLONES
+void SetSpeedDirectionNormal(ColumnRef x, ColumnRef y, ColumnRef speed, ColumnRef direction,
+                             ColumnRef corrected, int rows, double azimuth) {
+    // speed x cos(azimuth - 90 - direction) is y sin(azimuth) - x cos(azimuth) for the
+    // direction of (x, y); rows where the direction is not that of (x, y) take the formula.
+    const double sa = std::sin(azimuth * kDegToRad);
+    const double ca = std::cos(azimuth * kDegToRad);
+    SpeedAndNormal(x.v, y.v, x.m, y.m, speed.v, direction.v, corrected.v, speed.m, direction.m,
+                   corrected.m, rows, sa, ca);
     // The direction, and the normal component where it is not that of (x, y).
+    const double* __restrict xv = x.v;
+    const double* __restrict yv = y.v;
+    const double* __restrict sv = speed.v;
+    const std::uint8_t* __restrict sm = speed.m;
+    double* __restrict dv = direction.v;
+    double* __restrict cv = corrected.v;
     for (int i = 0; i < rows; ++i) {
         if (sm[i] != 255)
             continue;

@@ -51,6 +51,7 @@ Instrument::Instrument(const InstrumentOptions& options, const RiverModel& river
       composer_(river, seed),
       behaviour_(std::move(behaviour)),
       structures_(DefaultStructures(options)),
+      setup_(ReadSetup(structures_)),
       compass_(river.Description().heading, river.Description().heading_noise, seed) {
     if (behaviour_.speed <= 0.0)
         behaviour_.speed = 1.0;
@@ -166,7 +167,7 @@ void Instrument::Command(const std::string& line, SteadyClock::time_point now) {
     Reply(line + "\r\n");
     const auto t = Tokens(line);
     const std::string name = t.empty() ? std::string() : Lower(t[0]);
-    const Setup setup = ReadSetup(structures_);
+    const Setup& setup = setup_;
     if (name == "model") {
         Reply(options_.model + "\r\n>");
     } else if (name == "ver") {
@@ -272,6 +273,7 @@ void Instrument::FinishWrite() {
     if (sum != sent)
         return Error("Checksum");
     StructureNamed(write_name_)->assign(data, data + write_size_);
+    setup_ = ReadSetup(structures_);
     Reply("OK\r\n>");
 }
 
@@ -281,10 +283,9 @@ void Instrument::StartCollection(SteadyClock::time_point now) {
     composer_.StartCollection(++collections_);
     replay_next_ = 0;
     replay_start_ = now;
-    const Setup setup = ReadSetup(structures_);
     next_due_ =
         now + std::chrono::duration_cast<SteadyClock::duration>(
-                  std::chrono::duration<double>(setup.profiling_interval_s / behaviour_.speed));
+                  std::chrono::duration<double>(setup_.profiling_interval_s / behaviour_.speed));
 }
 
 std::optional<SteadyClock::time_point> Instrument::NextDue() const {
@@ -339,7 +340,7 @@ void Instrument::SendReplayChunk(SteadyClock::time_point /*now*/) {
 }
 
 void Instrument::SendRecord(SteadyClock::time_point now) {
-    const Setup setup = ReadSetup(structures_);
+    const Setup& setup = setup_;
     composer_.SetHeading(compass_.Heading(now));
     auto record = composer_.Compose(setup, x_, Now(), ++record_number_);
     const std::size_t values = static_cast<std::size_t>(setup.beams * setup.cells);

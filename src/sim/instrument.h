@@ -76,6 +76,9 @@ class Instrument {
     RecordComposer composer_;
     Behaviour behaviour_;
     tarvik::sim::Structures structures_;
+    // The setup the structures describe, read again only when a structure is written: a
+    // record is composed from it many times a second.
+    Setup setup_;
 
     State state_ = State::Command;
     std::string line_;

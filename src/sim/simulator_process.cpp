@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -20,8 +21,27 @@ extern char** environ;
 namespace tarvik::sim {
 namespace {
 
-bool Exited(pid_t pid, int& status) {
-    return waitpid(pid, &status, WNOHANG) == pid;
+double CpuSecondsOf(const rusage& u) {
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// Reaps pid when it has ended, adding its CPU time to cpu.
+bool Exited(pid_t pid, int& status, double& cpu) {
+    rusage usage{};
+    if (wait4(pid, &status, WNOHANG, &usage) != pid)
+        return false;
+    cpu += CpuSecondsOf(usage);
+    return true;
+}
+
+void Reap(pid_t pid, double& cpu) {
+    rusage usage{};
+    int status = 0;
+    if (wait4(pid, &status, 0, &usage) == pid)
+        cpu += CpuSecondsOf(usage);
 }
 
 }  // namespace
@@ -92,7 +112,7 @@ bool SimulatorProcess::Start(const std::filesystem::path& program, std::vector<s
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
-        if (Exited(pid_, status)) {
+        if (Exited(pid_, status, cpuSeconds_)) {
             pid_ = -1;
             error_ = "The instrument simulator ended at start (exit status " +
                      std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ").";
@@ -171,7 +191,7 @@ void SimulatorProcess::Kill() {
     if (pid_ <= 0)
         return;
     kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    Reap(pid_, cpuSeconds_);
     pid_ = -1;
 }
 
@@ -179,7 +199,7 @@ bool SimulatorProcess::WaitExit(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (pid_ > 0) {
-        if (Exited(pid_, status)) {
+        if (Exited(pid_, status, cpuSeconds_)) {
             pid_ = -1;
             break;
         }
@@ -196,14 +216,14 @@ void SimulatorProcess::Stop() {
     Control("quit", std::chrono::milliseconds(1000));
     int status = 0;
     for (int i = 0; i < 100; ++i) {
-        if (Exited(pid_, status)) {
+        if (Exited(pid_, status, cpuSeconds_)) {
             pid_ = -1;
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
+    Reap(pid_, cpuSeconds_);
     pid_ = -1;
 }
 

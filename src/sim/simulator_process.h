@@ -46,12 +46,15 @@ class SimulatorProcess {
     void Kill();
     // Whether it has ended within the limit.
     bool WaitExit(std::chrono::milliseconds limit);
+    // CPU seconds (user and system) of the simulators this object has started and reaped.
+    double CpuSeconds() const { return cpuSeconds_; }
 
   private:
     pid_t pid_ = -1;
     std::string device_;
     std::string control_;
     std::string error_;
+    double cpuSeconds_ = 0.0;
 };
 
 // The simulator program beside this one (installed) or in the build tree, else "orv-sim" on

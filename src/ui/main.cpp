@@ -135,6 +135,17 @@ int RunReportPdf(const tarvik::ui::CommandLine& line, const std::filesystem::pat
     return 0;
 }
 
+// One of the program's own pages as a PDF (the quick start guide), by the report's renderer.
+int RunPagePdf(const tarvik::ui::CommandLine& line) {
+    using namespace tarvik::ui;
+    std::string error;
+    if (!WritePagePdf(*line.page_file, *line.page_pdf, ReportPaperNamed(line.paper), &error)) {
+        std::cerr << "tarvik: no PDF written: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 // A start that fails says why, in a box where a desktop start has no terminal to read.
 void ReportStartFailure(const std::string& reason) {
     std::cerr << "tarvik: the program could not start: " << reason << "\n";
@@ -172,7 +183,8 @@ int main(int argc, char** argv) {
     for (const std::string& ignored : line.ignored)
         std::cerr << "tarvik: ignoring the unknown switch " << ignored << "\n";
 
-    if (line.report_file) {
+    const bool headless = line.report_file || line.page_file;
+    if (headless) {
         // Without a window: no display is needed, and the web engine draws without a GPU.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
@@ -189,16 +201,18 @@ int main(int argc, char** argv) {
     try {
         if (line.report_file)
             return RunReportPdf(line, executable);
+        if (line.page_file)
+            return RunPagePdf(line);
         return RunWindow(qapp, line, executable, started);
     } catch (const std::exception& e) {
         // Without a window nobody would close a box: the reason goes to standard error only.
-        if (line.report_file)
-            std::cerr << "tarvik: no report written: " << e.what() << "\n";
+        if (headless)
+            std::cerr << "tarvik: no PDF written: " << e.what() << "\n";
         else
             ReportStartFailure(e.what());
     } catch (...) {
-        if (line.report_file)
-            std::cerr << "tarvik: no report written: unknown error\n";
+        if (headless)
+            std::cerr << "tarvik: no PDF written: unknown error\n";
         else
             ReportStartFailure("unknown error");
     }

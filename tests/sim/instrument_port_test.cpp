@@ -79,6 +79,27 @@ TEST_F(InstrumentPortTest, TheClockRunsOnlyWhileAReadWaits) {
     EXPECT_EQ(line_.Now() - started, std::chrono::seconds(10));
 }
 
+// The records follow the setup the host writes, also after a record of the earlier setup.
+TEST_F(InstrumentPortTest, RecordsFollowAWrittenSetup) {
+    const std::shared_ptr<IByteReader> reader = Collecting();
+    const std::string tenCells = Drain(*reader);
+    ASSERT_FALSE(tenCells.empty());
+    ASSERT_TRUE(link_.Wake());
+
+    InstrumentOptions wider = Options();
+    wider.cells = 30;
+    const Structures setup = DefaultStructures(wider);
+    ASSERT_TRUE(link_.WriteStructure("USER", setup.user, 3000));
+    EXPECT_EQ(instrument_.Structures().user, setup.user);
+    EXPECT_TRUE(link_.SendCommand("Start", 0, 3000).ok);
+    ASSERT_TRUE(link_.Port()->WaitFor("OK", 20000, ">").found);
+    EXPECT_EQ(link_.Port()->ReadLine("\r\n", 0), "\r\n");
+    const std::string thirtyCells = Drain(*reader);
+    ASSERT_FALSE(thirtyCells.empty());
+    // Velocity, standard error and amplitude of every beam and cell: 2 + 1 + 1 bytes each.
+    EXPECT_EQ(thirtyCells.size() - tenCells.size(), 20u * 3u * 4u);
+}
+
 TEST_F(InstrumentPortTest, FedBytesAreReadAsTheyCame) {
     SerialLink& link = Linked();
     line_.Feed("hello\r\nworld");

@@ -55,6 +55,10 @@ TEST(Simulate, MeasuresTheTrueDischargeAndTheFileReopens) {
     EXPECT_LT(j["uncertaintyISO"].get<double>(), 0.2);
     EXPECT_GT(j["uncertaintyIVE"].get<double>(), 0.0);
     EXPECT_LT(j["uncertaintyIVE"].get<double>(), 0.2);
+    // The parts of the CPU time told apart for the scaling script: the simulator's, reaped,
+    // and the saves' (one per station).
+    EXPECT_GT(j["simulatorCpuSeconds"].get<double>(), 0.0);
+    EXPECT_GT(j["saveCpuSeconds"].get<double>(), 0.0);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(test::TestPath("demo.tvk")));
 

@@ -135,7 +135,7 @@ TEST_F(GraphDialogsWindow, EveryPlaceOpensItsDialogAndTheGraphsFollowWhatIsStore
     const graphs::RectI legend = depth.Model().Plot().leftLegendBox;
     ASSERT_FALSE(legend.Empty());
     const std::uint32_t before = Depth().ColumnSettings().at(0)->Read<std::uint32_t>("PenColor", 0);
-    QString selected, caption;
+    QString selected, caption, inMetres, inFeet, backInMetres;
     std::uint32_t whileOpen = 0;
     WhenModal colours([](QWidget* w) { return w->objectName() == "colorDialog"; },
                       [](QWidget* w) {
@@ -146,6 +146,16 @@ TEST_F(GraphDialogsWindow, EveryPlaceOpensItsDialogAndTheGraphsFollowWhatIsStore
     WhenModal fields(Titled("Show Parameter Settings"), [&](QWidget* dialog) {
         selected = Find<QListWidget>(dialog, kFieldsList)->currentItem()->text();
         caption = Find<QGroupBox>(dialog, kFieldsPage)->title();
+        // The automatic values follow the unit as soon as it is chosen.
+        auto* units = Find<QComboBox>(dialog, kFieldUnitsCombo);
+        const auto automaticMaximum = [&] {
+            return Find<QLabel>(dialog, kScaleAutoMaximumLabel)->text();
+        };
+        inMetres = automaticMaximum();
+        units->setCurrentText(QStringLiteral("ft"));
+        inFeet = automaticMaximum();
+        units->setCurrentText(QStringLiteral("m"));
+        backInMetres = automaticMaximum();
         auto* swatch = Find<ui::ColorSwatch>(dialog, kFieldFirstColorSwatch);
         swatch->setFocus();
         QTest::keyClick(swatch, Qt::Key_Space);
@@ -157,6 +167,9 @@ TEST_F(GraphDialogsWindow, EveryPlaceOpensItsDialogAndTheGraphsFollowWhatIsStore
     EXPECT_TRUE(colours.Done());
     EXPECT_EQ(selected, "Depth");
     EXPECT_EQ(caption, "Depth Settings");
+    EXPECT_FALSE(inMetres.isEmpty());
+    EXPECT_NE(inFeet, inMetres);
+    EXPECT_EQ(backInMetres, inMetres);
     EXPECT_EQ(whileOpen, before);
     EXPECT_EQ(Depth().ColumnSettings().at(0)->Read<std::uint32_t>("PenColor", 0), 0xFF010203U);
     ASSERT_FALSE(depth.Model().Plot().left.empty());

@@ -73,5 +73,25 @@ TEST(ModelDialog, RefusesAtTheFieldAppliesWithAReloadAndHelpsTheFocusedControl) 
     EXPECT_TRUE(dialog.isVisible());
 }
 
+// A dialog keeps the size its content asks for, so the window manager gives it no resize
+// handle (an empty strip under the buttons); a wider minimum still holds, and a row shown later
+// makes it grow rather than be cut.
+TEST(ModelDialog, TakesTheSizeOfItsContentAndFollowsIt) {
+    ModelDialog dialog(QStringLiteral("Sized"), ModelDialog::Buttons::OkCancel);
+    dialog.Body().addWidget(new QLineEdit(&dialog));
+    auto* later = new QLineEdit(&dialog);
+    later->hide();
+    dialog.Body().addWidget(later);
+    dialog.SetMinimumContentWidth(420);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_GE(dialog.width(), 420);
+    const int before = dialog.height();
+    later->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.height() > before; }, 5000));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
 }  // namespace
 }  // namespace tarvik::ui

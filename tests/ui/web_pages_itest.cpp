@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -641,6 +642,7 @@ TEST_F(WebWindow, AboutBoxShowsTheNameAndVersionAndClosesOnEscape) {
     ASSERT_NO_FATAL_FAILURE(Open());
     QString title;
     QString version;
+    bool fixed = false;
     ModalAnswerer answerer([&](QWidget* w) {
         auto* about = qobject_cast<AboutDialog*>(w);
         if (about == nullptr)
@@ -651,6 +653,12 @@ TEST_F(WebWindow, AboutBoxShowsTheNameAndVersionAndClosesOnEscape) {
                   "document.documentElement.dataset.ready === '1'")
                  .toBool())
             return false;
+        // The box is as tall as its text, with no empty band or resize strip under OK.
+        const int bottom =
+            Eval(page, "Math.ceil(document.body.getBoundingClientRect().bottom)").toInt();
+        if (bottom <= 0 || std::abs(about->height() - bottom) > 1)
+            return false;
+        fixed = about->minimumSize() == about->maximumSize();
         title = about->windowTitle();
         version = Eval(page, "document.getElementById('version').textContent").toString();
         Eval(page,
@@ -661,6 +669,7 @@ TEST_F(WebWindow, AboutBoxShowsTheNameAndVersionAndClosesOnEscape) {
     runner_->Run("HelpAbout");
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(title, "About Tarvik");
+    EXPECT_TRUE(fixed);
     EXPECT_EQ(version, QString::fromStdString(app_->VersionString()));
 }
 

@@ -158,6 +158,9 @@ int Run(const SimulateOptions& o) {
         j["uncertaintyISO"] = r.uncertaintyIso;
         j["uncertaintyIVE"] = r.uncertaintyIve;
         j["seconds"] = seconds;
+        // For bench/simulate_scaling.sh: the program's own CPU is the rest.
+        j["simulatorCpuSeconds"] = simulator.CpuSeconds();
+        j["saveCpuSeconds"] = app.WorkSession().File().SaveCpuSeconds();
         std::cout << JsonText(j) << "\n";
     } else {
         std::cout << "River:                 " << river.name << "\n"

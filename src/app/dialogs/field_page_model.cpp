@@ -84,10 +84,22 @@ FieldPageView FieldPageModel::View() const {
         view.units = FieldUnitNames(context_.data->Units(), *field_);
     view.unitsEnabled = !view.units.empty();
     view.swatches = Components(*field_);
-    view.automatic =
-        AutoScaleView(AutoFieldScale(*context_.data, SubjectScaleTable(context_, table_, *field_),
-                                     field_->Name(), false, context_.graph.maxComponents));
+    view.automatic = AutomaticScale(field_->DisplayUnitName());
     return view;
+}
+
+ScaleView FieldPageModel::AutomaticScale(std::string_view unit) const {
+    if (!field_ || context_.data == nullptr)
+        return {};
+    const Unit* shown = nullptr;
+    if (!unit.empty()) {
+        const std::vector<std::string> offered = FieldUnitNames(context_.data->Units(), *field_);
+        if (std::find(offered.begin(), offered.end(), unit) != offered.end())
+            shown = context_.data->Units().Find(unit);
+    }
+    return AutoScaleView(
+        AutoFieldScale(*context_.data, SubjectScaleTable(context_, table_, *field_), field_->Name(),
+                       false, context_.graph.maxComponents, shown));
 }
 
 SaveResult FieldPageModel::Save(const FieldPageValues& values) {

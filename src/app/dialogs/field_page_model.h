@@ -5,6 +5,7 @@
 // stored before Apply has checked them all.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dialogs/scale_model.h"
@@ -73,6 +74,9 @@ class FieldPageModel {
     const CField* Field() const { return field_; }
     FieldPageValues Load() const;
     FieldPageView View() const;
+    // The automatic scale as it would read in the unit chosen on the page, applied or not; in
+    // the display unit when the name is none of the field's.
+    ScaleView AutomaticScale(std::string_view unit) const;
     // Checks the scale first (as the scale dialog does), then the decimals and the levels;
     // stores what differs from what was loaded.
     SaveResult Save(const FieldPageValues& values);

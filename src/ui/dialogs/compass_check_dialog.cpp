@@ -31,7 +31,7 @@ QLabel* Line(ModelDialog& dialog, int id) {
 bool RunCompassCheckDialog(QWidget* owner, const DialogContext& context) {
     CompassCheckModel model(context);
     ModelDialog dialog(QStringLiteral("Compass check"), ModelDialog::Buttons::Close);
-    dialog.setMinimumWidth(420);
+    dialog.SetMinimumContentWidth(420);
 
     auto* about = new QLabel(
         QStringLiteral("Checks the instrument's compass over two slow full turns. It does not "

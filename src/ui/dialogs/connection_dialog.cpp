@@ -34,7 +34,7 @@ ConnectionDialog::ConnectionDialog()
     form->addRow(QString(), description_);
     form->addRow(tr("Baud rate"), rate_);
     Body().addLayout(form);
-    setMinimumWidth(420);
+    SetMinimumContentWidth(420);
 
     Form().Text(port_, values_.port);
     Form().Text(rate_, values_.baudRate);

@@ -29,6 +29,9 @@ class FieldPage {
     void Show(const FieldPageValues& values, const FieldPageView& view, FormBinder& form);
     // The values as the controls hold them.
     const FieldPageValues& Read(FormBinder& form);
+    QComboBox* UnitsCombo() const { return units_; }
+    // The automatic scale shown above the manual edits.
+    void ShowAutomatic(const ScaleView& automatic) const { scale_.Show(automatic); }
 
   private:
     QGroupBox* box_;

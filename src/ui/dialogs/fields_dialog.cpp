@@ -1,5 +1,6 @@
 #include "ui/dialogs/fields_dialog.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -39,6 +40,12 @@ bool RunFieldsDialog(QWidget* owner, const DialogContext& context) {
             page.Box()->setEnabled(false);
         }
     };
+    // The automatic values follow the unit chosen, before it is applied.
+    QObject::connect(page.UnitsCombo(), &QComboBox::currentTextChanged, &dialog,
+                     [&](const QString& unit) {
+                         if (FieldPageModel* p = model.Page())
+                             page.ShowAutomatic(p->AutomaticScale(unit.toStdString()));
+                     });
     const auto showList = [&] {
         const QSignalBlocker quiet(list);
         list->clear();

@@ -64,12 +64,22 @@ ModelDialog::ModelDialog(const QString& title, Buttons buttons, QWidget* parent)
     });
 
     auto* layout = new QVBoxLayout(this);
+    // The dialog takes the size its content asks for and keeps it: a resizable dialog gets the
+    // window manager's resize handle, an empty strip under the buttons.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     row_->addLayout(body_, 1);
     layout->addLayout(row_);
     layout->addWidget(box);
 }
 
 ModelDialog::~ModelDialog() = default;
+
+void ModelDialog::SetMinimumContentWidth(int pixels) {
+    if (auto* outer = qobject_cast<QBoxLayout*>(layout())) {
+        const QMargins m = outer->contentsMargins();
+        outer->addStrut(pixels - m.left() - m.right());
+    }
+}
 
 void ModelDialog::Name(QWidget* control, int id) {
     control->setObjectName(QStringLiteral("c%1").arg(id));

@@ -37,6 +37,9 @@ class ModelDialog : public QDialog {
     ~ModelDialog() override;
 
     QVBoxLayout& Body() { return *body_; }
+    // The dialog is as large as its content asks and no larger; this widens it to at least
+    // `pixels` (a minimum set on the window itself would be overruled by the content's size).
+    void SetMinimumContentWidth(int pixels);
     FormBinder& Form() { return form_; }
     // Load: the model's values into the form (at opening and after Apply). Save: the form's
     // values through the model; a problem keeps the dialog open with its tip (none for a

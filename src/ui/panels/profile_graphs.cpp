@@ -1,12 +1,19 @@
 #include "ui/panels/profile_graphs.h"
 
 #include <QHBoxLayout>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "graphs/view/graph_window.h"
 
 namespace tarvik::ui {
 namespace {
+
+// Read at creation and written back at close, so a change made on a graph survives a restart.
+std::vector<std::string> GraphPath(int n) {
+    return {"Views", "Data", "Graphs", "Profile", std::to_string(n)};
+}
 
 graphs::GraphSettings Defaults(int n) {
     graphs::GraphSettings s;
@@ -37,9 +44,8 @@ ProfileGraphs::ProfileGraphs(Application& app, QWidget* parent) : QWidget(parent
         // Whether a profile graph draws the extrapolated profile (the extrapolation dialog's).
         g->Model().SetExtrapolationNode(
             app_.Settings()->CreateNode("Display")->CreateNode("Profile Extrapolation"));
-        const graphs::GraphSettings s = graphs::ReadGraphSettingsAt(
-            *app_.Settings(), {"Views", "Data", "Graphs", "Profile", std::to_string(n)},
-            Defaults(n));
+        const graphs::GraphSettings s =
+            graphs::ReadGraphSettingsAt(*app_.Settings(), GraphPath(n), Defaults(n));
         g->SetColors(s.colors);
         g->SetDrawType(s.kind);
         g->SetLeftParam(s.left);
@@ -55,9 +61,9 @@ ProfileGraphs::ProfileGraphs(Application& app, QWidget* parent) : QWidget(parent
 void ProfileGraphs::StoreSettings() {
     for (int n = 0; n < 2; ++n) {
         CollectionPtr node = app_.Settings();
-        for (const char* name : {"Views", "Results", "Graphs", "Profile"})
+        for (const std::string& name : GraphPath(n))
             node = node->CreateNode(name);
-        graphs_[static_cast<std::size_t>(n)]->SaveSettings(*node->CreateNode(std::to_string(n)));
+        graphs_[static_cast<std::size_t>(n)]->SaveSettings(*node);
     }
 }
 

@@ -20,7 +20,7 @@ class ProfileGraphs : public QWidget {
   public:
     explicit ProfileGraphs(Application& app, QWidget* parent = nullptr);
     graphs::GraphWindow& Graph(int n) { return *graphs_[static_cast<std::size_t>(n)]; }
-    // Keeps each graph's settings under Views/Results/Graphs/Profile/<n>.
+    // Keeps each graph's settings under Views/Data/Graphs/Profile/<n>, where they are read from.
     void StoreSettings();
 
   private:

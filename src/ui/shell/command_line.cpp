@@ -50,6 +50,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
             line.report_file = args[++i];
             line.report_pdf = args[++i];
+        } else if (arg == "--page-pdf") {
+            if (i + 2 >= args.size()) {
+                line.error = "--page-pdf needs a page and a PDF file";
+                return line;
+            }
+            line.page_file = args[++i];
+            line.page_pdf = args[++i];
         } else if (arg == "--paper") {
             if (i + 1 >= args.size() || !IsPaperName(args[i + 1])) {
                 line.error = "--paper needs A4 or Letter";
@@ -66,6 +73,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return line;
         }
     }
+    if (line.page_file && (line.file || line.report_file)) {
+        line.error = "--page-pdf renders a page alone, without a measurement file";
+        return line;
+    }
     if (line.report_file && line.file) {
         line.error = "--report-pdf takes its measurement file after it, not another one";
         return line;
@@ -77,6 +88,7 @@ std::string UsageText() {
     return "Usage: tarvik [FILE.tds] [--demo] [--data-dir DIR]\n"
            "       tarvik -RegServer | -UnregServer\n"
            "       tarvik --report-pdf FILE.tds OUT.pdf [--paper A4|Letter] [--data-dir DIR]\n"
+           "       tarvik --page-pdf PAGE.html OUT.pdf [--paper A4|Letter]\n"
            "       tarvik --help | --version\n"
            "\n"
            "  FILE.tds                   open a measurement file for review\n"

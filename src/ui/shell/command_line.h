@@ -21,6 +21,10 @@ struct CommandLine {
     // --report-pdf FILE.tds OUT.pdf: the measurement's report as a PDF, without a window.
     std::optional<std::filesystem::path> report_file;
     std::optional<std::filesystem::path> report_pdf;
+    // --page-pdf PAGE.html OUT.pdf: one of the program's own pages (the quick start guide) as a
+    // PDF, by the same renderer.
+    std::optional<std::filesystem::path> page_file;
+    std::optional<std::filesystem::path> page_pdf;
     std::string paper;  // --paper A4 | Letter for the report; empty for the default
     bool help = false;
     bool version = false;

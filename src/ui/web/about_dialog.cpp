@@ -1,8 +1,12 @@
 #include "ui/web/about_dialog.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "app/application.h"
 #include "ui/web/application_object.h"
@@ -36,8 +40,27 @@ AboutDialog::AboutDialog(Application& app, CommandRunner& runner, const std::fil
     context->AttachTo(*web_page);
 
     connect(view_, &QWebEngineView::loadFinished, this, &AboutDialog::loadFinished);
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ok)
+            FitToContent();
+    });
     view_->load(QUrl::fromLocalFile(QString::fromStdString(page.string())));
-    resize(440, 260);
+    // A fixed size: a resizable box gets the window manager's resize strip under it.
+    setFixedSize(440, 260);
+}
+
+void AboutDialog::FitToContent() {
+    // As tall as the page's text, so no empty band under the OK button; a page that asks for
+    // more than the screen keeps its scroll bar.
+    const QString bottom = QStringLiteral(
+        "(function () { var b = document.body; if (!b) return 0;"
+        " return Math.ceil(b.getBoundingClientRect().bottom +"
+        " parseFloat(getComputedStyle(b).marginBottom || '0')); })()");
+    view_->page()->runJavaScript(bottom, [dialog = QPointer<AboutDialog>(this)](const QVariant& v) {
+        const int height = v.toInt();
+        if (dialog && height > 0)
+            dialog->setFixedHeight(std::clamp(height, 120, 600));
+    });
 }
 
 void ShowAboutDialog(Application& app, CommandRunner& runner, const std::filesystem::path& page,

@@ -26,6 +26,7 @@ class AboutDialog : public QDialog {
     void loadFinished(bool ok);
 
   private:
+    void FitToContent();
     QWebEngineView* view_;
 };
 

@@ -39,6 +39,32 @@ std::filesystem::path ReportPagePath(const Collection& settings, const ProgramFo
 
 }  // namespace
 
+bool WritePagePdf(const std::filesystem::path& page, const std::filesystem::path& pdf,
+                  const QPageSize& paper, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return false;
+    };
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(page, ec);
+    if (!std::filesystem::is_regular_file(file, ec))
+        return fail("the page is missing: " + page.string());
+    QWebEngineView view;
+    const std::filesystem::path folder = file.parent_path();
+    const Collection nothing;
+    ReportPage shown(
+        view, [folder] { return std::vector{folder}; }, file, nothing);
+    if (!shown.WaitReady(kLoadLimitMs)) {
+        return fail(shown.LoadFailed() ? "the page could not be loaded: " + file.string()
+                                       : "the page did not say it was ready: " + file.string());
+    }
+    QString why;
+    if (!shown.SavePdf(pdf, ReportPageLayout(paper), &why))
+        return fail("cannot write " + pdf.string() + ": " + why.toStdString());
+    return true;
+}
+
 bool WriteReportPdf(const ReportPdfJob& job, std::string* error) {
     auto fail = [error](std::string why) {
         if (error)

@@ -18,6 +18,12 @@ struct ReportPdfJob {
 // Writes the PDF; false with the reason (nothing is written then).
 bool WriteReportPdf(const ReportPdfJob& job, std::string* error);
 
+// A page of the program's own (the quick start guide) as a PDF, by the same page host and
+// printing as the report: the page's folder is all it may load, and it says when it is ready
+// by calling Ready() on the web channel's "Collection" object. False with the reason.
+bool WritePagePdf(const std::filesystem::path& page, const std::filesystem::path& pdf,
+                  const QPageSize& paper, std::string* error);
+
 // The paper named "A4" or "Letter" (any letter case); the system's default paper otherwise.
 QPageSize ReportPaperNamed(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "app/dialogs/dialog_context.h"
 #include "app/dialogs/field_page_model.h"
@@ -148,6 +149,22 @@ TEST(FieldPage, ShowsEveryDisplaySettingOfTheField) {
     edited.lines = false;
     EXPECT_EQ(plain.Save(edited), std::nullopt);
     EXPECT_EQ(doc.Field("ValidCells").DisplayUnitName(), "");
+}
+
+// The automatic values follow the unit chosen on the page before it is applied, and only the
+// field's own units count.
+TEST(FieldPage, TheAutomaticScaleFollowsTheUnitChosenBeforeItIsApplied) {
+    Document doc;
+    FieldPageModel model(doc.context, 0, doc.context.field);
+    const ScaleView metres = model.View().automatic;
+    EXPECT_EQ(model.AutomaticScale("m"), metres);
+    const ScaleView feet = model.AutomaticScale("ft");
+    EXPECT_EQ(feet.minimum, "0");
+    EXPECT_NE(feet.maximum, metres.maximum);
+    EXPECT_NEAR(std::stod(feet.maximum), 5.0 / 0.3048, 1e-3);
+    EXPECT_EQ(doc.Field("WaterDepth").DisplayUnitName(), "m");  // nothing applied
+    EXPECT_EQ(model.AutomaticScale("ft/s"), metres);            // not a unit of a depth
+    EXPECT_EQ(model.AutomaticScale(""), metres);
 }
 
 TEST(FieldPage, EachControlStoresItsKeyAndNothingElse) {
