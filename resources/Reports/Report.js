@@ -23,7 +23,7 @@
     ColDepth: 'Depth', ColTransducer: 'Transducer depth', ColIceThickness: 'Ice thickness',
     ColIceDepth: 'Ice depth', ColSlushDepth: 'Slush depth', ColEffectiveDepth: 'Effective depth',
     ColFactor: 'Velocity factor', ColSpeed: 'Mean velocity', ColArea: 'Area',
-    ColDischarge: 'Discharge', ColPercent: '% of Q', NoStations: 'No stations were measured.',
+    ColDischarge: 'Discharge', ColPercent: '% of rated Q', NoStations: 'No stations were measured.',
     Totals: 'Totals', TotalWidth: 'Width', TotalArea: 'Area', TotalDepth: 'Mean depth',
     TotalSpeed: 'Mean velocity', TotalDischarge: 'Discharge', RatedDischarge: 'Rated discharge',
     PercentDifference: 'Difference from rated', NoRating: 'no rating entered',
