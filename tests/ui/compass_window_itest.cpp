@@ -13,26 +13,12 @@
 #include "support/sim_process.h"
 #include "ui/dialogs/model_dialog.h"
 #include "ui/support/crew.h"
+#include "ui/support/model_dialog_script.h"
 #include "ui/support/window_fixture.h"
 #include "ui/web/html_page.h"
 
 namespace tarvik::test {
 namespace {
-
-// Runs `step` inside the modal loop of the first model dialog that comes up.
-void OnDialog(std::function<void(ui::ModelDialog&)> step) {
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, step = std::move(step)] {
-        auto* dialog = qobject_cast<ui::ModelDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        step(*dialog);
-    });
-    poll->start();
-}
 
 // Space on the control that has the focus once the dialog has given it one (on a loaded
 // machine the dialog shows before its window is active, and a key sent then is lost).
@@ -99,7 +85,7 @@ TEST(CompassWindow, GetAzimuthAveragesHeadingsAcrossNorthIntoTheAzimuthBox) {
 
     QString before_close_mean, true_mean;
     bool closed_by_key = false;
-    OnDialog([&](ui::ModelDialog& dialog) {
+    ui::OnModelDialog script1([&](ui::ModelDialog& dialog) {
         // The keys start at Start: Space presses it.
         PressSpace(dialog);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Text(dialog, kAzimuthMean).isEmpty(); }, 10000));
@@ -164,7 +150,7 @@ TEST(CompassWindow, TheCompassCheckPassesTwoTurnsAndACancelAnswersFalse) {
     ASSERT_NO_FATAL_FAILURE(w.Connect(sim.Device(), false));
 
     QString result, close_text;
-    OnDialog([&](ui::ModelDialog& dialog) {
+    ui::OnModelDialog script2([&](ui::ModelDialog& dialog) {
         PressSpace(dialog);  // Start
         close_text = dialog.OkButton()->text();
         sim.Control("turn 90");
@@ -183,7 +169,7 @@ TEST(CompassWindow, TheCompassCheckPassesTwoTurnsAndACancelAnswersFalse) {
     EXPECT_TRUE(run.value.ToBool());
 
     sim.Control("turn 0");
-    OnDialog([&](ui::ModelDialog& dialog) {
+    ui::OnModelDialog script3([&](ui::ModelDialog& dialog) {
         PressSpace(dialog);  // Start
         (void)QTest::qWaitFor([&] { return !Text(dialog, kCompassCheckSpread).isEmpty(); }, 10000);
         Screenshot(&dialog, "compass_check_running");

@@ -14,35 +14,14 @@
 #include "support/sim_process.h"
 #include "ui/dialogs/connection_dialog.h"
 #include "ui/panels/tip_window.h"
+#include "ui/support/model_dialog_script.h"
 #include "ui/support/window_fixture.h"
 
 namespace tarvik::ui {
 namespace {
 
-// Acts on the connection dialog once it is up (inside its own modal loop). A dialog the step
-// leaves open is cancelled after a while, so a failing step cannot hang the test.
-class DialogScript {
-  public:
-    explicit DialogScript(std::function<void(ConnectionDialog&)> step) : step_(std::move(step)) {
-        poll_.setInterval(20);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<ConnectionDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            poll_.stop();
-            shown_ = true;
-            step_(*dialog);
-            QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
-        });
-        poll_.start();
-    }
-    bool Shown() const { return shown_; }
-
-  private:
-    std::function<void(ConnectionDialog&)> step_;
-    QTimer poll_;
-    bool shown_ = false;
-};
+// Acts on the connection dialog once it is up (inside its own modal loop).
+using DialogScript = ui::OnModalDialog<ConnectionDialog>;
 
 // Answers every message box that comes up, keeping its text, so a failing flow ends.
 class MessageCloser {

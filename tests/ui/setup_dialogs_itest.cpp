@@ -18,29 +18,12 @@
 #include "ui/panels/help_panel_widget.h"
 #include "ui/panels/tip_window.h"
 #include "ui/support/crew.h"
+#include "ui/support/model_dialog_script.h"
 #include "ui/support/window_fixture.h"
 #include "ui/web/html_page.h"
 
 namespace tarvik::test {
 namespace {
-
-// Runs `step` inside the modal loop of the first model dialog that comes up; a dialog the
-// step leaves open is cancelled after a while, so a failing step cannot hang the test.
-void OnDialog(std::function<void(ui::ModelDialog&)> step) {
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, step = std::move(step)] {
-        auto* dialog = qobject_cast<ui::ModelDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        step(*dialog);
-        if (dialog->isVisible())
-            QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
-    });
-    poll->start();
-}
 
 void Screenshot(QWidget* widget, const char* name) {
     if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
@@ -125,7 +108,7 @@ TEST(SetupWindow, SystemSettingsRefusesAtTheFieldChoosesCellsFromTheDepthAndWrit
     QString label, tipWhileTyping, tipAfterTab, cellsShown, sizeShown, rangeBefore, rangeAfter;
     QString helpTopic, helpPage;
     bool closed = false;
-    OnDialog([&](ui::ModelDialog& dialog) {
+    ui::OnModelDialog script1([&](ui::ModelDialog& dialog) {
         for (QLabel* l : dialog.findChildren<QLabel*>())
             if (l->text().startsWith(QStringLiteral("Maximum depth")))
                 label = l->text();
@@ -197,7 +180,7 @@ TEST(SetupWindow, DataCollectionStepsTheAveragingTimeAndChoosesTheOutputFolder) 
     std::filesystem::create_directories(chosen);
     QString tip, stepped, note, folderShown;
     QStringList titles;
-    OnDialog([&](ui::ModelDialog& dialog) {
+    ui::OnModelDialog script2([&](ui::ModelDialog& dialog) {
         TypeInto(dialog, kAveragingTimeEdit, QStringLiteral("7"));
         tip = dialog.Tip().isVisible() ? dialog.Tip().Text() : QString();
         // Up steps to the next multiple the instrument can store.

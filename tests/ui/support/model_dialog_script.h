@@ -13,12 +13,13 @@
 
 namespace tarvik::ui {
 
-class OnModelDialog {
+template <typename Dialog>
+class OnModalDialog {
   public:
-    explicit OnModelDialog(std::function<void(ModelDialog&)> step) : step_(std::move(step)) {
+    explicit OnModalDialog(std::function<void(Dialog&)> step) : step_(std::move(step)) {
         poll_.setInterval(20);
         QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<ModelDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible())
                 return;
             poll_.stop();
@@ -31,10 +32,12 @@ class OnModelDialog {
     bool Shown() const { return shown_; }
 
   private:
-    std::function<void(ModelDialog&)> step_;
+    std::function<void(Dialog&)> step_;
     QTimer poll_;
     bool shown_ = false;
 };
+
+using OnModelDialog = OnModalDialog<ModelDialog>;
 
 // Clicks the dialog's button of that id.
 inline void Click(ModelDialog& dialog, int id) {
