@@ -7,25 +7,17 @@
 #include "components/dates.h"
 #include "components/text_format.h"
 #include "export/orv_exporter_values.h"
+#include "export/report_tree.h"
 #include "export/station_values.h"
 
 namespace tarvik {
 
 namespace {
 
+// The rating as entered, "--" when none was.
 std::string QualityText(int quality) {
-    switch (quality) {
-        case 1:
-            return "Poor";
-        case 2:
-            return "Fair";
-        case 3:
-            return "Good";
-        case 4:
-            return "Excellent";
-        default:
-            return "--";
-    }
+    const std::string text = MeasurementRatingText(quality);
+    return text.empty() ? std::string("--") : text;
 }
 
 std::string WithPrecision(double value, int precision) {
