@@ -1,5 +1,8 @@
 #include "processing/profile_leave_out.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "components/text_format.h"
 #include "processing/orv_processed_data.h"
 
@@ -23,9 +26,11 @@ ProfileLeaveOutResult LeaveProfileOut(COrvProcessedData& data, int profile, bool
             edge->IsValid(static_cast<std::size_t>(profile)) &&
             edge->Value(static_cast<std::size_t>(profile)) > 0.5)
             return {false, Format("Profile %d is an edge entry; it cannot be left out.", number)};
-        int counted = 0;
-        for (int p = s.startProfile; p <= s.endProfile; ++p)
-            counted += data.ProfileLeftOut(p) ? 0 : 1;
+        const std::vector<int> out = data.LeftOutProfiles();
+        const auto inStation = std::count_if(out.begin(), out.end(), [&](int p) {
+            return p >= s.startProfile && p <= s.endProfile;
+        });
+        const auto counted = s.endProfile - s.startProfile + 1 - inStation;
         if (counted <= 1)
             return {false, Format("Profile %d is the last one its station counts; delete the "
                                   "station instead.",
