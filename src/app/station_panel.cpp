@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "app/location_check.h"
 #include "app/main_window_model.h"
@@ -219,7 +220,7 @@ void StationPanelModel::BuildView() {
             total += StationValue(data, "DischargeTotal", s, 0.0);
         // A vertical without a mean velocity says so rather than showing 0; its finding
         // below says why.
-        const DoubleArray* speed = data.StationColumn("CorrMeanSpeed");
+        const DoubleArray* speed = std::as_const(data).StationColumn("CorrMeanSpeed");
         const bool noSpeed = speed == nullptr || static_cast<std::size_t>(sel) >= speed->Count() ||
                              !speed->IsValid(static_cast<std::size_t>(sel));
         v.meanSpeed =
