@@ -244,9 +244,9 @@ void StationPanelModel::BuildView() {
         if (refused > 0)
             v.refused = Format("Records refused: %d", refused);
         // A vertical still being collected is judged once its samples are in.
-        for (const QualityFinding& q :
-             collecting_ ? std::vector<QualityFinding>{}
-                         : StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
+        for (const QualityFinding& q : collecting_ ? std::vector<QualityFinding>{}
+                                                   : StationFindings(ctx_.host.FindingsOfStations(),
+                                                                     sel, SectionComplete())) {
             v.findings.push_back(PanelFinding{FindingLine(q), q.level == QualityLevel::Alert});
             if (v.resultsVisible && (q.code == "NoVelocity" || q.code == "IceToBed"))
                 v.meanSpeed = "\u2013";
@@ -436,7 +436,8 @@ bool StationPanelModel::AcceptDespiteAlerts() {
     COrvProcessedData& data = ctx_.data;
     const int sel = data.SelectedStation();
     std::string text;
-    for (const QualityFinding& q : StationFindings(ctx_.host.Findings(), sel, SectionComplete()))
+    for (const QualityFinding& q :
+         StationFindings(ctx_.host.FindingsOfStations(), sel, SectionComplete()))
         if (q.level == QualityLevel::Alert)
             text += q.message + "\n";
     if (text.empty())
