@@ -586,6 +586,8 @@ bool Application::DoOpenFile(const std::string& given) {
     if (!session_->SaveChangesIfWanted())
         return false;
     ClosePort();
+    // The closed measurement's backup is told about in a box of its own, not as the open's.
+    session_->FinishBackups();
     const bool opened = [&] {
         const SetForScope opening(opening_file_);
         return session_->OpenCheckedFile(path, settings_);
