@@ -40,8 +40,7 @@ DataDocumentStore::DataDocumentStore(COrvProcessedData& data, int first, int las
     for (const StationEntry& e : data.Stations()) {
         if (!e.setup || e.startProfile == kNoProfile || e.endProfile == kNoProfile)
             continue;
-        for (int p = std::max(e.startProfile, 0); p <= e.endProfile && p < data.ProfileCount();
-             ++p)
+        for (int p = std::max(e.startProfile, 0); p <= e.endProfile && p < data.ProfileCount(); ++p)
             ownSetup[static_cast<std::size_t>(p)] = true;
     }
     int cellColumns = std::numeric_limits<int>::max();
@@ -60,7 +59,8 @@ DataDocumentStore::DataDocumentStore(COrvProcessedData& data, int first, int las
     stationRows_ =
         std::min(static_cast<int>(data.stationTable_.Rows()), data.StationCellTableCount());
     for (int s = 0; s < stationRows_; ++s) {
-        const bool own = s < data.StationCount() && data.Stations()[static_cast<std::size_t>(s)].setup;
+        const bool own =
+            s < data.StationCount() && data.Stations()[static_cast<std::size_t>(s)].setup;
         fit(*data.stationCells_[static_cast<std::size_t>(s)], own);
     }
     if (cellColumns == std::numeric_limits<int>::max())

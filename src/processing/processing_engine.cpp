@@ -137,8 +137,8 @@ struct Pass {
     std::vector<StationRange> stations;
     // Stations and profiles without a setup of their own, then one per station that has one.
     std::vector<CellSetup> setups;
-    std::vector<int> stationSetup;  // per station: its entry in setups
-    std::vector<int> profileSetup;  // per profile: that of its station (the first holding it)
+    std::vector<int> stationSetup;   // per station: its entry in setups
+    std::vector<int> profileSetup;   // per profile: that of its station (the first holding it)
     std::vector<ColumnRef> prof;     // processed profile table
     std::vector<ColumnRef> station;  // station table
     std::vector<ColumnRef> cells;    // scratch: one cell table
@@ -200,8 +200,8 @@ struct Pass {
             setups.emplace_back(WithProfilingSetup(p, &*r.setup), rows);
             if (static_cast<int>(s) < stationRows) {
                 store.FitStationCellRows(static_cast<int>(s), setups.back().rows);
-                setups.back().rows = std::min(setups.back().rows,
-                                              store.StationCellRows(static_cast<int>(s)));
+                setups.back().rows =
+                    std::min(setups.back().rows, store.StationCellRows(static_cast<int>(s)));
             }
         }
         for (std::size_t s = stations.size(); s-- > 0;) {

@@ -238,7 +238,8 @@ TEST(AppendSample, StationRangesAndSampleCount) {
     data->Inputs().profileLocation = 3.0;
     data->StartStation();
     EXPECT_EQ(data->LatestStation(), 0);
-    EXPECT_EQ(data->Stations()[0], (StationEntry{32767, 32767, 3.0, 0, data->CurrentProfilingSetup()}));
+    EXPECT_EQ(data->Stations()[0],
+              (StationEntry{32767, 32767, 3.0, 0, data->CurrentProfilingSetup()}));
     EXPECT_EQ(data->SamplesLeft(), 5);
     for (int i = 0; i < 2; ++i)
         test::Append(*data, test::PlainRecord(shape));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -157,26 +158,35 @@ class ShallowBank : public SetupDialogs {
                         "1.2"}) {}
 };
 
-// What the crew reads of each station, bit for bit: discharge, normalized mean speed, the
-// cells used and the shallow-water cells used.
-using StationResults = std::vector<std::vector<std::optional<double>>>;
-StationResults ResultsOf(const COrvProcessedData& data) {
+// What the crew reads of each station, bit for bit, by its location: its discharge (which
+// also follows its neighbours' strips) unless left out, the normalized mean speed, the cells
+// and shallow-water cells used, and its cells' normalized speeds and depths.
+using StationResults = std::map<double, std::vector<std::optional<double>>>;
+StationResults ResultsOf(const COrvProcessedData& data, bool discharge = true) {
     const ExportStations s(data);
+    const StationSeries location = s.Column("ProfileLocation", ExportUnit::Storage);
     StationResults out;
-    for (const char* name : {"DischargeTotal", "CorrMeanSpeed", "ValidCells", "ValidSwCells"}) {
-        const StationSeries c = s.Column(name, ExportUnit::Storage);
-        std::vector<std::optional<double>> column;
-        for (int i = 0; i < s.Count(); ++i)
-            column.push_back(c.At(static_cast<std::size_t>(i)));
-        out.push_back(std::move(column));
+    for (int i = 0; i < s.Count(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        auto& row = out[location.At(k).value_or(-1.0)];
+        for (const char* name : {"DischargeTotal", "CorrMeanSpeed", "ValidCells", "ValidSwCells"})
+            if (discharge || std::string_view(name) != "DischargeTotal")
+                row.push_back(s.Column(name, ExportUnit::Storage).At(k));
+        const CColumnTable& cells = data.StationCells(i);
+        for (const char* name : {"CorrectedSpeed", "CellLocation"})
+            if (const DoubleArray* c = cells.Column(name))
+                for (std::size_t r = 0; r < c->Count(); ++r)
+                    row.push_back(c->IsValid(r) ? std::optional(c->Value(r)) : std::nullopt);
     }
     return out;
 }
-// The first `stations` of every column.
-StationResults First(StationResults r, std::size_t stations) {
-    for (auto& column : r)
-        column.resize(std::min(column.size(), stations));
-    return r;
+// Those of the stations at the locations of `of`.
+StationResults Kept(const StationResults& all, const StationResults& of) {
+    StationResults out;
+    for (const auto& [x, row] : of)
+        if (all.count(x) != 0)
+            out[x] = all.at(x);
+    return out;
 }
 
 // The recorded file read again, processed again with a forced pass over every profile, and
@@ -200,7 +210,8 @@ void ExpectStoredResults(const std::string& path, const StationResults& expected
 
 // The profiling setup written through the System Settings dialog between stations: editable,
 // with the note that it measures the stations to come.
-ScriptedUserInterface::DialogScript ChangeProfilingSetup(std::function<void(SystemSettingsValues&)> change) {
+ScriptedUserInterface::DialogScript ChangeProfilingSetup(
+    std::function<void(SystemSettingsValues&)> change) {
     return [change](const DialogContext& context) {
         SystemSettingsModel model(context);
         SystemSettingsValues v = model.Load();
@@ -223,14 +234,19 @@ TEST_F(ShallowBank, TheShallowWaterPingMeasuresTheNextStationAndLeavesTheEarlier
                 return f.message;
         return std::string();
     };
-    for (double x : {1.2, 1.3}) {
-        ASSERT_NO_FATAL_FAILURE(Station(x));
-        EXPECT_NE(noVelocityAt(Stations() - 1).find("shallow-water ping"), std::string::npos);
-        Enter();  // accepted all the same
-        ASSERT_EQ(Stage(), 2);
-    }
+    // At the bank the regular cells find no water; further out they do.
+    ASSERT_NO_FATAL_FAILURE(Station(1.2));
+    EXPECT_NE(noVelocityAt(1).find("shallow-water ping"), std::string::npos);
+    Enter();  // accepted all the same
+    ASSERT_EQ(Stage(), 2);
+    ASSERT_NE(sim_.Control("move 5").find("OK"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(Station(5.0));
+    Enter();
+    ASSERT_EQ(Stage(), 2);
     const StationResults before = ResultsOf(app_.Data());
-    ASSERT_EQ(before[0].size(), 3u);
+    const StationResults measured = ResultsOf(app_.Data(), false);
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_GT(before.at(5.0)[2].value_or(0.0), 0.0);  // regular cells used
 
     app_.Window().TabClicked(1);
     ui_.OnDialog(kDialogSystemSettings,
@@ -243,24 +259,29 @@ TEST_F(ShallowBank, TheShallowWaterPingMeasuresTheNextStationAndLeavesTheEarlier
     RunProcessingSteps(app_.Data(), 0, app_.Data().ProfileCount());
     EXPECT_EQ(ResultsOf(app_.Data()), before);
 
+    // Back at the bank, between the two stations: the new station sorts in among them.
     app_.Execute("ShowResultsPage");
     ASSERT_EQ(Stage(), 2);
-    ASSERT_NO_FATAL_FAILURE(Station(1.4));
-    EXPECT_EQ(noVelocityAt(3), "");
+    ASSERT_NE(sim_.Control("move 1.3").find("OK"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(Station(1.3));
     Enter();
     ASSERT_EQ(Stage(), 2);
-    const StationResults after = ResultsOf(app_.Data());
-    EXPECT_EQ(First(after, 3), before);
-    EXPECT_EQ(after[3][3], 1.0);  // the third station uses its shallow-water cell
-    EXPECT_TRUE(after[1][3].has_value());
     const COrvProcessedData& data = app_.Data();
-    const StationEntry& third = data.Stations()[3];
-    ASSERT_TRUE(third.setup.has_value());
-    EXPECT_EQ(third.setup->bottomTrackMode, 2);
-    EXPECT_EQ(data.RawCells(third.startProfile).Rows(), 11u);  // the shallow-water cell and 10
-    EXPECT_EQ(data.RawCells(data.Stations()[1].startProfile).Rows(), 10u);
-    EXPECT_EQ(data.StationCells(3).Rows(), 11u);
-    EXPECT_EQ(data.StationCells(1).Rows(), 10u);
+    const StationResults after = ResultsOf(data);
+    // A new station narrows its neighbours' strips, and so their discharges; the rest of what
+    // they measured stays.
+    EXPECT_EQ(Kept(ResultsOf(data, false), before), measured);
+    EXPECT_EQ(noVelocityAt(2), "");
+    EXPECT_EQ(after.at(1.3)[3], 1.0);  // the new station uses its shallow-water cell
+    EXPECT_TRUE(after.at(1.3)[1].has_value());
+    EXPECT_GT(after.at(1.3)[0].value_or(0.0), 0.0);
+    const StationEntry& added = data.Stations()[2];
+    ASSERT_TRUE(added.setup.has_value());
+    EXPECT_EQ(added.setup->bottomTrackMode, 2);
+    EXPECT_EQ(data.RawCells(added.startProfile).Rows(), 11u);  // the shallow-water cell and 10
+    EXPECT_EQ(data.RawCells(data.Stations()[3].startProfile).Rows(), 10u);
+    EXPECT_EQ(data.StationCells(2).Rows(), 11u);
+    EXPECT_EQ(data.StationCells(3).Rows(), 10u);
 
     ASSERT_NO_FATAL_FAILURE(ExpectStoredResults(Recording(), after));
 }
@@ -268,7 +289,8 @@ TEST_F(ShallowBank, TheShallowWaterPingMeasuresTheNextStationAndLeavesTheEarlier
 TEST_F(SetupDialogs, NewCellsMeasureTheNextStationAndLeaveTheEarlierOnes) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0, 10.0}));
     const StationResults before = ResultsOf(app_.Data());
-    const double width = app_.Data().StationCells(1).Column("CellWidth")->Value(0);
+    const StationResults measured = ResultsOf(app_.Data(), false);
+    const double width = app_.Data().StationCells(2).Column("CellWidth")->Value(0);
 
     app_.Window().TabClicked(1);
     ui_.OnDialog(kDialogSystemSettings, ChangeProfilingSetup([](SystemSettingsValues& v) {
@@ -277,6 +299,8 @@ TEST_F(SetupDialogs, NewCellsMeasureTheNextStationAndLeaveTheEarlierOnes) {
                  }));
     ASSERT_EQ(app_.Run("ShowSystemSettingsDialog").status, CommandStatus::Done);
     EXPECT_EQ(ReadBack(*app_.Communicator().Link()).NumberOfCells(), 14);
+    RunProcessingSteps(app_.Data(), 0, app_.Data().ProfileCount());
+    EXPECT_EQ(ResultsOf(app_.Data()), before);
     app_.Execute("ShowResultsPage");
     ASSERT_NO_FATAL_FAILURE(Station(15.0));
     Enter();
@@ -284,11 +308,11 @@ TEST_F(SetupDialogs, NewCellsMeasureTheNextStationAndLeaveTheEarlierOnes) {
 
     const COrvProcessedData& data = app_.Data();
     const StationResults after = ResultsOf(data);
-    EXPECT_EQ(First(after, 3), before);
+    EXPECT_EQ(Kept(ResultsOf(data, false), before), measured);
     EXPECT_EQ(data.StationCells(3).Rows(), 14u);
-    EXPECT_EQ(data.StationCells(1).Rows(), 10u);
+    EXPECT_EQ(data.StationCells(2).Rows(), 10u);
     EXPECT_NEAR(data.StationCells(3).Column("CellWidth")->Value(0), 0.20, 1e-9);
-    EXPECT_EQ(data.StationCells(1).Column("CellWidth")->Value(0), width);
+    EXPECT_EQ(data.StationCells(2).Column("CellWidth")->Value(0), width);
     ASSERT_NO_FATAL_FAILURE(ExpectStoredResults(Recording(), after));
 }
 
