@@ -346,8 +346,12 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
             station.endProfile = item.node->Read<std::int32_t>("EndProfile", 0);
             station.location = item.node->Read<double>("Location", 0.0);
             station.refusedRecords = item.node->Read<std::int32_t>("RefusedRecords", 0);
-            if (const CollectionPtr setup = ChildNode(item.node, kProfilingSetupNode))
-                station.setup = ReadProfilingSetup(*setup);
+            // A damaged setup leaves the station to the file's own, as in files without one.
+            if (const CollectionPtr node = ChildNode(item.node, kProfilingSetupNode)) {
+                const ProfilingSetup setup = ReadProfilingSetup(*node);
+                if (PlausibleProfilingSetup(setup))
+                    station.setup = setup;
+            }
             data_.Stations().push_back(station);
         }
 

@@ -1,5 +1,6 @@
 #include "processing/profiling_setup.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "components/collection_nodes.h"
@@ -35,6 +36,14 @@ ProfilingSetup ReadProfilingSetup(const Collection& tree) {
     s.slantAngleTenths = Read<double>(tree, "Conf", "SlantAngle");
     s.frequencyCode = Read<std::uint8_t>(tree, "Conf", "SystemFreq");
     return s;
+}
+
+bool PlausibleProfilingSetup(const ProfilingSetup& s) {
+    for (double v : {s.cellSizeInCm, s.blankingInCm, s.userSalinity, s.userTemperature,
+                     s.swBlankInCm, s.swPulseInCm, s.swCellInCm, s.swLag, s.slantAngleTenths})
+        if (!std::isfinite(v))
+            return false;
+    return s.cells >= 0;
 }
 
 void WriteProfilingSetup(const ProfilingSetup& s, Collection& node) {

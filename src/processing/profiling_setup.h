@@ -43,5 +43,7 @@ struct ProfilingSetup {
 ProfilingSetup ReadProfilingSetup(const Collection& tree);
 // Writes it into node in the same shape, so that ReadProfilingSetup gives it back exactly.
 void WriteProfilingSetup(const ProfilingSetup& setup, Collection& node);
+// Finite values and no negative number of cells: a stored setup that is not is not used.
+bool PlausibleProfilingSetup(const ProfilingSetup& setup);
 
 }  // namespace tarvik
