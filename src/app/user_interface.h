@@ -16,7 +16,7 @@ struct DialogContext;
 
 // YesNoDefaultNo: a question whose careless Enter must not go ahead.
 enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
-enum class MessageIcon { None, Information, Warning, Error };
+enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Yes, No };
 // How a dialog ended; Unavailable for a dialog this version has not built, which the caller
 // reports (over automation without a message box).
@@ -56,6 +56,9 @@ class IUserInterface {
         const std::filesystem::path& start) = 0;
 
     virtual void SetWaitCursor(bool on) = 0;
+    // A wait the operator cannot shorten, shown with what is waited for; called again while it
+    // lasts (the window repaints then), and with an empty text when it is over.
+    virtual void ShowWaitProgress(const std::string& text) { (void)text; }
     // The 100 ms collection timer; the window calls back the model's tick while it runs.
     virtual void StartCollectionTimer() = 0;
     virtual void StopCollectionTimer() = 0;
