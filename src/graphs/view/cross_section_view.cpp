@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "graphs/view/focus_frame.h"
 #include "graphs/view/plot_painter.h"
 #include "processing/orv_processed_data.h"
 #include "processing/sample_data_event.h"
@@ -199,11 +200,7 @@ QString CrossSectionView::TipAt(QPoint point) const {
 void CrossSectionView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, buffer_);
-    if (hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2.0, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(4, 4, -4, -4));
-    }
+    DrawFocusFrame(p, *this, 4);
 }
 
 void CrossSectionView::focusInEvent(QFocusEvent* event) {

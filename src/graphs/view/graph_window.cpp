@@ -14,6 +14,7 @@
 
 #include "graphs/model/plot_geometry.h"
 #include "graphs/model/plot_marks.h"
+#include "graphs/view/focus_frame.h"
 #include "graphs/view/plot_painter.h"
 
 namespace tarvik::graphs {
@@ -189,12 +190,7 @@ void GraphWindow::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor::fromRgba(model_.Settings().colors.window));
     else
         p.drawImage(0, 0, buffer_);
-    // The focus frame is the screen's only: exported and printed graphs never carry it.
-    if (hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2.0, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(1, 1, -1, -1));
-    }
+    DrawFocusFrame(p, *this);
 }
 
 void GraphWindow::focusInEvent(QFocusEvent* event) {
