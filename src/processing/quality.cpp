@@ -625,8 +625,9 @@ struct Checker {
 
     // Everything Vertical, ProfileOutliers and LeftOutProfiles read of vertical j but what
     // they share with every other vertical (QualityReview::Shared).
-    void VerticalInputs(int j, std::vector<std::uint64_t>& inputs) const {
+    void VerticalInputs(int j, int firstRegularRow, std::vector<std::uint64_t>& inputs) const {
         InputKey key(inputs);
+        key.Whole(firstRegularRow);
         const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
         key.Whole(s.startProfile);
         key.Whole(s.endProfile);
@@ -674,7 +675,7 @@ struct Checker {
         }
         QualityReview::Vertical& kept = (*verticals)[static_cast<std::size_t>(j)];
         std::vector<std::uint64_t> inputs;
-        VerticalInputs(j, inputs);
+        VerticalInputs(j, firstRegularRow, inputs);
         if (kept.checked && kept.inputs == inputs) {
             out.insert(out.end(), kept.findings.begin(), kept.findings.end());
             return;
@@ -699,12 +700,15 @@ struct Checker {
             total += discharge.Or(j, 0.0);
             verticalCount += Edge(j) ? 0 : 1;
         }
-        const int firstRegularRow = p.ShallowWaterRow() ? 1 : 0;
         if (verticals != nullptr && verticals->size() != static_cast<std::size_t>(n))
             verticals->resize(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j) {
-            if (!Edge(j))
+            if (!Edge(j)) {
+                // Each station's cells are laid out by the setup it was measured with.
+                const int firstRegularRow =
+                    StationProcessingParams(p, data, j).ShallowWaterRow() ? 1 : 0;
                 CheckVertical(j, p.transectAzimuth, firstRegularRow);
+            }
             Share(j, total);
         }
         Neighbours(n);
@@ -743,9 +747,8 @@ std::vector<QualityFinding> QualityReview::Run(const COrvProcessedData& data,
                                                const QualityLimits& limits,
                                                const FindingUnits& units, bool fit) {
     const ProcessingParams p = ReadProcessingParams(data);
-    Shared shared{
-        limits,          units.length,        units.discharge,   units.lengthUnit,
-        units.speedUnit, units.dischargeUnit, p.transectAzimuth, p.ShallowWaterRow() ? 1 : 0};
+    Shared shared{limits,          units.length,        units.discharge,  units.lengthUnit,
+                  units.speedUnit, units.dischargeUnit, p.transectAzimuth};
     if (!shared_ || !(*shared_ == shared)) {
         verticals_.clear();
         shared_ = std::move(shared);

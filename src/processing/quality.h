@@ -86,7 +86,6 @@ class QualityReview {
         double length = 0.0, discharge = 0.0;
         std::string lengthUnit, speedUnit, dischargeUnit;
         double azimuth = 0.0;
-        int firstRegularRow = 0;
         bool operator==(const Shared&) const = default;
     };
     // The extrapolation review of some composite profiles and settings.
