@@ -1,7 +1,8 @@
 #include "components/storage/stream_checksums.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <set>
 
@@ -13,31 +14,6 @@ namespace {
 
 constexpr std::uint16_t kLayoutVersion = 1;
 constexpr std::uint16_t kAlgorithmCrc32 = 1;
-
-// Table k gives the checksum of a byte followed by k zero bytes, so that eight bytes are taken
-// in one step (a byte at a time, saving and opening spent most of their time here).
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-constexpr CrcTables MakeCrcTables() {
-    CrcTables t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[0][n] = c;
-    }
-    for (std::size_t k = 1; k < t.size(); ++k)
-        for (std::size_t n = 0; n < 256; ++n)
-            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
-    return t;
-}
-
-constexpr CrcTables kCrcTables = MakeCrcTables();
-
-std::uint32_t LoadLe32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 void PutLe(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -91,20 +67,10 @@ void Walk(
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
-    const auto& t = kCrcTables;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t n = bytes.size();
-    crc = ~crc;
-    for (; n >= 8; p += 8, n -= 8) {
-        const std::uint32_t lo = LoadLe32(p) ^ crc;
-        const std::uint32_t hi = LoadLe32(p + 4);
-        crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^
-              t[4][lo >> 24] ^ t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^
-              t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
-    }
-    for (; n > 0; ++p, --n)
-        crc = t[0][(crc ^ *p) & 0xFFu] ^ (crc >> 8);
-    return ~crc;
+    // zlib's CRC-32 is the same checksum, several times faster than a table a byte (or eight
+    // bytes) at a time: opening a measurement checks every byte of it.
+    return static_cast<std::uint32_t>(
+        crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 std::string EncodeStreamChecksums(const std::vector<StreamChecksum>& streams) {
