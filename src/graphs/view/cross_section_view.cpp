@@ -41,6 +41,9 @@ CrossSectionView::~CrossSectionView() {
 }
 
 void CrossSectionView::OnDataSetEvent(int code, int index) {
+    // Hidden on a page of a shown window, it is reloaded when shown.
+    if (!isVisible() && window()->isVisible())
+        return;
     if (code == kEventStationOrStage) {
         Redraw(false);
     } else if (code == kEventSampleAppended || code == kEventFieldSettings) {
@@ -201,6 +204,12 @@ void CrossSectionView::paintEvent(QPaintEvent*) {
 
 void CrossSectionView::resizeEvent(QResizeEvent*) {
     Redraw(false);
+}
+
+void CrossSectionView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The stage (and with it the findings shown) may have changed while hidden.
+    Redraw(true);
 }
 
 void CrossSectionView::mouseMoveEvent(QMouseEvent* event) {
