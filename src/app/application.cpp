@@ -790,7 +790,7 @@ void Application::DoExportData() {
     COrvExporter exporter(Data(), settings_->CreateNode("Export"),
                           [this](const std::string& caption, const std::string& text) {
                               return ui_.MessageBox(text, caption, MessageButtons::YesNo,
-                                                    MessageIcon::Warning) == MessageAnswer::Yes;
+                                                    MessageIcon::Question) == MessageAnswer::Yes;
                           });
     if (!exporter.Export(measurement)) {
         ui_.MessageBox(exporter.LastError(), "Export", MessageButtons::Ok, MessageIcon::Error);

@@ -16,7 +16,7 @@ struct DialogContext;
 
 // YesNoDefaultNo: a question whose careless Enter must not go ahead.
 enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
-enum class MessageIcon { None, Information, Warning, Error };
+enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Yes, No };
 // How a dialog ended; Unavailable for a dialog this version has not built, which the caller
 // reports (over automation without a message box).

@@ -68,10 +68,10 @@ std::vector<StationRange> DataDocumentStore::Stations() const {
 }
 
 void DataDocumentStore::Columns(CColumnTable& table, std::span<ColumnRef> out) {
-    for (std::size_t c = 0; c < out.size(); ++c) {
-        DoubleArray& a = table.Entry(static_cast<int>(c)).data;
-        out[c] = {a.Data(), a.Mask()};
-    }
+    // From the table's block alone: the columns' own objects are not read.
+    const std::size_t stride = table.Stride();
+    for (std::size_t c = 0; c < out.size(); ++c)
+        out[c] = {table.Values() + c * stride, table.Masks() + c * stride};
 }
 
 void DataDocumentStore::ProfileColumns(std::span<ColumnRef> out) {
@@ -80,7 +80,20 @@ void DataDocumentStore::ProfileColumns(std::span<ColumnRef> out) {
 void DataDocumentStore::StationColumns(std::span<ColumnRef> out) {
     Columns(data_.stationTable_, out);
 }
+namespace {
+
+// A pass asks for the profiles' tables in order, and each table's place in its block is a
+// load from a heap object of its own: fetching the next one now hides that load's latency.
+void PrefetchNext(const std::vector<std::unique_ptr<CColumnTable>>& tables, int profile) {
+    const auto next = static_cast<std::size_t>(profile) + 1;
+    if (next < tables.size())
+        __builtin_prefetch(tables[next].get());
+}
+
+}  // namespace
+
 void DataDocumentStore::CellColumns(int profile, std::span<ColumnRef> out) {
+    PrefetchNext(data_.cells_, profile);
     Columns(*data_.cells_[static_cast<std::size_t>(profile)], out);
 }
 void DataDocumentStore::StationCellColumns(int station, std::span<ColumnRef> out) {
@@ -92,6 +105,7 @@ void DataDocumentStore::CopyRawProfileRows(int first, int count) {
 }
 
 void DataDocumentStore::RawCellColumns(int profile, std::span<ColumnRef> out) {
+    PrefetchNext(data_.rawCells_, profile);
     Columns(*data_.rawCells_[static_cast<std::size_t>(profile)], out);
 }
 

@@ -184,11 +184,20 @@ struct Pass {
         store.RawCellColumns(j, raw);
         store.CellColumns(j, cells);
         const auto n = static_cast<std::size_t>(std::max(rows, 0));
-        for (std::size_t c = 0; c < cells.size() && n > 0; ++c) {
-            if (computed[c])
+        // Columns that follow each other in both tables' storage go in one copy.
+        for (std::size_t c = 0; c < cells.size() && n > 0;) {
+            if (computed[c]) {
+                ++c;
                 continue;
-            std::memcpy(cells[c].v, raw[c].v, n * sizeof(double));
-            std::memcpy(cells[c].m, raw[c].m, n);
+            }
+            std::size_t k = 1;
+            while (c + k < cells.size() && !computed[c + k] && raw[c + k].v == raw[c].v + k * n &&
+                   raw[c + k].m == raw[c].m + k * n && cells[c + k].v == cells[c].v + k * n &&
+                   cells[c + k].m == cells[c].m + k * n)
+                ++k;
+            std::memcpy(cells[c].v, raw[c].v, k * n * sizeof(double));
+            std::memcpy(cells[c].m, raw[c].m, k * n);
+            c += k;
         }
     }
 

@@ -104,6 +104,9 @@ MessageAnswer QtUserInterface::MessageBox(const std::string& text, const std::st
         case MessageIcon::Error:
             box.setIcon(QMessageBox::Critical);
             break;
+        case MessageIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
         case MessageIcon::None:
             break;
     }

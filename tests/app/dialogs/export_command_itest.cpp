@@ -114,6 +114,11 @@ TEST_F(ExportCommand, AnExistingFileIsAskedAboutOrKeptAndTheKeepingIsSaid) {
         if (!c.written)
             expected.push_back(kept);
         EXPECT_EQ(Texts(), expected);
+        if (c.asked) {
+            EXPECT_EQ(ui_.messages.front().buttons, MessageButtons::YesNo);
+            EXPECT_EQ(ui_.messages.front().icon, MessageIcon::Question);
+            EXPECT_EQ(ui_.messages.front().caption, "Export");
+        }
     }
 }
 
