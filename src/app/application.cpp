@@ -79,6 +79,7 @@ std::unique_ptr<tarvik::WorkSession> Application::MakeSession() {
         return ui_.MessageBox(text, caption, MessageButtons::YesNo) == MessageAnswer::Yes;
     };
     session_ui.waitCursor = [this](bool on) { ui_.SetWaitCursor(on); };
+    session_ui.waitProgress = [this](const std::string& text) { ui_.ShowWaitProgress(text); };
     return std::make_unique<tarvik::WorkSession>([this](const RaisedError& e) { OnFileError(e); },
                                                  std::move(session_ui));
 }
@@ -116,7 +117,16 @@ bool Application::Shutdown() {
     if (communicator_.Collecting())
         communicator_.StopCollection();
     session_->CloseFile(settings_);
+    // Also when the close was refused (a save that failed): no backup is left half done.
+    session_->FinishBackups();
     return SaveProgramSettings(*settings_);
+}
+
+bool Application::ReportBackups() {
+    if (depth_ > 0)
+        return false;
+    session_->ReportBackups();
+    return true;
 }
 
 void Application::RegisterCommands() {
@@ -592,6 +602,8 @@ bool Application::DoOpenFile(const std::string& given) {
     if (!session_->SaveChangesIfWanted())
         return false;
     ClosePort();
+    // The closed measurement's backup is told about in a box of its own, not as the open's.
+    session_->FinishBackups();
     const bool opened = [&] {
         const SetForScope opening(opening_file_);
         return session_->OpenCheckedFile(path, settings_);

@@ -50,8 +50,12 @@ class Application : public ICommandHandler, public IWindowHost {
     // Folders, commander and command table, work session, program settings with their upgrade,
     // output folder; then shows "Start.htm".
     void Initialise();
-    // Closes the work session's file (asking to save changes) and saves the program settings.
+    // Closes the work session's file (asking to save changes), waits for the backups still
+    // being written and saves the program settings.
     bool Shutdown();
+    // Shows the backups that could not be written since the last report, as file errors. A
+    // command at work is not interrupted: false then, and nothing is shown (ask again later).
+    bool ReportBackups();
 
     // --- commands ---
     void CommandHandler(int number, const std::string& name, const Collection& params,

@@ -84,6 +84,7 @@ class MessageTrail : public IUserInterface {
         return ui_.ChooseSaveFile(title, filter, start);
     }
     void SetWaitCursor(bool on) override { ui_.SetWaitCursor(on); }
+    void ShowWaitProgress(const std::string& text) override { ui_.ShowWaitProgress(text); }
     void StartCollectionTimer() override { ui_.StartCollectionTimer(); }
     void StopCollectionTimer() override { ui_.StopCollectionTimer(); }
     void ShowSettingsTree(const std::string& title, const Collection& tree) override {

@@ -56,6 +56,9 @@ class IUserInterface {
         const std::filesystem::path& start) = 0;
 
     virtual void SetWaitCursor(bool on) = 0;
+    // A wait the operator cannot shorten, shown with what is waited for; called again while it
+    // lasts (the window repaints then), and with an empty text when it is over.
+    virtual void ShowWaitProgress(const std::string& text) { (void)text; }
     // The 100 ms collection timer; the window calls back the model's tick while it runs.
     virtual void StartCollectionTimer() = 0;
     virtual void StopCollectionTimer() = 0;

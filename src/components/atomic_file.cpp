@@ -316,16 +316,34 @@ bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem
         SetError(error, "cannot open " + from.string(), errno);
         return false;
     }
-    AtomicFile file;
-    bool ok = file.Open(to, error);
-    if (ok) {
-        std::optional<bool> copied;
-        if (caching == CopyCaching::Uncached)
-            copied = CopyUncached(in, file, error);
-        ok = copied ? *copied : CopyCached(in, file, from, error);
-    }
+    const bool ok = CopyOpenFileAtomically(in, from, to, error, caching);
+    const int err = errno;
     ::close(in);
-    return ok && file.Commit(error);
+    errno = err;
+    return ok;
+}
+
+bool CopyOpenFileAtomically(int from_fd, const std::filesystem::path& from,
+                            const std::filesystem::path& to, std::string* error,
+                            CopyCaching caching) {
+    if (::lseek(from_fd, 0, SEEK_SET) != 0) {
+        SetError(error, "cannot read " + from.string(), errno);
+        return false;
+    }
+    AtomicFile file;
+    if (!file.Open(to, error))
+        return false;
+    std::optional<bool> copied;
+    if (caching == CopyCaching::Uncached)
+        copied = CopyUncached(from_fd, file, error);
+    if (!(copied ? *copied : CopyCached(from_fd, file, from, error))) {
+        // The temporary goes with `file`; what the copy met is the reason.
+        const int err = errno;
+        file.Discard();
+        errno = err;
+        return false;
+    }
+    return file.Commit(error);
 }
 
 bool IsTemporaryNameOf(std::string_view name, std::string_view target_name) {

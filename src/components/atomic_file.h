@@ -55,6 +55,12 @@ enum class CopyCaching { Cached, Uncached };
 // the whole file in memory: the kernel copies where it can, else through a small buffer.
 bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::string* error = nullptr, CopyCaching caching = CopyCaching::Cached);
+// The same from a file already open for reading (`from_fd`, read from its start; `from` names it
+// in messages): the copy holds what that file holds, whatever has since been renamed over its
+// name. On failure errno tells why.
+bool CopyOpenFileAtomically(int from_fd, const std::filesystem::path& from,
+                            const std::filesystem::path& to, std::string* error = nullptr,
+                            CopyCaching caching = CopyCaching::Cached);
 
 // True when `name` is a temporary this program makes for a file named `target_name`:
 // "." + target_name (cut to 200 bytes) + ".tmp-" + six letters or digits.

@@ -1,9 +1,8 @@
 #include "file/measurement_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <optional>
 
@@ -66,17 +65,6 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
     return backup;
 }
 
-bool WriteReadOnlyBackup(const std::filesystem::path& file, const std::filesystem::path& backup) {
-    // The rename replaces a read-only backup as well; the folder's permission is what counts.
-    // Nobody reads the backup while measuring, so it is not kept in the page cache.
-    if (!CopyFileAtomically(file, backup, nullptr, CopyCaching::Uncached))
-        return false;
-    struct stat st {};
-    if (::stat(backup.c_str(), &st) != 0)
-        return false;
-    return ::chmod(backup.c_str(), st.st_mode & 07555) == 0;
-}
-
 std::string IntegrityNotice(const std::string& path, const FileIntegrity& integrity) {
     if (!integrity.Damaged())
         return {};
@@ -106,13 +94,28 @@ std::string IntegrityNotice(const std::string& path, const FileIntegrity& integr
     return text;
 }
 
-void CMeasurementFile::Raise(std::string message, std::string second) {
+void CMeasurementFile::Raise(std::string message, std::string second, std::string third) {
     if (!errors_)
         return;
     RaisedError e;
     e.message = std::move(message);
     e.second = std::move(second);
+    e.third = std::move(third);
     errors_(e);
+}
+
+// A backup is created as the file is, and fails with the same message and reason; the last line
+// tells the crew that the measurement itself is safe.
+void CMeasurementFile::RaiseBackupFailure(const std::filesystem::path& backup, int errorNumber) {
+    const StorageError error(StorageStatusFromErrno(errorNumber, StorageStatus::WriteFault),
+                             "cannot write " + backup.string(), errorNumber);
+    Raise(Format(kErrorCreating, backup.string(), error.code()), ReasonLine(error),
+          "\nThe measurement file itself was saved; only its backup copy is missing.");
+}
+
+void CMeasurementFile::ReportBackups() {
+    for (const BackupFailure& f : backups_.TakeFailures())
+        RaiseBackupFailure(f.backup, f.errorNumber);
 }
 
 // --- saving ---
@@ -191,9 +194,13 @@ bool CMeasurementFile::Save(const std::string& path, bool makeBackup) {
         Raise("Error closing storage", ReasonLine(e));
         return false;
     }
-    if (makeBackup)
-        WriteReadOnlyBackup(path, BackupPathFor(path));
     data_.SetChanged(false);
+    // The copy is made from the file just committed, after this returns.
+    if (makeBackup) {
+        const std::filesystem::path backup = BackupPathFor(path);
+        if (!backups_.Queue(path, backup))
+            RaiseBackupFailure(backup, errno);
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "components/collection.h"
+#include "file/backup_writer.h"
 #include "file/data_session.h"
 #include "file/measurement_file_error.h"
 #include "file/stored_value_bounds.h"
@@ -44,21 +45,26 @@ struct FileIntegrity {
 // changed outside the program, which streams differ, and each refused value with its station.
 std::string IntegrityNotice(const std::string& path, const FileIntegrity& integrity);
 
-// Copies the file to the backup path through a temporary in the same folder and leaves the copy
-// read-only; an existing (read-only) backup is replaced. False when it cannot.
-bool WriteReadOnlyBackup(const std::filesystem::path& file, const std::filesystem::path& backup);
-
 class CMeasurementFile {
   public:
     CMeasurementFile(COrvProcessedData& data, COrvSystem& system, ErrorChannel errors)
         : data_(data), system_(system), errors_(std::move(errors)) {}
 
-    // Writes the measurement; with makeBackup also the read-only ".tvk" copy. Clears the
+    // Writes the measurement; with makeBackup the read-only ".tvk" copy of the committed file
+    // follows on the backup writer's thread (see ReportBackups, WaitForBackups). Clears the
     // measurement's changed flag on success.
     bool SaveMeasurement(const std::string& path, bool makeBackup);
-    // CPU seconds of the calling threads spent in SaveMeasurement so far: what the whole-file
-    // saves cost, to be told apart from the rest of a measurement's work.
-    double SaveCpuSeconds() const { return saveCpuSeconds_; }
+    // CPU seconds spent in SaveMeasurement so far and on its backups: what the whole-file saves
+    // cost, to be told apart from the rest of a measurement's work.
+    double SaveCpuSeconds() const { return saveCpuSeconds_ + backups_.CpuSeconds(); }
+
+    // Raises, on the calling thread, one creation message for each backup that could not be
+    // written since the last call (none for one a later copy replaced).
+    void ReportBackups();
+    // Returns once every backup queued is written or failed (see BackupWriter::Wait).
+    void WaitForBackups(const std::function<void()>& waiting = {}) { backups_.Wait(waiting); }
+    bool WritingBackups() const { return backups_.Busy(); }
+    BackupWriter& Backups() { return backups_; }
 
     // Reads a measurement into the data document and the instrument settings object, then
     // marks it as loaded from a file, applies the program's field settings ("Samples" and
@@ -87,7 +93,8 @@ class CMeasurementFile {
 
   private:
     bool Save(const std::string& path, bool makeBackup);
-    void Raise(std::string message, std::string second = {});
+    void Raise(std::string message, std::string second = {}, std::string third = {});
+    void RaiseBackupFailure(const std::filesystem::path& backup, int errorNumber);
     bool BuildSession(DataSession& session);
     bool LoadTables(const DataSession& session, const std::string& name, bool raw,
                     const CollectionPtr& fieldSettings);
@@ -105,6 +112,7 @@ class CMeasurementFile {
     FileIntegrity integrity_;
     // The journal is saved after every station and mostly grows at its end.
     CollectionEncoder journalEncoder_;
+    BackupWriter backups_;
 };
 
 }  // namespace tarvik

@@ -127,6 +127,8 @@ bool WorkSession::SaveChangesIfWanted() {
 }
 
 bool WorkSession::Save(const std::string& path, bool makeBackup) {
+    // What went wrong with the last backups is told before this save's own news.
+    file_.ReportBackups();
     lastFileError_.clear();
     if (file_.SaveMeasurement(path, makeBackup)) {
         problem_.reset();
@@ -146,10 +148,27 @@ bool WorkSession::CloseFile(const CollectionPtr& programSettings) {
         data_.ProfileFields().SaveFieldSettings(*fields->CreateNode("Samples"));
         data_.CellFields().SaveFieldSettings(*fields->CreateNode("Profiles"));
     }
+    FinishBackups();
     data_.Reset();
     file_.ForgetIntegrity();
     ForgetUnsavedProblem();
     return true;
+}
+
+void WorkSession::FinishBackups() {
+    if (file_.WritingBackups()) {
+        const WaitCursorScope wait(*this);
+        bool shown = false;
+        file_.WaitForBackups([&] {
+            if (!ui_.waitProgress)
+                return;
+            ui_.waitProgress("Writing the backup copy of the measurement...");
+            shown = true;
+        });
+        if (shown)
+            ui_.waitProgress({});
+    }
+    file_.ReportBackups();
 }
 
 void WorkSession::Reset() {

@@ -24,6 +24,9 @@ struct WorkSessionUi {
     // A Yes/No question with a fixed text and caption; true for Yes.
     std::function<bool(const std::string& text, const std::string& caption)> askYesNo;
     std::function<void(bool on)> waitCursor;
+    // A wait the operator cannot shorten (a backup still being written at closing): called
+    // about every 100 ms with what is waited for while it lasts, then once with an empty text.
+    std::function<void(const std::string& text)> waitProgress;
 };
 
 class WorkSession {
@@ -62,8 +65,9 @@ class WorkSession {
     bool OpenIntoEmptySession(const std::string& name, const CollectionPtr& programSettings);
 
     // Asks to save a modified measurement (to SaveFileName(), without the ".tvk" copy), keeps
-    // the user's field display settings in the program settings' "Fields" node, then empties
-    // the measurement. False, with the measurement kept, when the save was wanted and failed.
+    // the user's field display settings in the program settings' "Fields" node, finishes the
+    // backups being written, then empties the measurement. False, with the measurement kept, when
+    // the save was wanted and failed.
     bool CloseFile(const CollectionPtr& programSettings);
     // The question of CloseFile alone, for callers that must know before they close anything
     // else: false when the save was wanted and failed. An answered No counts as answered (the
@@ -81,6 +85,12 @@ class WorkSession {
     const std::optional<SaveProblem>& UnsavedProblem() const { return problem_; }
     // The measurement was emptied or replaced: its problem goes with it.
     void ForgetUnsavedProblem() { problem_.reset(); }
+
+    // Waits for the backups still being written (the wait cursor, and the wait progress when it
+    // lasts), then reports those that failed through the error channel.
+    void FinishBackups();
+    // Reports the backups that failed since the last report; the others are left to finish.
+    void ReportBackups() { file_.ReportBackups(); }
 
     // Empties the measurement, rebuilds the field vocabulary and raises the data-changed event.
     void Reset();

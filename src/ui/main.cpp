@@ -43,6 +43,14 @@ long PeakMemoryKiB() {
     return usage.ru_maxrss;
 }
 
+// Backups are written on a thread of their own; one that failed is told on the window's thread,
+// once no command is at work.
+void ReportBackupsOnWindowThread(tarvik::Application& app, QObject* window) {
+    if (!app.ReportBackups())
+        QTimer::singleShot(250, window,
+                           [&app, window] { ReportBackupsOnWindowThread(app, window); });
+}
+
 // The window, the automation service and the event loop; returns the exit code.
 int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
               const std::filesystem::path& executable, const QElapsedTimer& started) {
@@ -78,6 +86,11 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
     indicator->SetDefaultOwner(&window);
     if (demo.Running())
         window.Results().SetInstrumentMover([&demo](double x) { demo.MoveTo(x); });
+    app.WorkSession().File().Backups().SetFinishedNotice([&app, &window] {
+        QMetaObject::invokeMethod(
+            &window, [&app, &window] { ReportBackupsOnWindowThread(app, &window); },
+            Qt::QueuedConnection);
+    });
 
     automation::Service service(
         app, [&runner](std::string_view text) { return runner.RunUnattended(text); },
@@ -124,6 +137,8 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
     const int rc = QApplication::exec();
     demo.RestoreSettings(app);
     app.Shutdown();
+    // Every backup is written now: no notice may reach the window as it goes.
+    app.WorkSession().File().Backups().SetFinishedNotice({});
     return rc;
 }
 

@@ -180,6 +180,7 @@ TEST_F(RecordingKeeps, EverySaveCarriesTheProgramVersion) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
     const std::string recording = Recording();
     EXPECT_EQ(ProgramVersionIn(recording), kVersionString);
+    app_.WorkSession().FinishBackups();
     EXPECT_EQ(ProgramVersionIn(BackupPathFor(recording).string()), kVersionString);
 
     // A file of an older version, changed in review and saved at the close prompt.

@@ -25,6 +25,8 @@ class RefusedSave : public test::InMemoryWorkflowTest {
         ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
         ASSERT_EQ(Recording().rfind(card_.Folder().string(), 0), 0u) << Recording();
         ASSERT_EQ(Reopen(Recording()).stations, 2);
+        // Its backup too, before the card changes under it.
+        app_.WorkSession().FinishBackups();
     }
     // Collects and accepts a station at `location`; the texts of the messages it showed (the
     // quality questions answered Yes aside).
@@ -125,6 +127,7 @@ TEST_F(RefusedSave, AReadOnlyCardAsksBeforeClosingAndSaveAsMovesTheRecording) {
     const std::string elsewhere = test::TestPath("elsewhere.tds").string();
     ASSERT_TRUE(app_.ExecuteWithResult("SaveFileAs \"" + elsewhere + "\"").result);
     EXPECT_EQ(Reopen(elsewhere).stations, 3);
+    app_.WorkSession().FinishBackups();
     EXPECT_TRUE(std::filesystem::exists(test::TestPath("elsewhere.tvk")));
     EXPECT_EQ(Recording(), elsewhere);
     EXPECT_EQ(app_.Window().UnsavedNotice(), "");

@@ -139,6 +139,7 @@ TEST_F(StationStages, EndEdgeSavesTheRecordingAndShowsTheFinalInformation) {
     ASSERT_TRUE(stored.ok);
     EXPECT_EQ(stored.locations, (std::vector<double>{0.0, 5.0, 10.0, 15.0}));
     std::filesystem::path copy = file;
+    app_.WorkSession().FinishBackups();
     EXPECT_TRUE(std::filesystem::exists(copy.replace_extension(".tvk")));
 }
 

@@ -76,6 +76,7 @@ TEST_F(Workflow, StageTableFromConnectToAcceptedStation) {
     EXPECT_TRUE(std::filesystem::exists(recording));
     std::filesystem::path backup = recording;
     backup.replace_extension(".tvk");
+    app_.WorkSession().FinishBackups();
     EXPECT_TRUE(std::filesystem::exists(backup));
 
     // Disconnecting with stations asks; No keeps everything.

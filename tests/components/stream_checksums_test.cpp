@@ -1,5 +1,6 @@
-// The stream checksum: CRC-32 as zlib computes it, eight bytes at a time, whatever the length,
-// the alignment or the running value it continues.
+// The stream checksum: CRC-32 as zlib computes it, by table or by carry-less multiplication
+// where the processor has it, whatever the length, the alignment or the running value it
+// continues.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -42,6 +43,15 @@ TEST(StreamChecksum, EveryLengthOffsetAndContinuationAgreesWithTheBytewiseSum) {
             EXPECT_EQ(Crc32(part.substr(cut), Crc32(part.substr(0, cut))), ReferenceCrc32(part));
         }
     }
+}
+
+TEST(StreamChecksum, ALongStreamAgreesWithTheBytewiseSum) {
+    std::mt19937 random(11);
+    std::string bytes((1 << 20) + 37, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    EXPECT_EQ(Crc32(bytes), ReferenceCrc32(bytes));
+    EXPECT_EQ(Crc32(std::string(100000, '\xff')), ReferenceCrc32(std::string(100000, '\xff')));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "components/text_format.h"
 #include "file/work_session.h"
 #include "support/measurement_file_support.h"
+#include "support/small_volume.h"
 #include "support/test_dir.h"
 #include "test_data/measurement_file_sample.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using test::RaisedLog;
 using test::TestPath;
+namespace fs = std::filesystem;
 
 class MeasurementFileTest : public ::testing::Test {
   protected:
@@ -175,6 +177,7 @@ TEST_F(MeasurementFileTest, BackupIsReplacedAndStaysReadOnly) {
     const std::string path = Path("m.tds");
     const std::string backup = Path("m.tvk");
     ASSERT_TRUE(Save(path, true));
+    session.File().WaitForBackups();
     struct stat st {};
     ASSERT_EQ(0, ::stat(backup.c_str(), &st));
     EXPECT_EQ(0u, st.st_mode & 0222);
@@ -182,12 +185,70 @@ TEST_F(MeasurementFileTest, BackupIsReplacedAndStaysReadOnly) {
 
     session.Data().Stations().push_back({kNoProfile, kNoProfile, 9.0});
     ASSERT_TRUE(Save(path, true));
+    session.File().WaitForBackups();
     ASSERT_EQ(0, ::stat(backup.c_str(), &st));
     EXPECT_EQ(0u, st.st_mode & 0222);
     EXPECT_EQ(test::ReadFileBytes(path), test::ReadFileBytes(backup));
     // The measurement file itself stays writable.
     ASSERT_EQ(0, ::stat(path.c_str(), &st));
     EXPECT_NE(0u, st.st_mode & 0200);
+}
+
+// Saves in quick succession, each of a larger measurement: the backup ends as the last file.
+TEST_F(MeasurementFileTest, QuickSavesLeaveTheBackupOfTheLast) {
+    BuildSampleMeasurement(session, {.stations = 20, .profilesPerStation = 10, .cells = 10});
+    const std::string path = Path("m.tds");
+    for (int i = 0; i < 3; ++i) {
+        session.Data().Stations().push_back({kNoProfile, kNoProfile, 100.0 + i});
+        ASSERT_TRUE(Save(path, true));
+    }
+    session.File().WaitForBackups();
+    session.File().ReportBackups();
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(test::ReadFileBytes(path), test::ReadFileBytes(Path("m.tvk")));
+    ASSERT_TRUE(other.File().LoadMeasurement(Path("m.tvk")));
+    EXPECT_EQ(other.Data().Stations().back().location, 102.0);
+}
+
+// A backup that cannot be written (its folder read-only, or full) is told with the creation
+// message and the reason, once; the file itself is saved.
+TEST_F(MeasurementFileTest, ABackupRefusedByItsFolderIsToldWithTheReason) {
+    struct Case {
+        bool readOnly;
+        const char* reason;
+    };
+    for (const Case c :
+         {Case{true, "Read-only file system"}, Case{false, "No space left on device"}}) {
+        SCOPED_TRACE(c.reason);
+        const fs::path cards = TestPath(c.readOnly ? "locked" : "full");
+        test::SmallVolume card(cards, 1 << 16);
+        if (!card.Mounted())
+            GTEST_SKIP() << "no file system of its own can be mounted here (needs root)";
+        // The backup beside the file is a link into the card's folder.
+        test::WriteFileBytes(cards / "m.tvk", "old backup");
+        ASSERT_TRUE(c.readOnly ? card.SetReadOnly(true) : card.Fill());
+        const std::string path = Path(c.readOnly ? "locked.tds" : "full.tds");
+        const fs::path backup = BackupPathFor(path);
+        fs::create_symlink(cards / "m.tvk", backup);
+        BuildSmall();
+        log.errors.clear();
+
+        ASSERT_TRUE(Save(path, true));
+        EXPECT_FALSE(session.Data().Changed());
+        session.File().WaitForBackups();
+        session.File().ReportBackups();
+        ASSERT_EQ(log.errors.size(), 1u);
+        const std::string text = log.errors[0].Text();
+        EXPECT_EQ(text.rfind("Error creating '" + backup.string() + "', error code :", 0), 0u)
+            << text;
+        EXPECT_NE(text.find(std::string("\n") + c.reason + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("The measurement file itself was saved"), std::string::npos) << text;
+        EXPECT_EQ(log.errors[0].source, "SampleData");
+        session.File().ReportBackups();
+        EXPECT_EQ(log.errors.size(), 1u);  // told once
+        EXPECT_EQ(test::ReadFileBytes(cards / "m.tvk"), "old backup");
+        ASSERT_TRUE(other.File().LoadMeasurement(path));
+    }
 }
 
 TEST(MeasurementBackupPath, ReplacesOnlyTheMeasurementExtension) {

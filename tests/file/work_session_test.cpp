@@ -34,7 +34,8 @@ class WorkSessionTest : public ::testing::Test {
                                questions.push_back({text, caption});
                                return answer;
                            },
-                       .waitCursor = [this](bool on) { cursor += on ? 1 : -1; }});
+                       .waitCursor = [this](bool on) { cursor += on ? 1 : -1; },
+                       .waitProgress = {}});
     }
     // Writes a small measurement whose first station sits at `location`.
     void WriteFile(const std::string& name, double location, int unitSystem = 1) {

@@ -142,6 +142,14 @@ int Run(const SimulateOptions& o) {
         truth = NumberOrZero(reply->substr(13));
     }
     simulator.Stop();
+    // The last backup may still be being written: it is part of the result.
+    const std::size_t told = ui.messages.size();
+    app.WorkSession().FinishBackups();
+    if (r.ok && ui.messages.size() > told) {
+        for (std::size_t i = told; i < ui.messages.size(); ++i)
+            std::cerr << "[" << ui.messages[i].caption << "] " << ui.messages[i].text << "\n";
+        return 1;
+    }
     if (!r.ok) {
         std::cerr << r.error << "\n";
         for (const auto& m : ui.messages)

@@ -5,6 +5,10 @@
 #include <functional>
 #include <set>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "components/storage/storage_name.h"
 
 namespace tarvik {
@@ -33,6 +37,74 @@ constexpr CrcTables MakeCrcTables() {
 }
 
 constexpr CrcTables kCrcTables = MakeCrcTables();
+
+#if defined(__x86_64__)
+#define TARVIK_FOLD_TARGET __attribute__((target("pclmul,sse4.1")))
+
+__m128i Load16(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// x multiplied by the two halves of k, folded onto the next 16 bytes.
+TARVIK_FOLD_TARGET inline __m128i Fold16(__m128i x, __m128i k, __m128i next) {
+    const __m128i lo = _mm_clmulepi64_si128(x, k, 0x00);
+    const __m128i hi = _mm_clmulepi64_si128(x, k, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(hi, lo), next);
+}
+
+// Carry-less multiplication folds 64 bytes a step, four 16-byte lanes at once, then the lanes
+// into one and the 128 bits into the 32-bit remainder (Barrett reduction); the constants are
+// powers of x modulo the polynomial, bit-reflected as the table's. Same values as the table.
+// Takes and gives the inverted state; `n` at least 64 and a multiple of 16.
+TARVIK_FOLD_TARGET std::uint32_t FoldCrc32(const unsigned char* p, std::size_t n,
+                                           std::uint32_t crc) {
+    alignas(16) static constexpr std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+    alignas(16) static constexpr std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+    alignas(16) static constexpr std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+    alignas(16) static constexpr std::uint64_t poly[] = {0x01db710641, 0x01f7011641};
+    __m128i x1 = _mm_xor_si128(Load16(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load16(p + 16);
+    __m128i x3 = Load16(p + 32);
+    __m128i x4 = Load16(p + 48);
+    __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
+    p += 64;
+    n -= 64;
+    for (; n >= 64; p += 64, n -= 64) {
+        x1 = Fold16(x1, k, Load16(p));
+        x2 = Fold16(x2, k, Load16(p + 16));
+        x3 = Fold16(x3, k, Load16(p + 32));
+        x4 = Fold16(x4, k, Load16(p + 48));
+    }
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+    x1 = Fold16(x1, k, x2);
+    x1 = Fold16(x1, k, x3);
+    x1 = Fold16(x1, k, x4);
+    for (; n >= 16; p += 16, n -= 16)
+        x1 = Fold16(x1, k, Load16(p));
+
+    // 128 bits to 64.
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    x2 = _mm_clmulepi64_si128(x1, k, 0x10);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
+    k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+    x2 = _mm_srli_si128(x1, 4);
+    x1 = _mm_and_si128(x1, low32);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(x1, k, 0x00), x2);
+    // Barrett reduction to 32 bits.
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+    x2 = _mm_and_si128(x1, low32);
+    x2 = _mm_clmulepi64_si128(x2, k, 0x10);
+    x2 = _mm_and_si128(x2, low32);
+    x2 = _mm_clmulepi64_si128(x2, k, 0x00);
+    x1 = _mm_xor_si128(x1, x2);
+    return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+}
+
+bool CanFoldCrc32() {
+    static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return can;
+}
+#endif
 
 std::uint32_t LoadLe32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -95,6 +167,14 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t n = bytes.size();
     crc = ~crc;
+#if defined(__x86_64__)
+    if (n >= 64 && CanFoldCrc32()) {
+        const std::size_t whole = n & ~std::size_t{15};
+        crc = FoldCrc32(p, whole, crc);
+        p += whole;
+        n -= whole;
+    }
+#endif
     for (; n >= 8; p += 8, n -= 8) {
         const std::uint32_t lo = LoadLe32(p) ^ crc;
         const std::uint32_t hi = LoadLe32(p + 4);

@@ -202,6 +202,26 @@ void QtUserInterface::SetWaitCursor(bool on) {
     }
 }
 
+void QtUserInterface::ShowWaitProgress(const std::string& text) {
+    if (text.empty()) {
+        progress_.reset();
+        return;
+    }
+    if (!progress_) {
+        // A busy bar without Cancel: what is waited for must finish.
+        progress_ = std::make_unique<QProgressDialog>(Owner());
+        progress_->setWindowTitle(QString::fromStdString(kProgramName));
+        progress_->setCancelButton(nullptr);
+        progress_->setRange(0, 0);
+        progress_->setMinimumDuration(0);
+        progress_->setWindowModality(Qt::ApplicationModal);
+    }
+    progress_->setLabelText(QString::fromStdString(text));
+    progress_->show();
+    // Painted, and nothing the operator does in between runs a command.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void QtUserInterface::StartCollectionTimer() {
     if (window_ != nullptr)
         window_->StartCollectionTimer();

@@ -2,6 +2,7 @@
 // The window layer's side of the core's user-interface services: message boxes, choosers, the
 // wait cursor, pages, tabs, title and timer of the main window, the settings viewer, the about
 // box, printing and the desktop's document opener.
+#include <QProgressDialog>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -46,6 +47,7 @@ class QtUserInterface : public IUserInterface {
         const std::string& title, const std::string& filter,
         const std::filesystem::path& start) override;
     void SetWaitCursor(bool on) override;
+    void ShowWaitProgress(const std::string& text) override;
     void StartCollectionTimer() override;
     void StopCollectionTimer() override;
     void ShowSettingsTree(const std::string& title, const Collection& tree) override;
@@ -63,6 +65,7 @@ class QtUserInterface : public IUserInterface {
     DialogRegistry dialogs_;
     int wait_depth_ = 0;
     MessageAnswerer answerer_;
+    std::unique_ptr<QProgressDialog> progress_;
 };
 
 // "Tarvik Files (*.tds)|*.tds||" as a Qt name filter: "Tarvik Files (*.tds)".
