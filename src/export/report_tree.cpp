@@ -191,6 +191,7 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
                      Variant(levels ? levels->Read<double>("AlertLevel", 10.0) : 10.0));
     FillChecks(*quality->CreateNode("Checks"), context.findings, u.length);
 
+    const bool hasRating = s.ratedDischargeInM3 > 0.0;
     auto records = root.CreateNode("Records");
     const StationSeries transducer = st.Column("SensorDepth", ExportUnit::Display);
     bool icePresent = false;
@@ -232,7 +233,10 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
         r->SetItem("CorrMeanSpeed", Variant(FixedOrEmpty(v.speed.At(k), 3)));
         r->SetItem("Area", Variant(FixedOrEmpty(v.area.At(k), 3)));
         r->SetItem("DischargeTotal", Variant(FixedOrEmpty(v.discharge.At(k), 4)));
-        r->SetItem("PercentDischarge", Variant(FixedOrEmpty(v.share.At(k), 1)));
+        // A share of no rated discharge is none: "-", as the summary export prints a station
+        // value it does not have (processing keeps 0 there with its mask cleared).
+        r->SetItem("PercentDischarge",
+                   Variant(hasRating ? FixedOrEmpty(v.share.At(k), 1) : std::string("-")));
         r->SetItem("EffectiveDepth", Variant(FixedOrEmpty(effective, 2)));
         r->SetItem("TransducerDepth", Variant(FixedOrEmpty(transducer.At(k), 3)));
         r->SetItem("SlushDepth", Variant(FixedOrEmpty(v.slushDepth.At(k), 3)));

@@ -180,6 +180,7 @@ TEST(ReportTree, RatingTemperatureAndProcessingOfTheNumber) {
     Collection unrated;
     BuildReportTree(*data, unrated, ReportContext{});
     EXPECT_EQ(Text(*unrated.At("Statistics")->At("Totals"), "PercentDifference"), "");
+    EXPECT_EQ(Text(*unrated.At("Records")->At(1), "PercentDischarge"), "-");
     EXPECT_FALSE(unrated.At("Statistics")->At("Precise")->Has("PercentDifference"));
     EXPECT_EQ(Text(*unrated.At("Data"), "MeasurementRating"), "");
 }
@@ -300,16 +301,20 @@ TEST(ReportTree, EffectiveDepthUnderIceAndSlush) {
 TEST(ReportTree, NoValueIsAnEmptyTextAndAClearedMaskWhatWasStored) {
     auto data = test::MakeExportMeasurement();
     auto& t = data->StationTable();
-    // No rated discharge: processing keeps 0 with a cleared mask for every station's share.
+    // No rated discharge: processing keeps 0 with a cleared mask for every station's share,
+    // which is no share of a rating at all.
     for (std::size_t s = 0; s < 4; ++s)
         t.Column("PercentDischarge")->Set(s, 0.0, kMaskMissing);
+    data->SettingsTree()
+        ->CreateNode("SiteInformation")
+        ->SetItem("RatedDischargeInM3", Variant(0.0));
     // Station 1 is under ice; its depth has no value at all.
     t.Column("WaterDepth")->SetMissing(1);
     Collection root;
     BuildReportTree(*data, root, ReportContext{});
     auto records = root.At("Records");
     for (int s = 0; s < 4; ++s)
-        EXPECT_EQ(Text(*records->At(s), "PercentDischarge"), "0.0") << s;
+        EXPECT_EQ(Text(*records->At(s), "PercentDischarge"), "-") << s;
     EXPECT_EQ(Text(*records->At(1), "WaterDepth"), "");
     EXPECT_EQ(Text(*records->At(1), "EffectiveDepth"), "");
     EXPECT_EQ(Text(*records->At(1), "IceDepth"), "0.150");

@@ -17,6 +17,7 @@
 #include "app/dialogs/extrapolation_model.h"
 #include "app/dialogs/snr_threshold_model.h"
 #include "ui/dialogs/model_dialog.h"
+#include "ui/panels/help_panel_widget.h"
 #include "ui/panels/tip_window.h"
 #include "ui/support/model_dialog_script.h"
 #include "ui/support/window_fixture.h"
@@ -121,7 +122,7 @@ TEST_F(Dialogs, AnApplyStandsAfterCancelAndARefusalShowsAtItsField) {
 
 TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored) {
     bool followed = false, enabled = false, blue = false, graph = false;
-    QString reloaded, residualBefore, residualAfter, best;
+    QString reloaded, residualBefore, residualAfter, best, settingsHelp, fitHelp;
     OnModelDialog script([&](ModelDialog& dialog) {
         // The fit review beside the controls.
         graph = dialog.Control(1171) != nullptr && dialog.Control(1171)->isVisible();
@@ -143,6 +144,16 @@ TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored
         exponent->selectAll();
         QTest::keyClicks(exponent, "0.2");
         residualAfter = current->text();
+        // The help beside the controls: the settings' topic, and the fit review's at its
+        // graph (Tab reaches it; the button is off with nothing to suggest).
+        auto* help = dialog.findChild<HelpPanelWidget*>(QStringLiteral("c1113"));
+        ASSERT_NE(help, nullptr);
+        exponent->setFocus();
+        (void)QTest::qWaitFor([&] { return help->Topic() == "ProfileExtrapolation"; }, 5000);
+        settingsHelp = help->TopicFound() ? help->Topic() : QString();
+        dialog.Control(1171)->setFocus();  // the fit review's graph
+        (void)QTest::qWaitFor([&] { return help->Topic() == "ExtrapolationFit"; }, 5000);
+        fitHelp = help->TopicFound() ? help->toPlainText() : QString();
         Click(dialog, 234);  // Apply
         reloaded = exponent->text();
         Click(dialog, 2);
@@ -155,6 +166,8 @@ TEST_F(Dialogs, TheExtrapolationControlsFollowTheClicksAndApplyShowsWhatIsStored
     EXPECT_TRUE(blue);
     EXPECT_EQ(reloaded, "0.200000");
     EXPECT_TRUE(graph);
+    EXPECT_EQ(settingsHelp, "ProfileExtrapolation");
+    EXPECT_TRUE(fitHelp.contains("Use Best Fit")) << fitHelp.toStdString();
     // The small measurement's verticals are too shallow to judge a law (the fit review's own
     // tests judge simulated rivers).
     EXPECT_EQ(residualBefore, "These settings: no measured cells to judge them");

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <functional>
 
@@ -16,10 +18,12 @@
 #include "app/dialogs/fields_model.h"
 #include "app/dialogs/graph_settings_model.h"
 #include "app/dialogs/scale_model.h"
+#include "graphs/view/cross_section_view.h"
 #include "graphs/view/graph_window.h"
 #include "ui/dialogs/color_swatch.h"
 #include "ui/dialogs/model_dialog.h"
 #include "ui/pages/data_page.h"
+#include "ui/pages/results_page.h"
 #include "ui/support/window_fixture.h"
 
 namespace tarvik::test {
@@ -210,6 +214,113 @@ TEST_F(GraphDialogsWindow, EveryPlaceOpensItsDialogAndTheGraphsFollowWhatIsStore
                        f_.app->Data().FindField(speed.Model().Settings().left)->Title()));
     // Display settings are no change to the measurement.
     EXPECT_FALSE(f_.app->Data().Changed());
+}
+
+// The texts of the popup menu the keys open, read while it shows and then closed.
+QStringList PopupTexts(const std::function<void()>& open) {
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        poll.stop();
+        for (const QAction* a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        menu->close();
+    });
+    poll.start();
+    open();
+    return texts;
+}
+
+// Without a mouse: Tab and Shift+Tab go from graph to graph with a visible focus, Enter opens
+// the graph's settings (not the page's Enter), the menu key and Shift+F10 its menu, where every
+// axis's menu is, with the scale dialog that otherwise needs a double-click on the axis.
+TEST_F(GraphDialogsWindow, TheKeyboardReachesEveryGraphAndItsDialogs) {
+    page_->FocusDefault();
+    ASSERT_TRUE(Graph(0).hasFocus());
+    QTest::keyClick(&Graph(0), Qt::Key_Tab);
+    EXPECT_TRUE(Graph(1).hasFocus());
+    QTest::keyClick(&Graph(1), Qt::Key_Tab);
+    EXPECT_TRUE(Graph(2).hasFocus());
+    QTest::keyClick(&Graph(2), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(Graph(1).hasFocus());
+    // The focus frame is drawn on the screen only, over the graph's own picture.
+    const QImage focused = Graph(1).grab().toImage();
+    Graph(0).setFocus();
+    const QImage unfocused = Graph(1).grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    EXPECT_EQ(unfocused, Graph(1).BackBuffer().convertToFormat(unfocused.format()));
+    Graph(1).setFocus();
+
+    WhenModal settings(Titled("Graph Settings"), [](QWidget* dialog) {
+        Find<QComboBox>(dialog, kGraphLegendCombo)->setCurrentIndex(2);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTest::keyClick(&Graph(1), Qt::Key_Return);
+    ASSERT_TRUE(settings.Done());
+    EXPECT_EQ(Graph(1).Model().Settings().legendPosition, 2);
+    Graph(1).setFocus();
+
+    const QStringList expected{
+        "Left Axis (" +
+            QString::fromStdString(Graph(1).Model().FieldOn(graphs::GraphAxis::Left)->Title()) +
+            ")",
+        "Right Axis", "Bottom Axis (Location)", "Save Graph as PNG...", "Save Graph as SVG..."};
+    // The menu key reaches a widget as a context-menu event of the keyboard.
+    EXPECT_EQ(PopupTexts([&] {
+                  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                        Graph(1).mapToGlobal(QPoint(0, 0)));
+                  QApplication::sendEvent(&Graph(1), &key);
+              }),
+              expected);
+    EXPECT_EQ(PopupTexts([&] { QTest::keyClick(&Graph(1), Qt::Key_F10, Qt::ShiftModifier); }),
+              expected);
+    const auto menu = Graph(2).KeyboardMenu();
+    ASSERT_EQ(menu.size(), 3U);
+    const auto& left = menu[0].second;
+    const auto scaleItem = std::find_if(left.begin(), left.end(), [](const graphs::MenuItem& m) {
+        return m.id == graphs::kSetScaleCommand;
+    });
+    ASSERT_NE(scaleItem, left.end());
+    EXPECT_EQ(scaleItem->text, "Set Scale...");
+    // Above the list of what the axis may show.
+    EXPECT_TRUE(std::find_if(left.begin(), scaleItem,
+                             [](const graphs::MenuItem& m) { return m.separator; }) == scaleItem);
+    QString scaleCaption;
+    WhenModal scale(Titled("Set Scale"), [&](QWidget* dialog) {
+        scaleCaption = dialog->windowTitle();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Graph(2).RunMenuCommand(graphs::GraphAxis::Left, graphs::kSetScaleCommand);
+    EXPECT_TRUE(scale.Done());
+    EXPECT_EQ(Depth().Settings()->Read<int>("AutoScale", 1), 1);  // cancelled
+    EXPECT_FALSE(f_.app->Data().Changed());
+}
+
+// On the results page the cross-section is reached by Tab too; Enter there opens the share
+// field's settings instead of accepting or collecting.
+TEST_F(GraphDialogsWindow, EnterOnTheCrossSectionOpensTheShareSettingsNotThePagesEnter) {
+    ASSERT_EQ(f_.runner->Run("ShowResultsPage 0").status, CommandStatus::Done);
+    auto* results = qobject_cast<ui::ResultsPage*>(f_.window->VisiblePage());
+    ASSERT_NE(results, nullptr);
+    graphs::CrossSectionView& section = results->CrossSection();
+    EXPECT_NE(section.focusPolicy() & Qt::TabFocus, 0);
+    section.setFocus();
+    const int stage = f_.app->Window().Stage();
+    QString selected;
+    WhenModal fields(Titled("Show Parameter Settings"), [&](QWidget* dialog) {
+        selected = Find<QListWidget>(dialog, kFieldsList)->currentItem()->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(&section, Qt::Key_Return);
+    ASSERT_TRUE(fields.Done());
+    EXPECT_EQ(selected, QString::fromStdString(
+                            f_.app->Data().ProfileFields().Find("PercentDischarge")->Title()));
+    EXPECT_EQ(f_.app->Window().Stage(), stage);
 }
 
 }  // namespace

@@ -143,6 +143,17 @@ std::vector<MenuItem> GraphMenu::AxisMenu(GraphAxis axis) {
     return menu;
 }
 
+std::vector<MenuItem> GraphMenu::KeyboardAxisMenu(GraphAxis axis) {
+    std::vector<MenuItem> menu = AxisMenu(axis);
+    if (model_.FieldOn(axis) != nullptr) {
+        // With the axis's settings, above the list of what the axis may show.
+        const auto list = std::find_if(menu.begin(), menu.end(),
+                                       [](const MenuItem& item) { return item.separator; });
+        menu.insert(list, MenuItem{kSetScaleCommand, "Set Scale...", false, false, {}});
+    }
+    return menu;
+}
+
 GraphAction GraphMenu::Notify7(const CField& field) {
     GraphAction a;
     a.notify = kEventFieldSettings;
@@ -158,6 +169,8 @@ GraphAction GraphMenu::Notify7(const CField& field) {
 GraphAction GraphMenu::RunCommand(GraphAxis axis, int id) {
     GraphAction a;
     const bool cells = model_.IsCellGraph();
+    if (id == kSetScaleCommand)
+        return DoubleClickAxis(axis);
     if (id == 1002) {
         a.dialog = kGraphDialog;
         a.reload = true;

@@ -35,6 +35,10 @@ inline constexpr int kFieldsDialog = 116;
 inline constexpr int kScaleDialog = 134;
 inline constexpr int kGraphDialog = 135;
 
+// The command of the keyboard's axis menu that opens the axis's scale dialog, the
+// double-click on the axis.
+inline constexpr int kSetScaleCommand = 6001;
+
 // Toggles one drawing style of a field (command ids 2001 to 2004); arrows exclude the others.
 void ToggleDrawStyle(Collection& fieldSettings, int commandId);
 
@@ -43,6 +47,9 @@ class GraphMenu {
     explicit GraphMenu(GraphModel& model);
 
     std::vector<MenuItem> AxisMenu(GraphAxis axis);
+    // The axis menu as the keyboard reaches it (no pointer on an axis): the axis menu with
+    // "Set Scale..." for what only a double-click on the axis opens otherwise.
+    std::vector<MenuItem> KeyboardAxisMenu(GraphAxis axis);
     // Carries out a menu command; the caller runs the dialog and raises the event it names.
     GraphAction RunCommand(GraphAxis axis, int id);
     // A double-click on an axis or a legend (GraphAxis::Bottom for none of these: the plot).

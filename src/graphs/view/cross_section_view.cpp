@@ -1,10 +1,12 @@
 #include "graphs/view/cross_section_view.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "graphs/view/focus_frame.h"
 #include "graphs/view/plot_painter.h"
 #include "processing/orv_processed_data.h"
 #include "processing/sample_data_event.h"
@@ -30,6 +32,7 @@ CrossSectionView::CrossSectionView(COrvProcessedData& data, std::function<std::s
       field_settings_(std::move(fieldSettings)) {
     setMouseTracking(true);
     setMinimumHeight(160);
+    setFocusPolicy(Qt::StrongFocus);
     cookie_ = data_.Events().Advise([this](int code, std::int32_t index, std::int32_t) {
         OnDataSetEvent(code, index);
         return 0;
@@ -200,6 +203,39 @@ QString CrossSectionView::TipAt(QPoint point) const {
 void CrossSectionView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, buffer_);
+    DrawFocusFrame(p, *this, 4);
+}
+
+void CrossSectionView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CrossSectionView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void CrossSectionView::keyPressEvent(QKeyEvent* event) {
+    const int k = event->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        OpenShareSettings();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CrossSectionView::SelectStation(int i) {
+    data_.SetSelectedStation(i);
+    data_.Events().OnSampleDataEvent(kEventStationOrStage, 0, 0);
+}
+
+void CrossSectionView::OpenShareSettings() {
+    if (data_.ProfileFields().Find("PercentDischarge") == nullptr || !field_settings_)
+        return;
+    if (field_settings_())
+        data_.Events().OnSampleDataEvent(kEventAllSettings, 0, 0);
 }
 
 void CrossSectionView::resizeEvent(QResizeEvent*) {
@@ -230,18 +266,14 @@ void CrossSectionView::mouseReleaseEvent(QMouseEvent* event) {
     const int i = model_.HitTest(at.x(), at.y(), layout_);
     if (i < 0)
         return;
-    data_.SetSelectedStation(i);
-    data_.Events().OnSampleDataEvent(kEventStationOrStage, 0, 0);
+    SelectStation(i);
 }
 
 void CrossSectionView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (event->button() != Qt::LeftButton || !layout_.legend.Contains(at.x(), at.y()))
         return;
-    if (data_.ProfileFields().Find("PercentDischarge") == nullptr || !field_settings_)
-        return;
-    if (field_settings_())
-        data_.Events().OnSampleDataEvent(kEventAllSettings, 0, 0);
+    OpenShareSettings();
 }
 
 }  // namespace tarvik::graphs

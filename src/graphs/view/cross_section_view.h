@@ -2,7 +2,7 @@
 // The station cross-section window below the results page's panels: the model's strips,
 // water and bed lines, axes and legend drawn into a back buffer; hovering shows a station's
 // values, a click makes it the current station, a double-click on the legend opens the share
-// field's display settings.
+// field's display settings; from the keyboard (Tab reaches it) Enter opens them.
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -43,9 +43,14 @@ class CrossSectionView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void OnDataSetEvent(int code, int index);
+    void SelectStation(int i);
+    void OpenShareSettings();
     void Draw(QPainter& p, QRect client);
 
     COrvProcessedData& data_;

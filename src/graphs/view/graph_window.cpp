@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPaintEngine>
 #include <QPainter>
@@ -13,19 +14,22 @@
 
 #include "graphs/model/plot_geometry.h"
 #include "graphs/model/plot_marks.h"
+#include "graphs/view/focus_frame.h"
 #include "graphs/view/plot_painter.h"
 
 namespace tarvik::graphs {
 
 namespace {
 
-void AddItems(QMenu& menu, const std::vector<MenuItem>& items, std::map<QAction*, int>& ids) {
+using MenuIds = std::map<QAction*, std::pair<GraphAxis, int>>;
+
+void AddItems(QMenu& menu, const std::vector<MenuItem>& items, GraphAxis axis, MenuIds& ids) {
     for (const MenuItem& item : items) {
         if (item.separator) {
             menu.addSeparator();
         } else if (!item.children.empty()) {
             QMenu* sub = menu.addMenu(QString::fromStdString(item.text));
-            AddItems(*sub, item.children, ids);
+            AddItems(*sub, item.children, axis, ids);
         } else {
             QAction* a = menu.addAction(QString::fromStdString(item.text));
             a->setObjectName(QStringLiteral("m%1").arg(item.id));
@@ -33,8 +37,19 @@ void AddItems(QMenu& menu, const std::vector<MenuItem>& items, std::map<QAction*
                 a->setCheckable(true);
                 a->setChecked(true);
             }
-            ids[a] = item.id;
+            ids[a] = {axis, item.id};
         }
+    }
+}
+
+const char* AxisMenuTitle(GraphAxis axis) {
+    switch (axis) {
+        case GraphAxis::Left:
+            return "Left Axis";
+        case GraphAxis::Right:
+            return "Right Axis";
+        default:
+            return "Bottom Axis";
     }
 }
 
@@ -43,6 +58,8 @@ void AddItems(QMenu& menu, const std::vector<MenuItem>& items, std::map<QAction*
 GraphWindow::GraphWindow(COrvProcessedData& data, DialogRunner dialogs, QWidget* parent)
     : QWidget(parent), data_(data), dialogs_(std::move(dialogs)), model_(data), font_(GraphFont()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab reaches the graph, so a crew without a mouse opens its dialogs and its menu too.
+    setFocusPolicy(Qt::StrongFocus);
     cookie_ = data_.Events().Advise([this](int code, std::int32_t index, std::int32_t table) {
         OnDataSetEvent(code, index, table);
         return 0;
@@ -180,6 +197,32 @@ void GraphWindow::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor::fromRgba(model_.Settings().colors.window));
     else
         p.drawImage(0, 0, buffer_);
+    DrawFocusFrame(p, *this);
+}
+
+void GraphWindow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void GraphWindow::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void GraphWindow::keyPressEvent(QKeyEvent* event) {
+    const int k = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && mods == Qt::NoModifier && dialogs_) {
+        // Enter does what the double-click on the plot does: the graph's settings.
+        Perform(menu_.DoubleClickPlot());
+        return;
+    }
+    if (k == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+        ShowKeyboardMenu();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void GraphWindow::resizeEvent(QResizeEvent*) {
@@ -209,17 +252,52 @@ std::vector<MenuItem> GraphWindow::MenuAt(QPoint pos, GraphAxis& axis) {
     return menu_.AxisMenu(axis);
 }
 
+std::vector<std::pair<std::string, std::vector<MenuItem>>> GraphWindow::KeyboardMenu() {
+    std::vector<std::pair<std::string, std::vector<MenuItem>>> out;
+    for (const GraphAxis axis : {GraphAxis::Left, GraphAxis::Right, GraphAxis::Bottom}) {
+        std::string title = AxisMenuTitle(axis);
+        if (const CField* field = model_.FieldOn(axis))
+            title += " (" + field->Title() + ")";
+        out.emplace_back(std::move(title), menu_.KeyboardAxisMenu(axis));
+    }
+    return out;
+}
+
+void GraphWindow::ShowKeyboardMenu() {
+    const GraphLayout g = Layout();
+    RunContextMenu(mapToGlobal(QPoint(g.plot.x + 8, g.plot.y + 8)), std::nullopt);
+}
+
 void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
-    GraphAxis axis = GraphAxis::Bottom;
-    const std::vector<MenuItem> items = MenuAt(event->pos(), axis);
+    // From the keyboard (the menu key) there is no axis under a pointer: every axis's menu.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        ShowKeyboardMenu();
+        return;
+    }
+    RunContextMenu(event->globalPos(), event->pos());
+}
+
+void GraphWindow::RunContextMenu(QPoint global, std::optional<QPoint> at) {
     QMenu menu(this);
-    std::map<QAction*, int> ids;
-    AddItems(menu, items, ids);
-    if (!items.empty())
+    MenuIds ids;
+    if (at) {
+        GraphAxis axis = GraphAxis::Bottom;
+        const std::vector<MenuItem> items = MenuAt(*at, axis);
+        AddItems(menu, items, axis, ids);
+        if (!items.empty())
+            menu.addSeparator();
+    } else {
+        const GraphAxis axes[] = {GraphAxis::Left, GraphAxis::Right, GraphAxis::Bottom};
+        int n = 0;
+        for (const auto& [title, items] : KeyboardMenu()) {
+            QMenu* sub = menu.addMenu(QString::fromStdString(title));
+            AddItems(*sub, items, axes[n++], ids);
+        }
         menu.addSeparator();
+    }
     QAction* png = menu.addAction(tr("Save Graph as PNG..."));
     QAction* svg = menu.addAction(tr("Save Graph as SVG..."));
-    QAction* chosen = menu.exec(event->globalPos());
+    QAction* chosen = menu.exec(global);
     if (!chosen)
         return;
     if (chosen == png || chosen == svg) {
@@ -227,7 +305,7 @@ void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     if (const auto it = ids.find(chosen); it != ids.end())
-        RunMenuCommand(axis, it->second);
+        RunMenuCommand(it->second.first, it->second.second);
 }
 
 GraphSubject GraphWindow::Subject(const GraphAction& action) {

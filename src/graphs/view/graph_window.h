@@ -5,6 +5,10 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/dialogs/dialog_context.h"
 #include "graphs/model/graph_menu.h"
@@ -61,6 +65,9 @@ class GraphWindow : public QWidget {
     bool OnDataSetEvent(int code, int index, int table);
     // Builds the context menu of the region at the point (empty for none); used by tests.
     std::vector<MenuItem> MenuAt(QPoint pos, GraphAxis& axis);
+    // The menu the keyboard opens (the menu key, Shift+F10): one submenu for each axis, in the
+    // order left, right, bottom, with its title; used by tests.
+    std::vector<std::pair<std::string, std::vector<MenuItem>>> KeyboardMenu();
     // Carries out a menu command or a double-click result.
     void Perform(const GraphAction& action);
     void RunMenuCommand(GraphAxis axis, int id) { Perform(menu_.RunCommand(axis, id)); }
@@ -73,8 +80,15 @@ class GraphWindow : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    void ShowKeyboardMenu();
+    // The context menu at a global point: the axis menu of the region at `at`, or for the
+    // keyboard (no point) every axis's.
+    void RunContextMenu(QPoint global, std::optional<QPoint> at);
     void ChooseExportFile(bool svg);
     GraphSubject Subject(const GraphAction& action);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "graphs/model/plot_geometry.h"
+#include "graphs/view/focus_frame.h"
 #include "graphs/view/plot_painter.h"
 
 namespace tarvik::graphs {
@@ -12,6 +13,8 @@ namespace tarvik::graphs {
 ProfileFitGraph::ProfileFitGraph(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 220);
+    // Tab reaches it, and the help beside the dialog tells how to read it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ProfileFitGraph::Render(QPainter& p, QSize size) const {
@@ -56,6 +59,17 @@ void ProfileFitGraph::Redraw() {
 void ProfileFitGraph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, buffer_);
+    DrawFocusFrame(p, *this);
+}
+
+void ProfileFitGraph::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ProfileFitGraph::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ProfileFitGraph::resizeEvent(QResizeEvent*) {

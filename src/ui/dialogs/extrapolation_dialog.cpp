@@ -298,6 +298,10 @@ bool RunExtrapolationDialog(QWidget* owner, const DialogContext& context) {
     });
     dialog.SetEdited(showView);
     dialog.SetSave([&] { return model.Save(values); });
+    dialog.AddHelp(context,
+                   {{kReviewGraph, QStringLiteral("ExtrapolationFit")},
+                    {kReviewUseBest, QStringLiteral("ExtrapolationFit")}},
+                   QStringLiteral("ProfileExtrapolation"));
     return dialog.Run(owner, &context);
 }
 

@@ -14,6 +14,8 @@
 #include "app/application.h"
 #include "app/native_commands.h"
 #include "app/window_rules.h"
+#include "graphs/view/cross_section_view.h"
+#include "graphs/view/graph_window.h"
 #include "ui/pages/data_page.h"
 #include "ui/pages/results_page.h"
 #include "ui/web/about_dialog.h"
@@ -358,9 +360,12 @@ bool MainWindow::HandleKey(QKeyEvent* key, QObject* target) {
     if (page == nullptr)
         return false;
     // Inside a web page or the menu panel, the page's script decides: a focused button takes
-    // Enter itself.
+    // Enter itself. A focused graph or cross-section opens its settings with Enter.
     if (auto* widget = qobject_cast<QWidget*>(target); widget != nullptr) {
         if ((page == html_ && html_->View().isAncestorOf(widget)) || menu_->isAncestorOf(widget))
+            return false;
+        if (enter && (qobject_cast<graphs::GraphWindow*>(widget) != nullptr ||
+                      qobject_cast<graphs::CrossSectionView*>(widget) != nullptr))
             return false;
     }
     if (enter)

@@ -18,7 +18,12 @@ ResultsPage::ResultsPage(Application& app, CommandRunner& runner, QWidget* paren
       station_(new StationPanelWidget(app, runner, this)),
       cross_section_(new graphs::CrossSectionView(
           app.Data(), [&app] { return app.StationNoun(); },
-          [&app] { return app.RunOperatorDialog(kDialogFieldSettings); }, this)) {
+          [&app] {
+              // Opened on the share field the strips are coloured by.
+              return app.RunOperatorDialog(kDialogFieldSettings,
+                                           app.Data().ProfileFields().IndexOf("PercentDischarge"));
+          },
+          this)) {
     cross_section_->SetFindingsSource([&app] { return app.ShownFindings(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
