@@ -876,13 +876,11 @@ DialogContext Application::DialogContextFor(int id) {
     context.languages = LanguageFoldersOf(folders_);
     context.rating = &session_->Rating();
     if (id == kDialogSystemSettings) {
-        // A new profiling setup before any station: the edges' empty cell tables follow it.
+        // The stations recorded so far keep the setup they were measured with; a new one
+        // measures the stations to come.
         context.commit = [this](SettingsDraft& draft) {
+            Data().KeepStationSetups();
             draft.Store();
-            if (FitEdgeCellTables(Data())) {
-                Data().ReprocessAll();
-                NotifyViews(kEventDataSet);
-            }
         };
     }
     if (id == kDialogSoundSpeed || id == kDialogSnrThreshold || id == kDialogExtrapolation) {

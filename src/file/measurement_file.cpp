@@ -10,6 +10,7 @@
 #include "components/collection_nodes.h"
 #include "components/text_format.h"
 #include "fields/table_descriptor.h"
+#include "processing/profiling_setup.h"
 
 namespace tarvik {
 
@@ -220,6 +221,9 @@ bool CMeasurementFile::BuildSession(DataSession& session) {
         item->SetItem("Location", Variant(s.location));
         if (s.refusedRecords > 0)  // absent in files without refused records, as before
             item->SetItem("RefusedRecords", Variant(s.refusedRecords));
+        // Absent for a station that has none: it is processed with the file's setup.
+        if (s.setup)
+            WriteProfilingSetup(*s.setup, *item->CreateNode(kProfilingSetupNode));
         params->AddNode(item);
     }
     session.SetSourceIdentification();
@@ -344,10 +348,18 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
         for (const auto& item : params->Items()) {
             if (!item.node)
                 continue;
-            data_.Stations().push_back({item.node->Read<std::int32_t>("StartProfile", 0),
-                                        item.node->Read<std::int32_t>("EndProfile", 0),
-                                        item.node->Read<double>("Location", 0.0),
-                                        item.node->Read<std::int32_t>("RefusedRecords", 0)});
+            StationEntry station;
+            station.startProfile = item.node->Read<std::int32_t>("StartProfile", 0);
+            station.endProfile = item.node->Read<std::int32_t>("EndProfile", 0);
+            station.location = item.node->Read<double>("Location", 0.0);
+            station.refusedRecords = item.node->Read<std::int32_t>("RefusedRecords", 0);
+            // A damaged setup leaves the station to the file's own, as in files without one.
+            if (const CollectionPtr node = ChildNode(item.node, kProfilingSetupNode)) {
+                const ProfilingSetup setup = ReadProfilingSetup(*node);
+                if (PlausibleProfilingSetup(setup))
+                    station.setup = setup;
+            }
+            data_.Stations().push_back(station);
         }
 
         const CollectionPtr orv = ChildNode(session.Root(), "OrvSystemSettings");
