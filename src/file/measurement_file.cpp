@@ -307,15 +307,7 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
     }
     data_.Reset();
     integrity_ = FileIntegrity{};
-    // Every stream is read once more for its checksum; a stream that cannot be read at all
-    // fails the step that needs it below.
-    IntegrityCheck streams;
-    try {
-        streams = CheckStreamChecksums(file->Root());
-    } catch (const std::exception&) {
-        streams.state = StreamIntegrity::Differs;
-    }
-    FileIntegrity integrity{streams.state, std::move(streams.differing), {}};
+    FileIntegrity integrity;
 
     // Whatever the stored content throws is reported with the message of the step it broke.
     std::string failure = "Error reading data session";
@@ -393,15 +385,26 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
         data_.BuildFieldTables(data_.RawProfiles().Rows(), static_cast<std::size_t>(cellRows),
                                system_.NumberOfBeams(), system_.BottomTrack());
         EnsureStationRows();
-        // A verified file holds what was saved; any other may carry a damaged value.
-        if (integrity.streams != StreamIntegrity::Verified)
-            integrity.refused = RefuseImpossibleValues(data_);
 
         failure = "Unable to load images.";
         if (!LoadPhotos(file->Root())) {
             Raise(failure);
             return false;
         }
+
+        // The checksums of the streams read above were taken as they were read: only the
+        // others are read now. A stream that cannot be read at all failed its step above.
+        IntegrityCheck streams;
+        try {
+            streams = CheckStreamChecksums(file->Root());
+        } catch (const std::exception&) {
+            streams.state = StreamIntegrity::Differs;
+        }
+        integrity.streams = streams.state;
+        integrity.differing = std::move(streams.differing);
+        // A verified file holds what was saved; any other may carry a damaged value.
+        if (integrity.streams != StreamIntegrity::Verified)
+            integrity.refused = RefuseImpossibleValues(data_);
     } catch (const std::exception&) {
         Raise(failure);
         return false;
@@ -489,18 +492,32 @@ bool CMeasurementFile::LoadTables(const DataSession& session, const std::string&
     if (raw) {
         for (std::size_t i = 0; i < rows; ++i)
             data_.AppendProfileRow(profiles.EntryRows(i));
-        samples.CopyEntryTo(0, data_.RawProfiles());
-        for (std::size_t i = 0; i < rows; ++i)
-            profiles.CopyEntryTo(i, data_.RawCells(static_cast<int>(i)));
+        if (!samples.CopyEntryTo(0, data_.RawProfiles())) {
+            Raise(kProcessedSamples);
+            return false;
+        }
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (!profiles.CopyEntryTo(i, data_.RawCells(static_cast<int>(i)))) {
+                Raise(kProfiles);
+                return false;
+            }
+        }
         return true;
     }
     if (rows != static_cast<std::size_t>(data_.ProfileCount())) {
         Raise(kProcessedSamples);
         return false;
     }
-    samples.CopyEntryTo(0, data_.Profiles());
-    for (std::size_t i = 0; i < rows; ++i)
-        profiles.CopyEntryTo(i, data_.Cells(static_cast<int>(i)));
+    if (!samples.CopyEntryTo(0, data_.Profiles())) {
+        Raise(kProcessedSamples);
+        return false;
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (!profiles.CopyEntryTo(i, data_.Cells(static_cast<int>(i)))) {
+            Raise(kProfiles);
+            return false;
+        }
+    }
     return true;
 }
 
