@@ -23,6 +23,7 @@
 #include "components/text_format.h"
 #include "export/orv_exporter.h"
 #include "instrument/recording_status_indicator.h"
+#include "instrument/wait_indicator.h"
 
 namespace tarvik {
 namespace {
@@ -353,8 +354,9 @@ void Application::ClosePort() {
     ILink* link = communicator_.Link();
     if (link == nullptr || link->Port() == nullptr)
         return;
+    // The stop's wake-up shows the progress window over the main window, where Cancel ends it.
     if (communicator_.Collecting())
-        communicator_.StopCollection();
+        communicator_.StopCollection(ui_.MainWindow());
     link->Port()->Close();
     link->SetPort(nullptr);
 }
@@ -852,6 +854,7 @@ DialogContext Application::DialogContextFor(int id) {
     context.helpFolder = folders_.help;
     context.outputFolder = OutputFolder();
     context.link = communicator_.Link();
+    context.indicator = indicator_;
     context.ui = &ui_;
     context.reportsFolder = folders_.reports;
     context.languages = LanguageFoldersOf(folders_);
@@ -970,10 +973,18 @@ bool Application::DoSetSystemTime() {
     const std::string lines = Format("Date %d/%02d/%02d\rTime %d:%02d:%02d", t.tm_year + 1900,
                                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     ILink* link = communicator_.Link();
-    const bool set = link != nullptr && link->Port() != nullptr && link->SendLines(lines);
+    bool set = false;
+    bool cancelled = false;
+    if (link != nullptr && link->Port() != nullptr) {
+        // A silent instrument holds each clock line for its time-out: the progress window shows
+        // then, and its Cancel ends the wait.
+        const WaitIndicator waiting(link, indicator_, kSettingSystemTime, ui_.MainWindow());
+        set = link->SendLines(lines);
+        cancelled = !set && waiting.Cancelled();
+    }
     if (set) {
         ui_.MessageBox("System time set to computer time.", "System updated");
-    } else {
+    } else if (!cancelled) {
         ui_.MessageBox("Unable set system time.", "Error communicating with system");
     }
     window_.ShowHtmlPage("");

@@ -32,6 +32,8 @@ struct NativeContext;
 
 inline constexpr const char* kVersionString = kProgramVersion;
 inline constexpr const char* kProgramName = "Tarvik";
+// The progress window's step while the clock lines wait on the instrument.
+inline constexpr const char* kSettingSystemTime = "Setting system time...";
 
 class Application : public ICommandHandler, public IWindowHost {
   public:
