@@ -575,7 +575,23 @@ bool Application::DoOpenFile(const std::string& given) {
         path = chosen->string();
     }
     // A file that cannot be read changes nothing: the measurement open (or being recorded)
-    // stays as it is, its port included.
+    // stays as it is, its port included. With nothing of that kind to keep, the file is read
+    // once, not first into a document of its own.
+    ILink* link = communicator_.Link();
+    const bool nothing_to_keep =
+        !session_->HoldsMeasurement() && (link == nullptr || link->Port() == nullptr) &&
+        !information_.HasUnappliedEdits() && !station_panel_.HasUnappliedEdits();
+    if (nothing_to_keep) {
+        const bool opened = [&] {
+            const SetForScope opening(opening_file_);
+            return session_->OpenIntoEmptySession(path, settings_);
+        }();
+        if (!opened) {
+            ui_.MessageBox("Unable to open file: " + path, "Error opening file");
+            return false;
+        }
+        return ShowOpenedFile(path);
+    }
     const bool readable = [&] {
         const SetForScope opening(opening_file_);
         return session_->CheckReadable(path);
@@ -594,21 +610,24 @@ bool Application::DoOpenFile(const std::string& given) {
         const SetForScope opening(opening_file_);
         return session_->OpenCheckedFile(path, settings_);
     }();
-    if (opened) {
-        // A damaged file is opened all the same, for what can still be read from it.
-        const std::string notice = IntegrityNotice(path, session_->File().Integrity());
-        if (!notice.empty())
-            ui_.MessageBox(notice, "Damaged file", MessageButtons::Ok, MessageIcon::Warning);
-        SetOpenFolder(*settings_, path);
-        AddToRecentFiles(*settings_, path);
-        window_.SetTabs(5, -1);
-        window_.ShowDataPage();
-        NotifyViews(kEventDataSet);
-        return true;
-    }
+    if (opened)
+        return ShowOpenedFile(path);
     ui_.MessageBox("Unable to open file: " + path, "Error opening file");
     window_.ShowHtmlPage("Start.htm");
     return false;
+}
+
+bool Application::ShowOpenedFile(const std::string& path) {
+    // A damaged file is opened all the same, for what can still be read from it.
+    const std::string notice = IntegrityNotice(path, session_->File().Integrity());
+    if (!notice.empty())
+        ui_.MessageBox(notice, "Damaged file", MessageButtons::Ok, MessageIcon::Warning);
+    SetOpenFolder(*settings_, path);
+    AddToRecentFiles(*settings_, path);
+    window_.SetTabs(5, -1);
+    window_.ShowDataPage();
+    NotifyViews(kEventDataSet);
+    return true;
 }
 
 void Application::DoSaveFile() {

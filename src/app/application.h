@@ -160,6 +160,8 @@ class Application : public ICommandHandler, public IWindowHost {
     void OnFileError(const RaisedError& error);
 
     bool DoOpenFile(const std::string& path);
+    // After a successful open: the damage notice, the folder and recent files, the data page.
+    bool ShowOpenedFile(const std::string& path);
     void DoSaveFile();
     bool DoSaveFileAs(const std::string& path);
     bool DoDisconnect();
