@@ -256,7 +256,7 @@ TEST(SetupWindow, BetweenStationsTheProfilingSetupIsEditableForTheNextStation) {
             note = label->isVisible() ? label->text() : QString();
         TypeInto(dialog, kNumberOfCellsEdit, QStringLiteral("12"));
         qobject_cast<QComboBox*>(dialog.Control(kShallowWaterCombo))->setCurrentIndex(1);
-        Screenshot(&dialog, "system_settings_between_stations");
+        Screenshot(dialog, "system_settings_between_stations");
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     Boxes boxes;
