@@ -7,6 +7,7 @@
 #include "app/program_folders.h"
 #include "commands.h"
 #include "components/collection_nodes.h"
+#include "components/units.h"
 #include "export/orv_exporter_values.h"
 #include "export/report_tree.h"
 #include "json_settings.h"
@@ -86,7 +87,8 @@ void AddReportCommand(CLI::App& app, int& status) {
             ReadExportSettings(*session.Data().SettingsTree(), *session.Data().SystemTree());
         context.findings =
             CheckQuality(session.Data(), *program,
-                         stored.unitSystem == 0 ? FindingUnits::English() : FindingUnits::Metric());
+                         IsMetricUnitSystem(stored.unitSystem) ? FindingUnits::Metric()
+                                                               : FindingUnits::English());
         context.computeUncertainty = [&session](Collection& node) {
             ComputeUncertainty(session.Data(), node);
         };
