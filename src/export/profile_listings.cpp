@@ -42,6 +42,15 @@ std::size_t RowsOf(const DoubleArray* column) {
     return column ? column->Count() : 0;
 }
 
+// The cells a listing has columns for: those of the station with the most, as stations
+// measured with different setups hold different numbers of cells.
+int ListedCells(const COrvProcessedData& data) {
+    std::size_t cells = 0;
+    for (int s = 0; s < data.StationCellTableCount(); ++s)
+        cells = std::max(cells, RowsOf(data.StationCells(s).Column("Speed")));
+    return static_cast<int>(cells);
+}
+
 }  // namespace
 
 bool COrvExporter::WriteTrueProfiles(ExportFile& file) {
@@ -83,9 +92,7 @@ bool COrvExporter::WriteListing(ExportFile& file, Listing kind) {
     const UnitFactors u = UnitFactorsFor(Settings().unitSystem);
     const ExportStations stations(data_);
 
-    int cells = 0;
-    if (data_.StationCellTableCount() > 0)
-        cells = static_cast<int>(RowsOf(std::as_const(data_).StationCells(0).Column("Speed")));
+    const int cells = ListedCells(data_);
 
     std::string head1 = l.head1Lead;
     std::string head2 = l.head2Lead;
@@ -158,11 +165,7 @@ void COrvExporter::WriteRawLine(ExportFile& file, const ExportStations& stations
     const int validCells = RoundCount(valid[k]);
     const bool edge = stations.IsEdge(station);
 
-    int cells = 0;
-    if (data_.StationCellTableCount() > 0) {
-        const DoubleArray* speed = data_.StationCells(0).Column("Speed");
-        cells = speed ? static_cast<int>(speed->Count()) : 0;
-    }
+    const int cells = ListedCells(data_);
     const CColumnTable& samples = data_.Profiles();
     const DoubleArray* dates = samples.Column("ProfileDate");
     const DoubleArray* times = samples.Column("ProfileTime");

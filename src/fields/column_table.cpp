@@ -112,6 +112,8 @@ void CColumnTable::AddColumn(const CField& field, int column) {
 }
 
 void CColumnTable::SetRows(std::size_t rows) {
+    if (rows == rows_)
+        return;
     if (rows > capacity_)
         Reshape(columns_.size(), rows);
     else
@@ -122,10 +124,16 @@ void CColumnTable::SetRows(std::size_t rows) {
 }
 
 void CColumnTable::AppendRow() {
-    if (rows_ == capacity_)
+    if (rows_ == capacity_) {
         Reshape(columns_.size(), std::max<std::size_t>(2 * capacity_, 16));
+        ++rows_;
+        AttachColumns();
+        return;
+    }
+    // The row is missing already: only the columns' counts change.
     ++rows_;
-    AttachColumns();
+    for (ColumnEntry& e : columns_)
+        ++e.data.n_;
 }
 
 void CColumnTable::EraseRows(std::size_t first, std::size_t count) {

@@ -136,24 +136,66 @@ std::size_t SessionTable::MapOf(const CColumnTable& table) {
     return maps_.size() - 1;
 }
 
-void SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) const {
+const std::vector<int>& SessionTable::LoadMapOf(const CColumnTable& table) {
+    const void* key = table.LayoutKey();
+    if (loadMapSet_ && key != nullptr && key == loadKey_ &&
+        loadMap_.size() == static_cast<std::size_t>(columns_))
+        return loadMap_;
+    loadKey_ = key;
+    loadMapSet_ = true;
+    loadMap_.clear();
+    for (const DescriptorField& f : fields_)
+        for (int c = 0; c < f.numColumns; ++c)
+            loadMap_.push_back(table.Find(f.name, c));
+    return loadMap_;
+}
+
+bool SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) {
     const std::size_t rows = rows_[entry];
     const CColumnTable* source = tables_[entry];
-    const std::vector<int>* map = source ? &maps_[entryMap_[entry]] : nullptr;
     table.SetRows(rows);
-    std::uint64_t at = offsets_[entry];
+    if (!source) {
+        // Read from the file, in order: the entries before this one were read already.
+        if (!values_ || !masks_ || entry != nextEntry_)
+            return false;
+        ++nextEntry_;
+        const std::size_t cells = rows * columns_;
+        entryValues_.resize(cells);
+        entryMasks_.resize(cells);
+        try {
+            if (cells != 0) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    values_->Read(entryValues_.data(), cells * sizeof(double));
+                } else {
+                    std::string bytes(cells * sizeof(double), '\0');
+                    values_->Read(bytes.data(), bytes.size());
+                    ReadDoubles(bytes.data(), entryValues_.data(), cells);
+                }
+                masks_->Read(entryMasks_.data(), cells);
+            }
+        } catch (const ComponentError&) {
+            values_.reset();
+            masks_.reset();
+            return false;
+        }
+        const std::vector<int>& map = LoadMapOf(table);
+        for (std::size_t k = 0; k < map.size() && rows != 0; ++k) {
+            if (map[k] < 0)
+                continue;
+            DoubleArray& column = table.Entry(map[k]).data;
+            std::memcpy(column.Data(), entryValues_.data() + k * rows, rows * sizeof(double));
+            std::memcpy(column.Mask(), entryMasks_.data() + k * rows, rows);
+        }
+        return true;
+    }
+    const std::vector<int>& map = maps_[entryMap_[entry]];
     std::size_t k = 0;
     for (const DescriptorField& f : fields_) {
-        for (int c = 0; c < f.numColumns; ++c, at += rows, ++k) {
+        for (int c = 0; c < f.numColumns; ++c, ++k) {
             DoubleArray* column = table.Column(f.name, c);
             if (!column || rows == 0)
                 continue;
-            if (!source) {
-                ReadDoubles(values_.data() + at * sizeof(double), column->Data(), rows);
-                std::memcpy(column->Mask(), masks_.data() + at, rows);
-                continue;
-            }
-            const int i = (*map)[k];
+            const int i = map[k];
             const DoubleArray* from = i >= 0 ? &source->Entry(i).data : nullptr;
             const std::size_t have = from ? std::min(from->Count(), rows) : 0;
             if (have != 0) {
@@ -164,6 +206,7 @@ void SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) const {
             std::fill(column->Mask() + have, column->Mask() + rows, kMaskMissing);
         }
     }
+    return true;
 }
 
 namespace {
@@ -232,13 +275,13 @@ void SessionTable::WriteValues(StreamWriter& stream) const {
     std::vector<double> missing;
     for (std::size_t e = 0; e < rows_.size(); ++e) {
         const std::size_t rows = rows_[e];
-        if (!tables_[e]) {
-            out.Put(values_.data() + offsets_[e] * sizeof(double),
-                    rows * columns_ * sizeof(double));
-            continue;
-        }
         if (missing.size() < rows)
             missing.assign(rows, kMissingValue);
+        if (!tables_[e]) {
+            for (std::uint32_t c = 0; c < columns_; ++c)
+                out.PutDoubles(missing.data(), rows);
+            continue;
+        }
         if (e + 1 < rows_.size())
             PrefetchColumns(tables_[e + 1], false);
         for (const int i : maps_[entryMap_[e]]) {
@@ -259,12 +302,13 @@ void SessionTable::WriteMasks(StreamWriter& stream) const {
     std::string missing;
     for (std::size_t e = 0; e < rows_.size(); ++e) {
         const std::size_t rows = rows_[e];
-        if (!tables_[e]) {
-            out.Put(masks_.data() + offsets_[e], rows * columns_);
-            continue;
-        }
         if (missing.size() < rows)
             missing.assign(rows, static_cast<char>(kMaskMissing));
+        if (!tables_[e]) {
+            for (std::uint32_t c = 0; c < columns_; ++c)
+                out.Put(missing.data(), rows);
+            continue;
+        }
         if (e + 1 < rows_.size())
             PrefetchColumns(tables_[e + 1], true);
         for (const int i : maps_[entryMap_[e]]) {
@@ -333,13 +377,14 @@ SessionTable::LoadResult SessionTable::LoadData(const StorageReader& storage) {
     auto rows = OptionalStream(storage, "Rows");
     if (!rows || rows->size() != static_cast<std::uint64_t>(entries) * 4)
         return LoadResult::BadData;
-    auto values = OptionalStream(storage, "Values");
-    auto masks = OptionalStream(storage, "Masks");
-    if (!values || !masks || values->size() % sizeof(double) != 0)
+    const auto values = storage.Find("Values");
+    const auto masks = storage.Find("Masks");
+    if (!values || !masks || values->kind != ElementKind::Stream ||
+        masks->kind != ElementKind::Stream || values->size % sizeof(double) != 0)
         return LoadResult::BadData;
     // Every count is checked against the bytes actually present before anything is sized by
     // it, so no stored number can make the table larger than its file.
-    const std::uint64_t available = values->size() / sizeof(double);
+    const std::uint64_t available = values->size / sizeof(double);
     std::vector<std::uint32_t> counts;
     std::vector<std::uint64_t> offsets;
     counts.reserve(entries);
@@ -356,14 +401,20 @@ SessionTable::LoadResult SessionTable::LoadData(const StorageReader& storage) {
         counts.push_back(r);
         total += cells;
     }
-    if (total != available || masks->size() != total)
+    if (total != available || masks->size != total)
+        return LoadResult::BadData;
+    auto valuesIn = storage.OpenStream("Values");
+    auto masksIn = storage.OpenStream("Masks");
+    if (valuesIn.size() != values->size || masksIn.size() != masks->size)
         return LoadResult::BadData;
     rows_ = std::move(counts);
     offsets_ = std::move(offsets);
     tables_.assign(rows_.size(), nullptr);
     entryMap_.assign(rows_.size(), 0);
-    values_ = std::move(*values);
-    masks_ = std::move(*masks);
+    values_.emplace(std::move(valuesIn));
+    masks_.emplace(std::move(masksIn));
+    nextEntry_ = 0;
+    loadMapSet_ = false;
     return LoadResult::Ok;
 }
 

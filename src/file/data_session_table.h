@@ -7,6 +7,7 @@
 // per entry), "Values" (doubles) and "Masks" (one byte per value); each entry is stored column
 // after column, the columns in structure order. docs/measurement-file-format.md has the bytes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,18 @@ class SessionTable {
     // this object and keep its rows until then.
     bool AppendEntry(const CColumnTable& table);
     // Copies an entry into the table: rows become the entry's, columns found by field name,
-    // columns absent from the table are skipped.
-    void CopyEntryTo(std::size_t entry, CColumnTable& table) const;
+    // columns absent from the table are skipped. A loaded table's entries are read from the
+    // file as they are copied, each once and in order: false (the table's rows missing) when
+    // an entry is asked for out of order or its bytes cannot be read.
+    bool CopyEntryTo(std::size_t entry, CColumnTable& table);
 
     void Save(StorageWriter& storage) const;
 
     enum class LoadResult { Ok, BadStructure, BadData };
     // Reads a table stored by Save. BadStructure: no usable structure; BadData: the head, the
     // row counts, the values or the masks do not agree with the structure or with each other.
+    // The values and masks are read by CopyEntryTo; a loaded table is not saved again (its
+    // entries are written as missing).
     LoadResult Load(const StorageReader& storage);
 
   private:
@@ -60,6 +65,9 @@ class SessionTable {
     // Which of maps_ tells where each structure column sits in the table (-1 when absent);
     // tables of one layout share one.
     std::size_t MapOf(const CColumnTable& table);
+    // Where each structure column goes in a table being loaded (-1: not there), kept for the
+    // tables of one layout.
+    const std::vector<int>& LoadMapOf(const CColumnTable& table);
     // The values (or masks) of every entry, in file order, through a buffer.
     void WriteValues(StreamWriter& stream) const;
     void WriteMasks(StreamWriter& stream) const;
@@ -76,8 +84,15 @@ class SessionTable {
     std::vector<std::vector<int>> maps_;
     std::vector<std::pair<const CField*, int>> lastLayout_;  // the layout of maps_.back()
     const void* lastKey_ = nullptr;                          // and its table's layout key
-    std::string values_;                                     // loaded entries
-    std::string masks_;
+    // A loaded table's values and masks, read entry by entry.
+    std::optional<StreamReader> values_;
+    std::optional<StreamReader> masks_;
+    std::size_t nextEntry_ = 0;
+    std::vector<double> entryValues_;
+    std::vector<std::uint8_t> entryMasks_;
+    std::vector<int> loadMap_;
+    const void* loadKey_ = nullptr;
+    bool loadMapSet_ = false;
 };
 
 }  // namespace tarvik

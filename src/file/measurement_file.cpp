@@ -10,6 +10,7 @@
 #include "components/collection_nodes.h"
 #include "components/text_format.h"
 #include "fields/table_descriptor.h"
+#include "processing/profiling_setup.h"
 
 namespace tarvik {
 
@@ -220,6 +221,9 @@ bool CMeasurementFile::BuildSession(DataSession& session) {
         item->SetItem("Location", Variant(s.location));
         if (s.refusedRecords > 0)  // absent in files without refused records, as before
             item->SetItem("RefusedRecords", Variant(s.refusedRecords));
+        // Absent for a station that has none: it is processed with the file's setup.
+        if (s.setup)
+            WriteProfilingSetup(*s.setup, *item->CreateNode(kProfilingSetupNode));
         params->AddNode(item);
     }
     session.SetSourceIdentification();
@@ -303,15 +307,7 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
     }
     data_.Reset();
     integrity_ = FileIntegrity{};
-    // Every stream is read once more for its checksum; a stream that cannot be read at all
-    // fails the step that needs it below.
-    IntegrityCheck streams;
-    try {
-        streams = CheckStreamChecksums(file->Root());
-    } catch (const std::exception&) {
-        streams.state = StreamIntegrity::Differs;
-    }
-    FileIntegrity integrity{streams.state, std::move(streams.differing), {}};
+    FileIntegrity integrity;
 
     // Whatever the stored content throws is reported with the message of the step it broke.
     std::string failure = "Error reading data session";
@@ -344,10 +340,18 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
         for (const auto& item : params->Items()) {
             if (!item.node)
                 continue;
-            data_.Stations().push_back({item.node->Read<std::int32_t>("StartProfile", 0),
-                                        item.node->Read<std::int32_t>("EndProfile", 0),
-                                        item.node->Read<double>("Location", 0.0),
-                                        item.node->Read<std::int32_t>("RefusedRecords", 0)});
+            StationEntry station;
+            station.startProfile = item.node->Read<std::int32_t>("StartProfile", 0);
+            station.endProfile = item.node->Read<std::int32_t>("EndProfile", 0);
+            station.location = item.node->Read<double>("Location", 0.0);
+            station.refusedRecords = item.node->Read<std::int32_t>("RefusedRecords", 0);
+            // A damaged setup leaves the station to the file's own, as in files without one.
+            if (const CollectionPtr node = ChildNode(item.node, kProfilingSetupNode)) {
+                const ProfilingSetup setup = ReadProfilingSetup(*node);
+                if (PlausibleProfilingSetup(setup))
+                    station.setup = setup;
+            }
+            data_.Stations().push_back(station);
         }
 
         const CollectionPtr orv = ChildNode(session.Root(), "OrvSystemSettings");
@@ -381,15 +385,26 @@ bool CMeasurementFile::LoadMeasurement(const std::string& path) {
         data_.BuildFieldTables(data_.RawProfiles().Rows(), static_cast<std::size_t>(cellRows),
                                system_.NumberOfBeams(), system_.BottomTrack());
         EnsureStationRows();
-        // A verified file holds what was saved; any other may carry a damaged value.
-        if (integrity.streams != StreamIntegrity::Verified)
-            integrity.refused = RefuseImpossibleValues(data_);
 
         failure = "Unable to load images.";
         if (!LoadPhotos(file->Root())) {
             Raise(failure);
             return false;
         }
+
+        // The checksums of the streams read above were taken as they were read: only the
+        // others are read now. A stream that cannot be read at all failed its step above.
+        IntegrityCheck streams;
+        try {
+            streams = CheckStreamChecksums(file->Root());
+        } catch (const std::exception&) {
+            streams.state = StreamIntegrity::Differs;
+        }
+        integrity.streams = streams.state;
+        integrity.differing = std::move(streams.differing);
+        // A verified file holds what was saved; any other may carry a damaged value.
+        if (integrity.streams != StreamIntegrity::Verified)
+            integrity.refused = RefuseImpossibleValues(data_);
     } catch (const std::exception&) {
         Raise(failure);
         return false;
@@ -477,18 +492,32 @@ bool CMeasurementFile::LoadTables(const DataSession& session, const std::string&
     if (raw) {
         for (std::size_t i = 0; i < rows; ++i)
             data_.AppendProfileRow(profiles.EntryRows(i));
-        samples.CopyEntryTo(0, data_.RawProfiles());
-        for (std::size_t i = 0; i < rows; ++i)
-            profiles.CopyEntryTo(i, data_.RawCells(static_cast<int>(i)));
+        if (!samples.CopyEntryTo(0, data_.RawProfiles())) {
+            Raise(kProcessedSamples);
+            return false;
+        }
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (!profiles.CopyEntryTo(i, data_.RawCells(static_cast<int>(i)))) {
+                Raise(kProfiles);
+                return false;
+            }
+        }
         return true;
     }
     if (rows != static_cast<std::size_t>(data_.ProfileCount())) {
         Raise(kProcessedSamples);
         return false;
     }
-    samples.CopyEntryTo(0, data_.Profiles());
-    for (std::size_t i = 0; i < rows; ++i)
-        profiles.CopyEntryTo(i, data_.Cells(static_cast<int>(i)));
+    if (!samples.CopyEntryTo(0, data_.Profiles())) {
+        Raise(kProcessedSamples);
+        return false;
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (!profiles.CopyEntryTo(i, data_.Cells(static_cast<int>(i)))) {
+            Raise(kProfiles);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -34,22 +34,35 @@ DataDocumentStore::DataDocumentStore(COrvProcessedData& data, int first, int las
                   data.stationTable_.ColumnCount()});
     profileLayout_ = LayoutOf(data.profiles_, profileColumns);
 
-    // Cell tables: the columns and rows that every raw, processed and station cell table has.
+    // Cell tables: the columns that every raw, processed and station cell table has, and the
+    // rows of those measured with the setup in force (no setup of their own).
+    std::vector<bool> ownSetup(static_cast<std::size_t>(std::max(data.ProfileCount(), 0)), false);
+    for (const StationEntry& e : data.Stations()) {
+        if (!e.setup || e.startProfile == kNoProfile || e.endProfile == kNoProfile)
+            continue;
+        for (int p = std::max(e.startProfile, 0); p <= e.endProfile && p < data.ProfileCount(); ++p)
+            ownSetup[static_cast<std::size_t>(p)] = true;
+    }
     int cellColumns = std::numeric_limits<int>::max();
     std::size_t rows = static_cast<std::size_t>(std::max(data.Configuration().CellRows(), 0));
-    auto fit = [&](const CColumnTable& t) {
+    auto fit = [&](const CColumnTable& t, bool own) {
         cellColumns = std::min(cellColumns, t.ColumnCount());
-        rows = std::min(rows, t.Rows());
+        if (!own)
+            rows = std::min(rows, t.Rows());
     };
     const int end = std::min({last, data.ProfileCount() - 1, data.CellTableCount() - 1});
     for (int p = std::max(first, 0); p <= end; ++p) {
-        fit(*data.rawCells_[static_cast<std::size_t>(p)]);
-        fit(*data.cells_[static_cast<std::size_t>(p)]);
+        const bool own = ownSetup[static_cast<std::size_t>(p)];
+        fit(*data.rawCells_[static_cast<std::size_t>(p)], own);
+        fit(*data.cells_[static_cast<std::size_t>(p)], own);
     }
     stationRows_ =
         std::min(static_cast<int>(data.stationTable_.Rows()), data.StationCellTableCount());
-    for (int s = 0; s < stationRows_; ++s)
-        fit(*data.stationCells_[static_cast<std::size_t>(s)]);
+    for (int s = 0; s < stationRows_; ++s) {
+        const bool own =
+            s < data.StationCount() && data.Stations()[static_cast<std::size_t>(s)].setup;
+        fit(*data.stationCells_[static_cast<std::size_t>(s)], own);
+    }
     if (cellColumns == std::numeric_limits<int>::max())
         cellColumns = 0;
     cellRows_ = static_cast<int>(rows);
@@ -63,7 +76,7 @@ std::vector<StationRange> DataDocumentStore::Stations() const {
     std::vector<StationRange> out;
     out.reserve(data_.Stations().size());
     for (const StationEntry& e : data_.Stations())
-        out.push_back({e.startProfile, e.endProfile, e.location});
+        out.push_back({e.startProfile, e.endProfile, e.location, e.setup});
     return out;
 }
 
@@ -98,6 +111,27 @@ void DataDocumentStore::CellColumns(int profile, std::span<ColumnRef> out) {
 }
 void DataDocumentStore::StationCellColumns(int station, std::span<ColumnRef> out) {
     Columns(*data_.stationCells_[static_cast<std::size_t>(station)], out);
+}
+
+int DataDocumentStore::ProfileCellRows(int profile) const {
+    if (profile < 0 || profile >= data_.CellTableCount())
+        return 0;
+    const auto i = static_cast<std::size_t>(profile);
+    return static_cast<int>(std::min(data_.rawCells_[i]->Rows(), data_.cells_[i]->Rows()));
+}
+
+int DataDocumentStore::StationCellRows(int station) const {
+    if (station < 0 || station >= data_.StationCellTableCount())
+        return 0;
+    return static_cast<int>(data_.stationCells_[static_cast<std::size_t>(station)]->Rows());
+}
+
+void DataDocumentStore::FitStationCellRows(int station, int rows) {
+    if (station < 0 || station >= data_.StationCellTableCount() || rows < 0)
+        return;
+    CColumnTable& t = *data_.stationCells_[static_cast<std::size_t>(station)];
+    if (t.Rows() != static_cast<std::size_t>(rows))
+        t.SetRows(static_cast<std::size_t>(rows));
 }
 
 void DataDocumentStore::CopyRawProfileRows(int first, int count) {

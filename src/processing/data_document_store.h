@@ -19,6 +19,9 @@ class DataDocumentStore : public ProcessingStore {
     int ProfileCount() const override { return data_.ProfileCount(); }
     int CellRows() const override { return cellRows_; }
     int StationRowCount() const override { return stationRows_; }
+    int ProfileCellRows(int profile) const override;
+    int StationCellRows(int station) const override;
+    void FitStationCellRows(int station, int rows) override;
     void SortStations() override { data_.SortStations(); }
     std::vector<StationRange> Stations() const override;
     const FieldLayout& ProfileLayout() const override { return profileLayout_; }

@@ -13,6 +13,10 @@ class COrvProcessedData;
 
 // The processing parameters from the document's instrument trees.
 ProcessingParams ReadProcessingParams(const COrvProcessedData& data);
+// Those station s (a station table row) is processed with: its own profiling setup in place of
+// the one in force; the parameters in force for a station without one or out of range.
+ProcessingParams StationProcessingParams(const ProcessingParams& inForce,
+                                         const COrvProcessedData& data, int station);
 
 // After a sample was appended and converted as the last profile row: processes that profile
 // and the stations it affects, with the same results as processing every profile. Used in

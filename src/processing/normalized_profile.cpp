@@ -89,7 +89,6 @@ CompositeProfiles BuildCompositeProfiles(const COrvProcessedData& data, double m
     CompositeProfiles out;
     const ProcessingParams p = ReadProcessingParams(data);
     out.maxCells = p.cells;
-    const int firstRegular = p.ShallowWaterRow() ? 1 : 0;
     const int stations =
         std::min({data.StationCount(), static_cast<int>(data.StationTable().Rows()),
                   data.StationCellTableCount()});
@@ -110,6 +109,10 @@ CompositeProfiles BuildCompositeProfiles(const COrvProcessedData& data, double m
         const int n = TruncateToInt(ValueAt(used, s).value_or(0.0));
         if (!(De > 0.0) || n < 1)
             continue;
+        // Each station's cells are laid out by the setup it was measured with.
+        const ProcessingParams own = StationProcessingParams(p, data, s);
+        out.maxCells = std::max(out.maxCells, own.cells);
+        const int firstRegular = own.ShallowWaterRow() ? 1 : 0;
         const CColumnTable& cells = data.StationCells(s);
         const DoubleArray* location = cells.Column("CellLocation");
         const DoubleArray* speed = cells.Column("CorrectedSpeed");

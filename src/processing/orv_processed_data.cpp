@@ -212,8 +212,21 @@ void COrvProcessedData::SortStations() {
 
 // --- samples ---
 
+ProfilingSetup COrvProcessedData::CurrentProfilingSetup() const {
+    return ReadProfilingSetup(*SystemTree());
+}
+
+void COrvProcessedData::KeepStationSetups() {
+    const ProfilingSetup now = CurrentProfilingSetup();
+    for (StationEntry& s : stations_)
+        if (!s.setup)
+            s.setup = now;
+}
+
 void COrvProcessedData::StartStation() {
-    const StationEntry entry{kNoProfile, kNoProfile, inputs_.profileLocation};
+    StationEntry entry;
+    entry.location = inputs_.profileLocation;
+    entry.setup = CurrentProfilingSetup();
     const std::size_t index = stationCells_.size();
     if (index < stations_.size())
         stations_[index] = entry;
@@ -287,7 +300,11 @@ void COrvProcessedData::AppendEdgeProfile() {
     ++revision_;
     samplesCounted_ = 1;
     const int k = ProfileCount();
-    stations_.push_back({k, k, inputs_.profileLocation});
+    StationEntry edge;
+    edge.startProfile = edge.endProfile = k;
+    edge.location = inputs_.profileLocation;
+    edge.setup = CurrentProfilingSetup();
+    stations_.push_back(edge);
     ProfileSample sample;
     sample.beams = std::max(config_.beams, 0);
     sample.SetInputs(inputs_);

@@ -22,6 +22,7 @@
 #include "processing/override_index.h"
 #include "processing/processing_params.h"
 #include "processing/processing_store.h"
+#include "processing/profiling_setup.h"
 #include "processing/sample_data_event.h"
 #include "processing/station_inputs.h"
 #include "processing/station_sums.h"
@@ -40,6 +41,9 @@ struct StationEntry {
     double location = 0.0;  // m along the section
     // Records that came whole but held impossible values or an out-of-sequence profile number.
     std::int32_t refusedRecords = 0;
+    // The profiling setup the station is measured with, kept from the start of its collection;
+    // none in files that hold none (the setup in force stands in).
+    std::optional<ProfilingSetup> setup = std::nullopt;
     bool operator==(const StationEntry&) const = default;
 };
 
@@ -160,7 +164,13 @@ class COrvProcessedData : public ISampleSink {
     void AppendSample(std::span<const std::uint8_t> record) override;
     // A profile without instrument data (an edge or a manual entry), a station of its own.
     void AppendEdgeProfile();
+    // A new station (or the repeat of the one started last), measured with the setup in force.
     void StartStation();
+    // Gives every station that has no setup of its own the one in force: called before the
+    // setup changes, so that the stations measured with it keep it.
+    void KeepStationSetups();
+    // The setup in force, as the instrument system tree holds it.
+    ProfilingSetup CurrentProfilingSetup() const;
     // Counts a record refused before it reached AppendSample against the latest station.
     void CountRefusedRecord() override;
     std::size_t RecordSize() const override { return config_.RecordSize(); }
@@ -221,6 +231,7 @@ class COrvProcessedData : public ISampleSink {
     bool Finished() const { return finished_; }
     void SetFinished(bool finished) { finished_ = finished; }
     std::vector<Photo>& Photos() { return photos_; }
+    const std::vector<Photo>& Photos() const { return photos_; }
     // Appends (nothing for an empty image); the first photo of a name is the one found.
     void AddPhoto(std::string name, std::vector<std::uint8_t> image);
     const Photo* FindPhoto(std::string_view name) const;

@@ -112,18 +112,33 @@ struct CellFields {
     }
 };
 
+// What a station's cells are read with: its own setup, or the one in force.
+struct CellSetup {
+    ProcessingParams p;
+    CellGeometry g;
+    int rows = 0;
+    bool swRow = false;
+
+    CellSetup(const ProcessingParams& params, int tableRows)
+        : p(params),
+          g(MakeCellGeometry(params)),
+          rows(std::max(tableRows, 0)),
+          swRow(params.ShallowWaterRow() && tableRows > 0) {}
+};
+
 // Everything a pass resolves once.
 struct Pass {
     ProcessingStore& store;
-    const ProcessingParams& p;
-    CellGeometry g;
+    const ProcessingParams& p;  // in force: what no station's setup changes is read here
     ProfileFields pf;
     CellFields cf;
     int profiles;
-    int rows;
     int stationRows;
-    bool swRow;
     std::vector<StationRange> stations;
+    // Stations and profiles without a setup of their own, then one per station that has one.
+    std::vector<CellSetup> setups;
+    std::vector<int> stationSetup;   // per station: its entry in setups
+    std::vector<int> profileSetup;   // per profile: that of its station (the first holding it)
     std::vector<ColumnRef> prof;     // processed profile table
     std::vector<ColumnRef> station;  // station table
     std::vector<ColumnRef> cells;    // scratch: one cell table
@@ -134,13 +149,11 @@ struct Pass {
     Pass(ProcessingStore& s, const ProcessingParams& params)
         : store(s),
           p(params),
-          g(MakeCellGeometry(params)),
           pf(s.ProfileLayout()),
           cf(s.CellLayout()),
           profiles(s.ProfileCount()),
-          rows(s.CellRows()),
-          stationRows(s.StationRowCount()),
-          swRow(params.ShallowWaterRow() && s.CellRows() > 0) {
+          stationRows(s.StationRowCount()) {
+        setups.emplace_back(params, s.CellRows());
         prof.resize(static_cast<std::size_t>(s.ProfileLayout().ColumnCount()));
         station.resize(prof.size());
         cells.resize(static_cast<std::size_t>(s.CellLayout().ColumnCount()));
@@ -166,6 +179,47 @@ struct Pass {
         for (const int j : store.LeftOutProfiles())
             if (j >= 0 && j < profiles)
                 leftOut[static_cast<std::size_t>(j)] = true;
+        LoadSetups();
+    }
+
+    // A station measured with a setup of its own reads its cells with it, as many rows as the
+    // setup gives and its tables hold; its station cell table is fitted to them.
+    void LoadSetups() {
+        setups.erase(setups.begin() + 1, setups.end());
+        stationSetup.assign(stations.size(), 0);
+        profileSetup.assign(static_cast<std::size_t>(std::max(profiles, 0)), 0);
+        for (std::size_t s = stations.size(); s-- > 0;) {
+            const StationRange& r = stations[s];
+            if (!r.setup)
+                continue;
+            int rows = r.setup->CellRows();
+            const auto [first, last] = Profiles(static_cast<int>(s));
+            for (int j = first; j <= last; ++j)
+                rows = std::min(rows, store.ProfileCellRows(j));
+            stationSetup[s] = static_cast<int>(setups.size());
+            setups.emplace_back(WithProfilingSetup(p, &*r.setup), rows);
+            if (static_cast<int>(s) < stationRows) {
+                store.FitStationCellRows(static_cast<int>(s), setups.back().rows);
+                setups.back().rows =
+                    std::min(setups.back().rows, store.StationCellRows(static_cast<int>(s)));
+            }
+        }
+        for (std::size_t s = stations.size(); s-- > 0;) {
+            const auto [first, last] = Profiles(static_cast<int>(s));
+            for (int j = first; j <= last; ++j)
+                profileSetup[static_cast<std::size_t>(j)] = stationSetup[s];
+        }
+    }
+    // What station s (or profile j) is read with; the setup in force for none.
+    const CellSetup& OfStation(int s) const {
+        return s >= 0 && static_cast<std::size_t>(s) < stationSetup.size()
+                   ? setups[static_cast<std::size_t>(stationSetup[static_cast<std::size_t>(s)])]
+                   : setups.front();
+    }
+    const CellSetup& OfProfile(int j) const {
+        return j >= 0 && static_cast<std::size_t>(j) < profileSetup.size()
+                   ? setups[static_cast<std::size_t>(profileSetup[static_cast<std::size_t>(j)])]
+                   : setups.front();
     }
     // Whether profile j counts in its station's means.
     bool Counts(int j) const {
@@ -183,7 +237,7 @@ struct Pass {
     void LoadRawCells(int j) {
         store.RawCellColumns(j, raw);
         store.CellColumns(j, cells);
-        const auto n = static_cast<std::size_t>(std::max(rows, 0));
+        const auto n = static_cast<std::size_t>(OfProfile(j).rows);
         // Columns that follow each other in both tables' storage go in one copy.
         for (std::size_t c = 0; c < cells.size() && n > 0;) {
             if (computed[c]) {
@@ -240,7 +294,9 @@ struct Pass {
 
 // Steps 3 to 5 on the cells of profile j (loaded in pass.cells).
 void CorrectVelocities(Pass& pass, int j) {
-    const ProcessingParams& p = pass.p;
+    const CellSetup& setup = pass.OfProfile(j);
+    const ProcessingParams& p = setup.p;
+    const int rows = setup.rows;
     if (pass.cf.velocity < 0)
         return;
     const std::span<const ColumnRef> vel(pass.cells.data() + pass.cf.velocity,
@@ -248,10 +304,10 @@ void CorrectVelocities(Pass& pass, int j) {
     const double k = SoundSpeedFactor(p, pass.Prof(pass.pf.temperature, j));
     if (k != 1.0)
         for (const ColumnRef& c : vel)
-            ScaleValid(c, pass.rows, k);
+            ScaleValid(c, rows, k);
     const bool rotate = p.coordinateSystem == 2 && p.magneticDeclination != 0.0;
     if (rotate)
-        RotateByDeclination(vel, pass.rows, p.magneticDeclination);
+        RotateByDeclination(vel, rows, p.magneticDeclination);
 
     if (p.velocityReference == 1 && p.HasBottomTrack() && pass.pf.btVelocity >= 0) {
         double bt[4] = {0, 0, 0, 0};
@@ -270,19 +326,20 @@ void CorrectVelocities(Pass& pass, int j) {
             const ColumnRef xy[] = {x, y};
             RotateByDeclination(xy, 1, p.magneticDeclination);
         }
-        SubtractBottomTrack(vel, pass.rows, std::span<const double>(bt, vel.size()),
+        SubtractBottomTrack(vel, rows, std::span<const double>(bt, vel.size()),
                             std::span<const std::uint8_t>(mask, vel.size()));
     }
 }
 
 // Steps 6, 7, 9, 10 and 11 for profile j (cells loaded in pass.cells).
 void PrepareProfile(Pass& pass, int j, const std::vector<int>& resultColumns) {
-    const ProcessingParams& p = pass.p;
+    const CellSetup& setup = pass.OfProfile(j);
+    const ProcessingParams& p = setup.p;
     const ProfileFields& pf = pass.pf;
     const CellFields& cf = pass.cf;
     auto cell = [&](int c) { return pass.cells[static_cast<std::size_t>(c)]; };
 
-    if (p.bottomTrackMode == 2 && pass.swRow && cf.snr >= 0 &&
+    if (p.bottomTrackMode == 2 && setup.swRow && cf.snr >= 0 &&
         VersionBelowShallowWaterQualityRule(p.applicationVersion)) {
         for (int b = 0; b < cf.snrBeams; ++b)
             cell(cf.snr + b).m[0] = kMaskValid;
@@ -306,11 +363,11 @@ void PrepareProfile(Pass& pass, int j, const std::vector<int>& resultColumns) {
     }
 
     if (cf.location >= 0 && cf.width >= 0)
-        SetCellPositions(cell(cf.location), cell(cf.width), pass.rows, pass.swRow, sensorDepth,
-                         pass.g);
+        SetCellPositions(cell(cf.location), cell(cf.width), setup.rows, setup.swRow, sensorDepth,
+                         setup.g);
     if (pass.SpeedColumns())
         SetSpeedDirectionNormal(cell(cf.velocity), cell(cf.velocity + 1), cell(cf.speed),
-                                cell(cf.direction), cell(cf.corrected), pass.rows,
+                                cell(cf.direction), cell(cf.corrected), setup.rows,
                                 p.transectAzimuth);
 
     for (int c : resultColumns)
@@ -432,8 +489,8 @@ void AverageStationRow(Pass& pass, int s) {
 
 // Station cell sums, gathered profile by profile from the cell table loaded in pass.cells.
 // Directions are averaged as unit vectors.
-void BeginCellSums(const Pass& pass, StationCellSums& c) {
-    c.rows = static_cast<std::size_t>(std::max(pass.rows, 0));
+void BeginCellSums(const Pass& pass, StationCellSums& c, int s) {
+    c.rows = static_cast<std::size_t>(pass.OfStation(s).rows);
     const std::size_t n = c.rows * pass.cells.size();
     c.sum.assign(n, 0.0);
     c.count.assign(n, 0);
@@ -484,7 +541,7 @@ class StationCellMeans {
 
     void Begin(Pass& pass, int s) {
         station_ = s;
-        BeginCellSums(pass, sums_);
+        BeginCellSums(pass, sums_, s);
     }
     // Adds the cell table currently loaded in pass.cells.
     void Add(const Pass& pass) { AddCellSums(pass, sums_); }
@@ -519,7 +576,8 @@ std::pair<double, double> MeasuredLayer(const Pass& pass, int s) {
     const double sensor = pass.Stat(pass.pf.sensorDepth, s);
     const int n = TruncateToInt(pass.Stat(pass.pf.validCells, s));
     const bool sw = pass.Stat(pass.pf.validSwCells, s) != 0.0;
-    return {sensor + (sw ? pass.g.Os : pass.g.N), sensor + pass.g.N + n * pass.g.W};
+    const CellGeometry& g = pass.OfStation(s).g;
+    return {sensor + (sw ? g.Os : g.N), sensor + g.N + n * g.W};
 }
 
 void StoreVelocity(Pass& pass, int column, int s, const Velocity2& v) {
@@ -534,6 +592,7 @@ void EvaluateStation(Pass& pass, int s, std::vector<ColumnRef>& stationCells) {
         return;
     const ProfileFields& pf = pass.pf;
     const CellFields& cf = pass.cf;
+    const CellSetup& setup = pass.OfStation(s);
     pass.store.StationCellColumns(s, stationCells);
 
     StationProfileInputs in;
@@ -557,13 +616,13 @@ void EvaluateStation(Pass& pass, int s, std::vector<ColumnRef>& stationCells) {
     r.mean = {kMissingValue, kMissingValue, 0};
     if (cf.velocity >= 0 && cf.velocityBeams >= 2 && cf.snr >= 0) {
         StationCellsView view;
-        view.rows = pass.rows;
-        view.shallowWaterRow = pass.swRow;
+        view.rows = setup.rows;
+        view.shallowWaterRow = setup.swRow;
         view.x = stationCells[static_cast<std::size_t>(cf.velocity)];
         view.y = stationCells[static_cast<std::size_t>(cf.velocity + 1)];
         view.snr = std::span<const ColumnRef>(stationCells.data() + cf.snr,
                                               static_cast<std::size_t>(cf.snrBeams));
-        r = EvaluateStationProfile(in, view, pass.p, pass.g, pass.p.shallowWater.maxSwVelocity);
+        r = EvaluateStationProfile(in, view, setup.p, setup.g, setup.p.shallowWater.maxSwVelocity);
     }
 
     pass.SetStat(pf.validCells, s, r.cellsUsed);
@@ -752,6 +811,9 @@ void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& 
                         Pass own(store, p);
                         own.stations = pass.stations;
                         own.leftOut = pass.leftOut;
+                        own.setups = pass.setups;
+                        own.stationSetup = pass.stationSetup;
+                        own.profileSetup = pass.profileSetup;
                         ProcessRange(own, work, cuts[w], cuts[w + 1] - 1);
                     } catch (...) {
                         failures[w] = std::current_exception();
@@ -894,7 +956,8 @@ UncertaintyPair EstimateUncertainty(ProcessingStore& store, const ProcessingPara
         sw2.clear();
         sd1.clear();
         sd2.clear();
-        if (ns != 0 && pass.swRow && cf.velocity >= 0 && cf.velocityBeams >= 2) {
+        const CellSetup& setup = pass.OfStation(s);
+        if (ns != 0 && setup.swRow && cf.velocity >= 0 && cf.velocityBeams >= 2) {
             for (int j = first; j <= last; ++j) {
                 if (!pass.Counts(j))
                     continue;
@@ -909,8 +972,8 @@ UncertaintyPair EstimateUncertainty(ProcessingStore& store, const ProcessingPara
             store.StationCellColumns(s, stationCells);
             const ColumnRef e1 = stationCells[static_cast<std::size_t>(cf.stdDev)];
             const ColumnRef e2 = stationCells[static_cast<std::size_t>(cf.stdDev + 1)];
-            const int firstRow = pass.swRow ? 1 : 0;
-            for (int r = 0; r < nv && firstRow + r < pass.rows; ++r) {
+            const int firstRow = setup.swRow ? 1 : 0;
+            for (int r = 0; r < nv && firstRow + r < setup.rows; ++r) {
                 sd1.push_back(e1.v[firstRow + r]);
                 sd2.push_back(e2.v[firstRow + r]);
             }
@@ -930,6 +993,8 @@ ProfileCurves ProfileCurve(ProcessingStore& store, const ProcessingParams& p, in
     Pass pass(store, p);
     if (station < 0 || station >= pass.stationRows)
         return {};
+    pass.LoadStations();
+    const CellSetup& setup = pass.OfStation(station);
     const ProfileFields& pf = pass.pf;
     ProfileCurveInputs in;
     in.waterDepth = pass.Stat(pf.waterDepth, station);
@@ -941,7 +1006,7 @@ ProfileCurves ProfileCurve(ProcessingStore& store, const ProcessingParams& p, in
     in.validSwCells = pass.Stat(pf.validSwCells, station);
     in.corrTopSpeed = pass.Stat(pf.corrTop, station);
     in.corrBottomSpeed = pass.Stat(pf.corrBottom, station);
-    return MakeProfileCurves(in, p, pass.g, points, velocityFactor, depthFactor);
+    return MakeProfileCurves(in, setup.p, setup.g, points, velocityFactor, depthFactor);
 }
 
 }  // namespace tarvik

@@ -1,10 +1,12 @@
 #pragma once
 // The processing parameters as read from the instrument settings at the start of a pass, and
 // the cell geometry derived from them. Plain values: the numerical steps take these structs.
+#include <optional>
 #include <string>
 
 #include "components/double_array.h"
 #include "instrument/orv_processing_settings.h"
+#include "processing/profiling_setup.h"
 
 namespace tarvik {
 
@@ -44,6 +46,10 @@ struct ProcessingParams {
     double correctedSalinity = 0.0;
     double userTemperature = 0.0;
     double correctedTemperature = 0.0;
+    // The corrected salinity and temperature as the settings hold them; absent, a station's
+    // own user values stand in (no correction).
+    std::optional<double> correctedSalinitySetting;
+    std::optional<double> correctedTemperatureSetting;
     double snrThreshold = 3.0;
     int velocityReference = 0;
     double transectAzimuth = 0.0;
@@ -75,6 +81,12 @@ struct CellGeometry {
 };
 
 CellGeometry MakeCellGeometry(const ProcessingParams& p);
+
+// The parameters with a station's own profiling setup in place of the one in force: its cell
+// geometry, shallow-water cell, coordinate system and the sound speed its velocities were
+// measured with, and what follows from them (the uncorrected defaults, the ambiguity velocity).
+void ApplyProfilingSetup(ProcessingParams& p, const ProfilingSetup& setup);
+ProcessingParams WithProfilingSetup(const ProcessingParams& p, const ProfilingSetup* setup);
 
 // The system frequency in Hz of a frequency code 0-7; 0 for any other code.
 double SystemFrequencyHz(int code);

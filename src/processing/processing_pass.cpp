@@ -16,6 +16,14 @@ ProcessingParams ReadProcessingParams(const COrvProcessedData& data) {
     return ReadProcessingParams(*data.SystemTree(), *data.SettingsTree());
 }
 
+ProcessingParams StationProcessingParams(const ProcessingParams& inForce,
+                                         const COrvProcessedData& data, int station) {
+    if (station < 0 || station >= data.StationCount())
+        return inForce;
+    const StationEntry& s = data.Stations()[static_cast<std::size_t>(station)];
+    return WithProfilingSetup(inForce, s.setup ? &*s.setup : nullptr);
+}
+
 void RunProcessingSteps(COrvProcessedData& data, int firstProfile, int count) {
     RunProcessingSteps(data, ReadProcessingParams(data), firstProfile, count);
 }

@@ -4,6 +4,7 @@
 // station tables. Columns are handed out all at once per table so that a pass makes one call
 // per profile, never one per element.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "components/missing_value.h"
 #include "processing/column_ref.h"
+#include "processing/profiling_setup.h"
 
 namespace tarvik {
 
@@ -42,6 +44,8 @@ struct StationRange {
     std::int32_t start = kMissingRaw;  // no profile yet
     std::int32_t end = kMissingRaw;
     double location = 0.0;
+    // The setup the station was measured with; none: the one in force.
+    std::optional<ProfilingSetup> setup = std::nullopt;
     bool HasProfiles() const { return start != kMissingRaw && end != kMissingRaw && start <= end; }
     bool operator==(const StationRange&) const = default;
 };
@@ -58,8 +62,14 @@ class ProcessingStore {
     virtual ~ProcessingStore() = default;
 
     virtual int ProfileCount() const = 0;
-    // Rows of every cell table (the shallow-water row included).
+    // Rows of every cell table of the profiles and stations without a setup of their own (the
+    // shallow-water row included).
     virtual int CellRows() const = 0;
+    // Rows of one profile's raw and processed cell tables (the fewer), and of a station cell
+    // table; a station's rows are fitted to its own setup before its means are written.
+    virtual int ProfileCellRows(int /*profile*/) const { return CellRows(); }
+    virtual int StationCellRows(int /*station*/) const { return CellRows(); }
+    virtual void FitStationCellRows(int /*station*/, int /*rows*/) {}
     // Rows of the station table, which is also the number of station cell tables.
     virtual int StationRowCount() const = 0;
 

@@ -565,9 +565,11 @@ struct Checker {
             total += discharge.Or(j, 0.0);
             verticals += Edge(j) ? 0 : 1;
         }
-        const int firstRegularRow = p.ShallowWaterRow() ? 1 : 0;
         for (int j = 0; j < n; ++j) {
             if (!Edge(j)) {
+                // Each station's cells are laid out by the setup it was measured with.
+                const int firstRegularRow =
+                    StationProcessingParams(p, data, j).ShallowWaterRow() ? 1 : 0;
                 Vertical(j, p.transectAzimuth, firstRegularRow);
                 ProfileOutliers(j, firstRegularRow,
                                 static_cast<int>(std::lround(regularCells.Or(j, 0.0))));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "components/storage/stream_checksums.h"
 #include "support/compound_file_sample.h"
 #include "support/test_dir.h"
 
@@ -169,6 +170,42 @@ TEST(CompoundFile, StreamWrittenInPiecesAcrossTheMiniStreamLimit) {
     const StorageReader root = CompoundFileReader::Open(path).Root();
     EXPECT_TRUE(root.ReadStream("Photo") == whole);
     EXPECT_EQ(root.ReadStream("After"), "x");
+}
+
+// Pieces of any size, across sectors and the mini-stream limit, give the stream's bytes; the
+// checksum of a stream read only in part is that of its whole content.
+TEST(CompoundFile, StreamReadInPiecesAndItsChecksum) {
+    const fs::path path = FreshFolder("read-pieces") / "m.tds";
+    const std::string big = PatternBytes(70000, 3);
+    const std::string small = PatternBytes(3000, 4);
+    {
+        CompoundFileWriter file = CompoundFileWriter::Create(path);
+        file.Root().CreateStorage("Tables").WriteStream("Values", big);
+        file.Root().WriteStream("Small", small);
+        file.Commit();
+    }
+    const StorageReader root = CompoundFileReader::Open(path).Root();
+    const StorageReader tables = root.OpenStorage("Tables");
+    StreamReader in = tables.OpenStream("Values");
+    ASSERT_EQ(in.size(), big.size());
+    std::string got;
+    for (std::size_t n : {1u, 511u, 4096u, 65000u}) {
+        std::string piece(n, '\0');
+        in.Read(piece.data(), n);
+        got += piece;
+    }
+    EXPECT_EQ(got, big.substr(0, got.size()));
+    EXPECT_EQ(in.left(), big.size() - got.size());
+    std::string tail(in.left() + 1, '\0');
+    EXPECT_EQ(StatusOf([&] { in.Read(tail.data(), tail.size()); }), StorageStatus::Damaged);
+
+    const StreamChecksum whole = tables.Checksum("Values");
+    EXPECT_EQ(whole.path, "Tables/Values");
+    EXPECT_EQ(whole.size, big.size());
+    EXPECT_EQ(whole.crc, Crc32(big));
+    EXPECT_EQ(root.ReadStream("Small"), small);
+    EXPECT_EQ(root.Checksum("Small").crc, Crc32(small));  // as read whole before
+    EXPECT_EQ(StatusOf([&] { root.OpenStream("Tables"); }), StorageStatus::NotFound);
 }
 
 TEST(CompoundFile, EmptyFileHasOnlyTheRoot) {

@@ -238,11 +238,12 @@ TEST(AppendSample, StationRangesAndSampleCount) {
     data->Inputs().profileLocation = 3.0;
     data->StartStation();
     EXPECT_EQ(data->LatestStation(), 0);
-    EXPECT_EQ(data->Stations()[0], (StationEntry{32767, 32767, 3.0}));
+    EXPECT_EQ(data->Stations()[0],
+              (StationEntry{32767, 32767, 3.0, 0, data->CurrentProfilingSetup()}));
     EXPECT_EQ(data->SamplesLeft(), 5);
     for (int i = 0; i < 2; ++i)
         test::Append(*data, test::PlainRecord(shape));
-    EXPECT_EQ(data->Stations()[0], (StationEntry{1, 2, 3.0}));
+    EXPECT_EQ(data->Stations()[0], (StationEntry{1, 2, 3.0, 0, data->CurrentProfilingSetup()}));
     EXPECT_EQ(data->SamplesCounted(), 2);
     EXPECT_EQ(data->SamplesLeft(), 3);
     EXPECT_EQ(data->StationTable().Rows(), 1u);
@@ -270,7 +271,7 @@ TEST(AppendEdgeProfile, MissingDateAndTimeAndNoCellValues) {
     EXPECT_EQ(events, 0);  // the caller notifies
     ASSERT_EQ(data->ProfileCount(), 1);
     ASSERT_EQ(data->StationCount(), 1);
-    EXPECT_EQ(data->Stations()[0], (StationEntry{0, 0, 0.5}));
+    EXPECT_EQ(data->Stations()[0], (StationEntry{0, 0, 0.5, 0, data->CurrentProfilingSetup()}));
     EXPECT_EQ(data->SamplesCounted(), 1);
     EXPECT_EQ(data->StationTable().Rows(), 1u);
     const CColumnTable& p = data->RawProfiles();
@@ -329,7 +330,7 @@ TEST(AppendSample, ArbitraryWellFramedRecordsAddOneProfileEach) {
         EXPECT_EQ(data->CellTableCount(), 3);
         EXPECT_EQ(data->Cells(2).Rows(),
                   static_cast<std::size_t>(shape.cells + (shape.bottomTrack == 2)));
-        EXPECT_EQ(data->Stations()[0], (StationEntry{0, 2, 0.0}));
+        EXPECT_EQ(data->Stations()[0], (StationEntry{0, 2, 0.0, 0, data->CurrentProfilingSetup()}));
     }
 }
 

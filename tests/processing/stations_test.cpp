@@ -50,8 +50,8 @@ TEST(DeleteStation, MiddleOfThreeRenumbersOverridesAndLowersLaterStations) {
     data->DeleteStation(1);
     EXPECT_TRUE(data->Changed());
     ASSERT_EQ(data->StationCount(), 2);
-    EXPECT_EQ(data->Stations()[0], (StationEntry{0, 1, 0.0}));
-    EXPECT_EQ(data->Stations()[1], (StationEntry{2, 3, 4.0}));
+    EXPECT_EQ(data->Stations()[0], (StationEntry{0, 1, 0.0, 0, data->CurrentProfilingSetup()}));
+    EXPECT_EQ(data->Stations()[1], (StationEntry{2, 3, 4.0, 0, data->CurrentProfilingSetup()}));
     const auto sampleData = data->CurrentEntry()->At("SampleData");
     const auto depth = sampleData->At("UserWaterDepth");
     EXPECT_EQ(ItemNames(*depth), (std::vector<std::string>{"0", "1", "2", "3"}));
@@ -99,7 +99,7 @@ TEST(DeleteStation, AStationWaitingForItsFirstProfileKeepsItsMarker) {
     data->StartStation();
     data->DeleteStation(0);
     ASSERT_EQ(data->StationCount(), 2);
-    EXPECT_EQ(data->Stations()[0], (StationEntry{0, 0, 2.0}));
+    EXPECT_EQ(data->Stations()[0], (StationEntry{0, 0, 2.0, 0, data->CurrentProfilingSetup()}));
     EXPECT_EQ(data->Stations()[1].startProfile, 32767);
     EXPECT_EQ(data->Stations()[1].endProfile, 32767);
     EXPECT_EQ(data->LatestStation(), 1);
@@ -146,9 +146,9 @@ TEST(SortStations, StationsFollowLocationWhenTheSelectionIsInsideTheList) {
 
     data->SetSelectedStation(2);  // the 2 m station
     data->ReprocessAll();
-    EXPECT_EQ(data->Stations()[0], (StationEntry{0, 0, 0.0}));
-    EXPECT_EQ(data->Stations()[1], (StationEntry{2, 2, 2.0}));
-    EXPECT_EQ(data->Stations()[2], (StationEntry{1, 1, 4.0}));
+    EXPECT_EQ(data->Stations()[0], (StationEntry{0, 0, 0.0, 0, data->CurrentProfilingSetup()}));
+    EXPECT_EQ(data->Stations()[1], (StationEntry{2, 2, 2.0, 0, data->CurrentProfilingSetup()}));
+    EXPECT_EQ(data->Stations()[2], (StationEntry{1, 1, 4.0, 0, data->CurrentProfilingSetup()}));
     EXPECT_EQ(data->SelectedStation(), 1);
     // Profile rows keep their positions and the station number given on arrival.
     EXPECT_EQ(Value(data->Profiles(), "StationNumber", 2), 3.0);

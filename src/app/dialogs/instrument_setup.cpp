@@ -39,27 +39,6 @@ bool HoldsMeasuredCells(const COrvProcessedData& data) {
     return false;
 }
 
-bool FitEdgeCellTables(COrvProcessedData& data) {
-    if (HoldsMeasuredCells(data))
-        return false;
-    data.ReadParameters();
-    const auto rows = static_cast<std::size_t>(std::max(data.Configuration().CellRows(), 0));
-    bool changed = false;
-    const auto fit = [&](CColumnTable& table) {
-        if (table.Rows() == rows)
-            return;
-        table.SetRows(rows);
-        changed = true;
-    };
-    for (int p = 0; p < data.CellTableCount(); ++p) {
-        fit(data.RawCells(p));
-        fit(data.Cells(p));
-    }
-    for (int s = 0; s < data.StationCellTableCount(); ++s)
-        fit(data.StationCells(s));
-    return changed;
-}
-
 double TypedNumber(std::string_view text) {
     const double v = LeadingNumber(text.substr(0, 200));
     if (std::isinf(v))

@@ -22,18 +22,13 @@ inline constexpr const char* kSetupCollectingNote =
 inline constexpr const char* kSetupStoredNote =
     "A stored measurement: its setup is shown read-only, as it was recorded.";
 
-// A measurement keeps one profiling setup for all its profiles, and processing reads every
-// station's cells with it: once a station (not an edge) holds profiles, the cells, cell size,
-// blanking, shallow-water ping and coordinate system may not change until a new measurement.
+// Whether a station (not an edge) holds profiles. Each station keeps the profiling setup it
+// was measured with, so a setup changed between stations measures only the stations to come.
 bool HoldsMeasuredCells(const COrvProcessedData& data);
-inline constexpr const char* kProfilingLockedNote =
-    "Stations of this measurement were recorded with this profiling setup: the cells, cell "
-    "size, blanking distance, shallow-water ping and coordinate system stay as they are until "
-    "a new measurement is started.";
-// After the profiling setup changed while only edges are recorded: their cell tables, which
-// hold no measured cell, take the rows of the new setup, so that none of them limits the cells
-// of the stations to come. False, with nothing changed, when there was nothing to fit.
-bool FitEdgeCellTables(COrvProcessedData& data);
+inline constexpr const char* kProfilingNextStationNote =
+    "A changed setup measures the next station on: the stations recorded keep the cells, cell "
+    "size, blanking distance, shallow-water ping and coordinate system they were measured "
+    "with.";
 
 // The leading number of a text as typed, 0 when there is none; a number too large for a double
 // keeps its sign as the largest double, so that a range rule refuses it rather than wrapping.

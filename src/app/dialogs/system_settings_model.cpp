@@ -46,11 +46,6 @@ std::string* Field(SystemSettingsValues& v, int control) {
     }
 }
 
-bool IsProfilingControl(int control) {
-    return control == kMaximumDepthEdit || control == kNumberOfCellsEdit ||
-           control == kCellSizeEdit || control == kBlankingEdit;
-}
-
 }  // namespace
 
 SystemSettingsModel::SystemSettingsModel(const DialogContext& context)
@@ -60,16 +55,11 @@ bool SystemSettingsModel::Metric() const {
     return draft_.System().IsMetric();
 }
 
-bool SystemSettingsModel::ProfilingLocked() const {
-    return context_.data != nullptr && HoldsMeasuredCells(*context_.data);
-}
-
 SystemSettingsValues SystemSettingsModel::Load() const {
     const COrvSystem& s = draft_.System();
     const bool metric = Metric();
     SystemSettingsValues v;
-    v.maximumDepth =
-        SetupReadOnly(s) || ProfilingLocked() ? "--" : LengthText(s.EstimatedDepth(), metric);
+    v.maximumDepth = SetupReadOnly(s) ? "--" : LengthText(s.EstimatedDepth(), metric);
     v.numberOfCells = Format("%d", s.NumberOfCells());
     v.cellSize = LengthText(s.CellSizeCm(), metric);
     v.blanking = LengthText(s.BlankingDistanceInCm(), metric);
@@ -95,11 +85,10 @@ SystemSettingsView SystemSettingsModel::View() const {
     view.rangeHeading = "   Profiling Range - " + s.RangeText();
     view.readOnly = SetupReadOnly(s);
     view.note = SetupReadOnlyNote(s);
-    view.profilingLocked = !view.readOnly && ProfilingLocked();
-    if (view.profilingLocked)
-        view.note = kProfilingLockedNote;
-    view.shallowWaterEnabled = !view.readOnly && !view.profilingLocked &&
-                               s.BottomTrackInstalled() != 0 && s.SoftwareVersion() >= 90;
+    if (!view.readOnly && context_.data != nullptr && HoldsMeasuredCells(*context_.data))
+        view.note = kProfilingNextStationNote;
+    view.shallowWaterEnabled =
+        !view.readOnly && s.BottomTrackInstalled() != 0 && s.SoftwareVersion() >= 90;
     return view;
 }
 
@@ -156,8 +145,7 @@ SaveResult SystemSettingsModel::StoreField(int control, const std::string& text,
 
 SaveResult SystemSettingsModel::FieldEdited(int control, SystemSettingsValues& values) {
     std::string* text = Field(values, control);
-    if (text == nullptr || SetupReadOnly(draft_.System()) ||
-        (IsProfilingControl(control) && ProfilingLocked()))
+    if (text == nullptr || SetupReadOnly(draft_.System()))
         return std::nullopt;
     SystemSettingsValues shown = Load();
     if (*text == *Field(shown, control))
@@ -207,10 +195,7 @@ SaveResult SystemSettingsModel::Save(const SystemSettingsValues& values) {
         {"UserTemperature", kUserTemperatureEdit},
         {"UserSalinity", kSalinityEdit},
     };
-    const bool locked = ProfilingLocked();
     for (const auto& [name, control] : kChecks) {
-        if (locked && IsProfilingControl(control))
-            continue;
         if (SaveResult problem = Verify(name, control))
             return problem;
     }
@@ -220,16 +205,14 @@ SaveResult SystemSettingsModel::Save(const SystemSettingsValues& values) {
         s.SetTemperatureMode(static_cast<std::uint8_t>(values.temperatureMode));
     if (SaveResult problem = Verify("TemperatureMode", kTemperatureModeCombo))
         return problem;
-    if (!locked) {
-        if ((values.coordinateSystem == 0 || values.coordinateSystem == 1) &&
-            values.coordinateSystem + 1 != s.CoordinateSystem())
-            s.SetCoordinateSystem(static_cast<std::uint8_t>(values.coordinateSystem + 1));
-        std::uint8_t bottomTrack = 0;
-        if (s.BottomTrackInstalled() != 0)
-            bottomTrack = values.shallowWater == 1 ? 2 : (s.BottomTrack() != 0 ? 1 : 0);
-        if (bottomTrack != s.BottomTrack())
-            s.SetBottomTrack(bottomTrack);
-    }
+    if ((values.coordinateSystem == 0 || values.coordinateSystem == 1) &&
+        values.coordinateSystem + 1 != s.CoordinateSystem())
+        s.SetCoordinateSystem(static_cast<std::uint8_t>(values.coordinateSystem + 1));
+    std::uint8_t bottomTrack = 0;
+    if (s.BottomTrackInstalled() != 0)
+        bottomTrack = values.shallowWater == 1 ? 2 : (s.BottomTrack() != 0 ? 1 : 0);
+    if (bottomTrack != s.BottomTrack())
+        s.SetBottomTrack(bottomTrack);
     CommitDraft(context_, draft_);
     return std::nullopt;
 }

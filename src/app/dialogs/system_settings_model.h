@@ -49,10 +49,8 @@ struct SystemSettingsView {
     std::string rangeHeading;      // "   Profiling Range - " and the range of the draft
     bool shallowWaterEnabled = false;
     bool readOnly = false;
-    // Stations were recorded with the profiling setup: the range and the choices that shape
-    // the cells (coordinates, shallow water) are read-only; temperature and salinity are not.
-    bool profilingLocked = false;
-    std::string note;  // why inputs are read-only
+    // Why inputs are read-only, or that a changed setup measures the stations to come.
+    std::string note;
 };
 
 class SystemSettingsModel {
@@ -71,7 +69,6 @@ class SystemSettingsModel {
 
   private:
     bool Metric() const;
-    bool ProfilingLocked() const;
     // Stores the field when its text differs from what the draft shows; the verifier's
     // refusal, if any. `shown` receives the text of what is stored when it was accepted.
     SaveResult StoreField(int control, const std::string& text, std::string& shown);

@@ -10,13 +10,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "components/storage/directory_check.h"
 #include "components/storage/gsf_library.h"
 #include "components/storage/storage_name.h"
+#include "components/storage/stream_checksums.h"
 
 namespace tarvik {
 namespace storage_detail {
@@ -27,13 +30,27 @@ struct ReaderFile {
     std::string bytes;  // the content, when read from memory
     InputPtr source;
     std::uint64_t size = 0;
+    // Size and CRC-32 of every stream read whole, by ElementNameKey of its path: checking a
+    // file's checksums after reading its content reads nothing twice.
+    std::map<std::string, std::pair<std::uint64_t, std::uint32_t>> read_whole;
 };
 
 struct ReaderNode {
     std::shared_ptr<ReaderFile> file;  // before infile: the input reads from its bytes
     InputPtr infile;
     std::string name;
+    std::string path;  // from the root, "" for the root itself
     std::vector<std::string> child_names;
+};
+
+struct StreamInput {
+    std::shared_ptr<const ReaderNode> node;  // keeps the file open
+    InputPtr input;
+    std::string name;
+    std::string key;  // of the path, for ReaderFile::read_whole
+    std::uint64_t size = 0;
+    std::uint64_t done = 0;
+    std::uint32_t crc = 0;
 };
 
 }  // namespace storage_detail
@@ -41,6 +58,7 @@ struct ReaderNode {
 using storage_detail::InputPtr;
 using storage_detail::ReaderFile;
 using storage_detail::ReaderNode;
+using storage_detail::StreamInput;
 
 namespace {
 
@@ -55,12 +73,17 @@ bool IsStorage(GsfInput* input) {
     return GSF_IS_INFILE(input) && gsf_infile_num_children(GSF_INFILE(input)) >= 0;
 }
 
+std::string ChildPath(const ReaderNode& node, const std::string& name) {
+    return node.path.empty() ? name : node.path + "/" + name;
+}
+
 std::shared_ptr<const ReaderNode> MakeNode(std::shared_ptr<ReaderFile> file, InputPtr infile,
-                                           std::string name) {
+                                           std::string name, std::string path) {
     auto node = std::make_shared<ReaderNode>();
     node->file = std::move(file);
     node->infile = std::move(infile);
     node->name = std::move(name);
+    node->path = std::move(path);
     const int count = gsf_infile_num_children(AsInfile(node->infile));
     for (int i = 0; i < count; ++i) {
         const char* child = gsf_infile_name_by_index(AsInfile(node->infile), i);
@@ -134,7 +157,7 @@ CompoundFileReader OpenSource(std::shared_ptr<ReaderFile> file, const std::strin
     }
     const std::uint64_t size = file->size;
     return CompoundFileReader(
-        StorageReader(MakeNode(std::move(file), std::move(root), "Root Entry")), size);
+        StorageReader(MakeNode(std::move(file), std::move(root), "Root Entry", "")), size);
 }
 
 bool HasSignature(const unsigned char* bytes, std::uint64_t size) {
@@ -180,10 +203,12 @@ StorageReader StorageReader::OpenStorage(std::string_view name) const {
     InputPtr child = OpenChild(*node_, *index);
     if (!IsStorage(child.get()))
         ThrowNotFound(name, "storage");
-    return StorageReader(MakeNode(node_->file, std::move(child), node_->child_names[*index]));
+    const std::string& child_name = node_->child_names[*index];
+    return StorageReader(
+        MakeNode(node_->file, std::move(child), child_name, ChildPath(*node_, child_name)));
 }
 
-std::string StorageReader::ReadStream(std::string_view name) const {
+StreamReader StorageReader::OpenStream(std::string_view name) const {
     const auto index = IndexOf(*node_, name);
     if (!index)
         ThrowNotFound(name, "stream");
@@ -196,17 +221,67 @@ std::string StorageReader::ReadStream(std::string_view name) const {
         throw StorageError(StorageStatus::Damaged,
                            "stream '" + std::string(name) + "' states a size beyond the file");
     }
-    std::string bytes(static_cast<std::size_t>(stated), '\0');
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t n = std::min(kReadChunk, bytes.size() - done);
-        if (gsf_input_read(child.get(), n, reinterpret_cast<guint8*>(bytes.data() + done)) ==
-            nullptr) {
-            throw StorageError(StorageStatus::Damaged,
-                               "stream '" + std::string(name) + "' is cut short");
-        }
-        done += n;
-    }
+    auto input = std::make_shared<StreamInput>();
+    input->node = node_;
+    input->input = std::move(child);
+    input->name = node_->child_names[*index];
+    input->key = ElementNameKey(ChildPath(*node_, input->name));
+    input->size = static_cast<std::uint64_t>(stated);
+    return StreamReader(std::move(input));
+}
+
+std::string StorageReader::ReadStream(std::string_view name) const {
+    StreamReader stream = OpenStream(name);
+    std::string bytes(static_cast<std::size_t>(stream.size()), '\0');
+    stream.Read(bytes.data(), bytes.size());
     return bytes;
+}
+
+StreamChecksum StorageReader::Checksum(std::string_view name) const {
+    StreamReader stream = OpenStream(name);
+    StreamChecksum out{ChildPath(*node_, stream.input_->name), stream.size(), 0};
+    const auto& known = node_->file->read_whole;
+    if (const auto it = known.find(stream.input_->key);
+        it != known.end() && it->second.first == stream.size()) {
+        out.crc = it->second.second;
+        return out;
+    }
+    std::array<char, kReadChunk> chunk;
+    while (stream.left() != 0) {
+        const auto n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), stream.left()));
+        stream.Read(chunk.data(), n);
+    }
+    out.crc = stream.input_->crc;
+    return out;
+}
+
+std::uint64_t StreamReader::size() const noexcept {
+    return input_->size;
+}
+
+std::uint64_t StreamReader::left() const noexcept {
+    return input_->size - input_->done;
+}
+
+void StreamReader::Read(void* out, std::size_t n) {
+    StreamInput& in = *input_;
+    if (n > left()) {
+        throw StorageError(StorageStatus::Damaged,
+                           "stream '" + in.name + "' holds fewer bytes than asked for");
+    }
+    auto* bytes = static_cast<char*>(out);
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t k = std::min(kReadChunk, n - done);
+        if (gsf_input_read(in.input.get(), k, reinterpret_cast<guint8*>(bytes + done)) == nullptr) {
+            throw StorageError(StorageStatus::Damaged, "stream '" + in.name + "' is cut short");
+        }
+        done += k;
+    }
+    in.crc = Crc32(std::string_view(bytes, n), in.crc);
+    in.done += n;
+    if (in.done == in.size)
+        in.node->file->read_whole[in.key] = {in.size, in.crc};
 }
 
 CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {

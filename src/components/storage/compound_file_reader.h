@@ -22,7 +22,25 @@ namespace tarvik {
 
 namespace storage_detail {
 struct ReaderNode;
+struct StreamInput;
 }  // namespace storage_detail
+
+// One stream read piece by piece from its start, without holding its whole content. It keeps
+// its file open for as long as it lives.
+class StreamReader {
+  public:
+    std::uint64_t size() const noexcept;
+    // Bytes not read yet.
+    std::uint64_t left() const noexcept;
+    // The next n bytes into out; Damaged when fewer are left or the file ends before them.
+    void Read(void* out, std::size_t n);
+
+  private:
+    friend class StorageReader;
+    explicit StreamReader(std::shared_ptr<storage_detail::StreamInput> input)
+        : input_(std::move(input)) {}
+    std::shared_ptr<storage_detail::StreamInput> input_;
+};
 
 class StorageReader {
   public:
@@ -46,6 +64,12 @@ class StorageReader {
     // The whole content of a stream; NotFound when there is none of that name or the element
     // is a storage.
     std::string ReadStream(std::string_view name) const;
+    // The stream for reading piece by piece; NotFound as for ReadStream.
+    StreamReader OpenStream(std::string_view name) const;
+
+    // The size and CRC-32 of a stream's content (path from the root); a stream read whole
+    // from this file before, by ReadStream or a StreamReader, is not read again.
+    StreamChecksum Checksum(std::string_view name) const;
 
   private:
     std::shared_ptr<const storage_detail::ReaderNode> node_;

@@ -256,9 +256,9 @@ IntegrityCheck CheckStreamChecksums(const StorageReader& root) {
              [&present](const std::string& path, const StorageReader& storage, const Element& e) {
                  StreamChecksum s{path, e.size, 0};
                  try {
-                     const std::string bytes = storage.ReadStream(e.name);
-                     s.size = bytes.size();
-                     s.crc = Crc32(bytes);
+                     const StreamChecksum read = storage.Checksum(e.name);
+                     s.size = read.size;
+                     s.crc = read.crc;
                  } catch (const StorageError&) {
                      s.size = ~std::uint64_t{0};  // unreadable: matches no list entry
                  }

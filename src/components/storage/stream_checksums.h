@@ -36,7 +36,8 @@ struct IntegrityCheck {
     std::vector<std::string> differing;
 };
 
-// Reads every stream of the file and compares it with the list in its root.
+// Reads every stream of the file and compares it with the list in its root; streams the
+// file's reader has read whole already are not read again.
 IntegrityCheck CheckStreamChecksums(const StorageReader& root);
 
 }  // namespace tarvik

@@ -112,8 +112,6 @@ bool RunSystemSettingsDialog(QWidget* owner, const DialogContext& context) {
         range->setText(QString::fromStdString(view.rangeHeading));
         ShowSetupNote(*note, view.note);
         ShowReadOnly(inputs, view.readOnly);
-        if (view.profilingLocked)
-            ShowReadOnly({depth, cells, size, blanking, coordinates}, true);
         if (!view.readOnly)
             shallow->setEnabled(view.shallowWaterEnabled);
     };
