@@ -23,6 +23,7 @@
 #include "components/text_format.h"
 #include "export/orv_exporter.h"
 #include "instrument/recording_status_indicator.h"
+#include "instrument/wait_indicator.h"
 
 namespace tarvik {
 namespace {
@@ -353,8 +354,9 @@ void Application::ClosePort() {
     ILink* link = communicator_.Link();
     if (link == nullptr || link->Port() == nullptr)
         return;
+    // The stop's wake-up shows the progress window over the main window, where Cancel ends it.
     if (communicator_.Collecting())
-        communicator_.StopCollection();
+        communicator_.StopCollection(ui_.MainWindow());
     link->Port()->Close();
     link->SetPort(nullptr);
 }
@@ -573,7 +575,23 @@ bool Application::DoOpenFile(const std::string& given) {
         path = chosen->string();
     }
     // A file that cannot be read changes nothing: the measurement open (or being recorded)
-    // stays as it is, its port included.
+    // stays as it is, its port included. With nothing of that kind to keep, the file is read
+    // once, not first into a document of its own.
+    ILink* link = communicator_.Link();
+    const bool nothing_to_keep =
+        !session_->HoldsMeasurement() && (link == nullptr || link->Port() == nullptr) &&
+        !information_.HasUnappliedEdits() && !station_panel_.HasUnappliedEdits();
+    if (nothing_to_keep) {
+        const bool opened = [&] {
+            const SetForScope opening(opening_file_);
+            return session_->OpenIntoEmptySession(path, settings_);
+        }();
+        if (!opened) {
+            ui_.MessageBox("Unable to open file: " + path, "Error opening file");
+            return false;
+        }
+        return ShowOpenedFile(path);
+    }
     const bool readable = [&] {
         const SetForScope opening(opening_file_);
         return session_->CheckReadable(path);
@@ -592,21 +610,24 @@ bool Application::DoOpenFile(const std::string& given) {
         const SetForScope opening(opening_file_);
         return session_->OpenCheckedFile(path, settings_);
     }();
-    if (opened) {
-        // A damaged file is opened all the same, for what can still be read from it.
-        const std::string notice = IntegrityNotice(path, session_->File().Integrity());
-        if (!notice.empty())
-            ui_.MessageBox(notice, "Damaged file", MessageButtons::Ok, MessageIcon::Warning);
-        SetOpenFolder(*settings_, path);
-        AddToRecentFiles(*settings_, path);
-        window_.SetTabs(5, -1);
-        window_.ShowDataPage();
-        NotifyViews(kEventDataSet);
-        return true;
-    }
+    if (opened)
+        return ShowOpenedFile(path);
     ui_.MessageBox("Unable to open file: " + path, "Error opening file");
     window_.ShowHtmlPage("Start.htm");
     return false;
+}
+
+bool Application::ShowOpenedFile(const std::string& path) {
+    // A damaged file is opened all the same, for what can still be read from it.
+    const std::string notice = IntegrityNotice(path, session_->File().Integrity());
+    if (!notice.empty())
+        ui_.MessageBox(notice, "Damaged file", MessageButtons::Ok, MessageIcon::Warning);
+    SetOpenFolder(*settings_, path);
+    AddToRecentFiles(*settings_, path);
+    window_.SetTabs(5, -1);
+    window_.ShowDataPage();
+    NotifyViews(kEventDataSet);
+    return true;
 }
 
 void Application::DoSaveFile() {
@@ -852,6 +873,7 @@ DialogContext Application::DialogContextFor(int id) {
     context.helpFolder = folders_.help;
     context.outputFolder = OutputFolder();
     context.link = communicator_.Link();
+    context.indicator = indicator_;
     context.ui = &ui_;
     context.reportsFolder = folders_.reports;
     context.languages = LanguageFoldersOf(folders_);
@@ -970,10 +992,18 @@ bool Application::DoSetSystemTime() {
     const std::string lines = Format("Date %d/%02d/%02d\rTime %d:%02d:%02d", t.tm_year + 1900,
                                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     ILink* link = communicator_.Link();
-    const bool set = link != nullptr && link->Port() != nullptr && link->SendLines(lines);
+    bool set = false;
+    bool cancelled = false;
+    if (link != nullptr && link->Port() != nullptr) {
+        // A silent instrument holds each clock line for its time-out: the progress window shows
+        // then, and its Cancel ends the wait.
+        const WaitIndicator waiting(link, indicator_, kSettingSystemTime, ui_.MainWindow());
+        set = link->SendLines(lines);
+        cancelled = !set && waiting.Cancelled();
+    }
     if (set) {
         ui_.MessageBox("System time set to computer time.", "System updated");
-    } else {
+    } else if (!cancelled) {
         ui_.MessageBox("Unable set system time.", "Error communicating with system");
     }
     window_.ShowHtmlPage("");

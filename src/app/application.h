@@ -32,6 +32,8 @@ struct NativeContext;
 
 inline constexpr const char* kVersionString = kProgramVersion;
 inline constexpr const char* kProgramName = "Tarvik";
+// The progress window's step while the clock lines wait on the instrument.
+inline constexpr const char* kSettingSystemTime = "Setting system time...";
 
 class Application : public ICommandHandler, public IWindowHost {
   public:
@@ -158,6 +160,8 @@ class Application : public ICommandHandler, public IWindowHost {
     void OnFileError(const RaisedError& error);
 
     bool DoOpenFile(const std::string& path);
+    // After a successful open: the damage notice, the folder and recent files, the data page.
+    bool ShowOpenedFile(const std::string& path);
     void DoSaveFile();
     bool DoSaveFileAs(const std::string& path);
     bool DoDisconnect();

@@ -27,6 +27,8 @@ void WorkSession::WaitCursor(bool on) const {
 bool WorkSession::OpenFileEx(const std::string& name, const CollectionPtr& programSettings) {
     if (name.empty())
         return false;
+    if (!HoldsMeasurement())
+        return OpenIntoEmptySession(name, programSettings);
     return CheckReadable(name) && OpenCheckedFile(name, programSettings);
 }
 
@@ -76,6 +78,24 @@ bool WorkSession::OpenCheckedFile(const std::string& name, const CollectionPtr& 
     opened_ = name;
     ApplyUnitSystem(programSettings);
     return true;
+}
+
+bool WorkSession::HoldsMeasurement() const {
+    return !opened_.empty() || !recording_.empty() || data_.ProfileCount() > 0 ||
+           data_.StationCount() > 0 || !data_.Photos().empty() || data_.Changed();
+}
+
+bool WorkSession::OpenIntoEmptySession(const std::string& name,
+                                       const CollectionPtr& programSettings) {
+    // The read replaces the instrument settings before it can fail: they are put back after.
+    COrvSystem before;
+    before.CopyFrom(system_);
+    if (OpenCheckedFile(name, programSettings))
+        return true;
+    system_.CopyFrom(before);
+    Reset();
+    ApplyUnitSystem(programSettings);
+    return false;
 }
 
 void WorkSession::ApplyUnitSystem(const CollectionPtr& programSettings) {

@@ -43,8 +43,9 @@ class WorkSession {
     const CMeasurementFile& File() const { return file_; }
     void SetUi(WorkSessionUi ui) { ui_ = std::move(ui); }
 
-    // Reads the file into a document of its own first: one that cannot be read is reported and
-    // leaves the current measurement open as it was. Otherwise closes the current measurement
+    // Reads the file into a document of its own first (unless the session holds no measurement,
+    // see OpenIntoEmptySession): one that cannot be read is reported and leaves the current
+    // measurement open as it was. Otherwise closes the current measurement
     // (and ends a recording's claim on the saves), then opens the file; with program settings
     // their "Fields" node is applied and their "Display"/"UnitSystem" becomes the unit system.
     // An empty name returns false at once, closing nothing.
@@ -55,6 +56,13 @@ class WorkSession {
     bool CheckReadable(const std::string& name);
     bool OpenCheckedFile(const std::string& name, const CollectionPtr& programSettings);
     bool OpenFile(const std::string& name) { return OpenFileEx(name, nullptr); }
+    // Whether a failed open would lose anything: a file opened or being recorded, a profile, a
+    // station, a photo or an unsaved change.
+    bool HoldsMeasurement() const;
+    // The open for a session that holds no measurement, with one read of the file: there is
+    // nothing for a trial read to keep. A file that cannot be read is reported as OpenFileEx
+    // reports it and leaves the session as it was, its instrument settings included.
+    bool OpenIntoEmptySession(const std::string& name, const CollectionPtr& programSettings);
 
     // Asks to save a modified measurement (to SaveFileName(), without the ".tvk" copy), keeps
     // the user's field display settings in the program settings' "Fields" node, finishes the

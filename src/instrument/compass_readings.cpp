@@ -4,10 +4,24 @@
 
 #include "components/component_error.h"
 #include "components/link/link.h"
+#include "instrument/wait_indicator.h"
 
 namespace tarvik {
 
-CompassReadings::CompassReadings(ILink* link) {
+namespace {
+
+struct SetForScope {
+    explicit SetForScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SetForScope() { flag_ = false; }
+    SetForScope(const SetForScope&) = delete;
+    SetForScope& operator=(const SetForScope&) = delete;
+    bool& flag_;
+};
+
+}  // namespace
+
+CompassReadings::CompassReadings(ILink* link, std::shared_ptr<IStatusIndicator> indicator)
+    : link_(link), indicator_(std::move(indicator)) {
     if (link == nullptr || link->Port() == nullptr || !link->Port()->IsOpen())
         return;
     sampler_ = std::make_unique<CompassSampler>();
@@ -17,32 +31,56 @@ CompassReadings::CompassReadings(ILink* link) {
 }
 
 bool CompassReadings::Start() {
+    if (waiting_)
+        return false;
+    cancelled_ = false;
     if (!sampler_)
         return false;
     sampler_->ClearFields();
     sampler_->SkipField();
     sampler_->SkipField();
     sampler_->AddField("Heading");
+    const SetForScope waiting(waiting_);
+    const WaitIndicator indicator(link_, indicator_, kStartText);
+    bool started = false;
     try {
-        return sampler_->Start();
+        started = sampler_->Start();
     } catch (const ComponentError&) {
-        return false;
+        started = false;
     }
+    if (!started) {
+        cancelled_ = indicator.Cancelled();
+        // The command may have gone out: an instrument slow to echo it may begin its output.
+        try {
+            sampler_->Break();
+        } catch (const ComponentError&) {
+            // A line that is gone carries no output.
+        }
+    }
+    return started;
 }
 
 bool CompassReadings::Stop() {
+    if (waiting_)
+        return false;
+    cancelled_ = false;
     if (!sampler_)
         return true;
+    const SetForScope waiting(waiting_);
+    const WaitIndicator indicator(link_, indicator_, kStopText);
+    bool stopped = false;
     try {
-        return sampler_->Stop();
+        stopped = sampler_->Stop();
     } catch (const ComponentError&) {
-        return false;
+        stopped = false;
     }
+    cancelled_ = !stopped && indicator.Cancelled();
+    return stopped;
 }
 
 CompassReadings::Tick CompassReadings::Take() {
     Tick tick;
-    if (!sampler_)
+    if (!sampler_ || waiting_)
         return tick;
     try {
         sampler_->Update();

@@ -19,6 +19,8 @@ bool CompassSampler::Start() {
         return false;
     queue_.clear();
     partial_.clear();
+    if (!Break(kCommandTimeoutMs))
+        return false;
     std::string command = start_;
     if (!start_second_.empty())
         command += " " + start_second_;
@@ -41,6 +43,16 @@ bool CompassSampler::Stop() {
     }
     sampling_ = false;
     return true;
+}
+
+bool CompassSampler::Break(int timeout_ms) {
+    sampling_ = false;
+    if (!link_ || !link_->Port())
+        return false;
+    IPort* port = link_->Port();
+    port->DiscardInput();
+    port->Write(std::string_view("\r"));
+    return timeout_ms <= 0 || port->WaitFor(">", timeout_ms, "").found;
 }
 
 int CompassSampler::Update() {

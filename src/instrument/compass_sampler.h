@@ -37,10 +37,15 @@ class CompassSampler {
     void SkipField() { fields_.emplace_back(); }
     void AddField(std::string name) { fields_.push_back(std::move(name)); }
 
-    // True when the instrument took the start command.
+    // True when the instrument took the start command. The instrument is first brought to its
+    // prompt (Break): an output an earlier stop did not end would swallow the command.
     bool Start();
     // True when the instrument is back at its prompt.
     bool Stop();
+    // A bare CR: it ends an output that runs, wakes an instrument that sleeps and is an empty
+    // command at the prompt. With a timeout, true once the prompt came within it; with none,
+    // nothing is waited for (after a start that did not complete, whose output may begin).
+    bool Break(int timeout_ms = 0);
     // Reads what the line has (without waiting) and queues the complete lines; their count.
     int Update();
     bool HasRecords() const { return !queue_.empty(); }

@@ -446,9 +446,14 @@ bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
         }
         return ok.found;
     });
-    if (!ok.found)
-        return FailStep("Unable to start system.\nSystem Response: " +
-                        ReplyForMessage(ok.received));
+    if (!ok.found) {
+        const bool cancelled = Cancelled();
+        EndUnansweredStart();
+        SetError(cancelled
+                     ? std::string()
+                     : "Unable to start system.\nSystem Response: " + ReplyForMessage(ok.received));
+        return false;
+    }
     // Prepared here, on the main thread, so the worker never touches the data document.
     std::size_t length = 0;
     if (data_) {
@@ -478,6 +483,30 @@ bool COrvCommunicator::StartCollection(OwnerWindow* owner) {
         system_->SetPlayStatus(1);
     started_ = std::chrono::steady_clock::now();
     return true;
+}
+
+void COrvCommunicator::EndUnansweredStart() {
+    IPort* port = link_->Port();
+    if (port == nullptr)
+        return;
+    SetText("Stopping ORV...");
+    // A Cancel already heard would end this wait at once: here the poll only keeps the window
+    // painted while the instrument finishes the record it may be sending.
+    if (indicator_in_use_) {
+        port->SetWaitPoll([this] {
+            (void)Poll();
+            return false;
+        });
+    }
+    try {
+        port->DiscardInput();
+        port->Write(std::string_view("\r"));
+        (void)port->WaitFor("Ready\r\n>", SerialLink::kWakeTimeoutMs, "");
+    } catch (const ComponentError&) {
+        // A line that is gone carries no stream.
+    }
+    if (indicator_in_use_)
+        link_->AttachIndicator(indicator_);
 }
 
 bool COrvCommunicator::StopCollection(OwnerWindow* owner) {

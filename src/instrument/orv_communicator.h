@@ -94,6 +94,10 @@ class COrvCommunicator {
     // answering. With settle_ms, the instrument is first given that long to end an exchange
     // it may still be in (a structure write waiting for its block).
     bool Repeated(const std::function<bool()>& exchange, int settle_ms = 0);
+    // After a start whose OK never came (cancelled, or its answer lost): the Start may have
+    // reached the instrument, which then streams. The wake-up's break ends that, so the next
+    // command meets the prompt; the wait for its answer is short and cannot be cancelled.
+    void EndUnansweredStart();
     void Hide();
     bool Poll();
     // Whether the operator cancelled at the indicator the running operation uses.

@@ -149,11 +149,12 @@ CommandResult SerialLink::SendCommand(std::string_view command, int wait, int ti
 }
 
 bool SerialLink::SendLines(std::string_view lines) {
-    // Lines end at CR (as the clock text is written) or at LF.
+    // Lines end at CR (as the clock text is written) or at LF. After a line that did not
+    // complete (no answer, or the wait was cancelled) nothing more is sent.
     bool all = true;
     std::string line;
     const auto send = [&] {
-        if (!line.empty() && !SendCommand(line, 1, kClockLineTimeoutMs).ok)
+        if (all && !line.empty() && !SendCommand(line, 1, kClockLineTimeoutMs).ok)
             all = false;
         line.clear();
     };

@@ -231,6 +231,7 @@ class COrvProcessedData : public ISampleSink {
     bool Finished() const { return finished_; }
     void SetFinished(bool finished) { finished_ = finished; }
     std::vector<Photo>& Photos() { return photos_; }
+    const std::vector<Photo>& Photos() const { return photos_; }
     // Appends (nothing for an empty image); the first photo of a name is the one found.
     void AddPhoto(std::string name, std::vector<std::uint8_t> image);
     const Photo* FindPhoto(std::string_view name) const;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "automation/service.h"
 #include "automation/single_instance.h"
 #include "ui/frame/dialog_factory.h"
+#include "ui/frame/first_paint_probe.h"
 #include "ui/frame/main_window.h"
 #include "ui/frame/qt_user_interface.h"
 #include "ui/pages/results_page.h"
@@ -106,10 +108,12 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
                   << "\n";
     }
 
+    std::optional<FirstPaintProbe> probe;
     if (line.exit_after_first_paint) {
-        QObject::connect(&window, &MainWindow::firstPaint, &qapp, [&] {
-            std::printf("first paint after %lld ms, peak memory %ld KiB\n",
-                        static_cast<long long>(started.elapsed()), PeakMemoryKiB());
+        probe.emplace(window, [&](const std::string& page) {
+            std::printf("first paint after %.1f ms (%s), peak memory %ld KiB\n",
+                        static_cast<double>(started.nsecsElapsed()) / 1e6, page.c_str(),
+                        PeakMemoryKiB());
             std::fflush(stdout);
             QTimer::singleShot(0, &qapp, [&window] { window.CloseForQuit(); });
             QCoreApplication::quit();
@@ -122,8 +126,13 @@ int RunWindow(QApplication& qapp, const tarvik::ui::CommandLine& line,
     window.showMaximized();
     if (file) {
         const std::string path = file->string();
-        QTimer::singleShot(0, &window,
-                           [&runner, path] { runner.Run("OpenFile \"" + path + "\""); });
+        QTimer::singleShot(0, &window, [&runner, &probe, path] {
+            runner.Run("OpenFile \"" + path + "\"");
+            if (probe)
+                probe->Arm();
+        });
+    } else if (probe) {
+        probe->Arm();
     }
     const int rc = QApplication::exec();
     demo.RestoreSettings(app);

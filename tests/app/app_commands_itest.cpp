@@ -99,6 +99,31 @@ TEST_F(AppCommands, DisconnectWithoutStationsClosesWithoutAsking) {
     EXPECT_TRUE(app_.IsConnected());
 }
 
+// Disconnect while a silent instrument collects: the stop's wake-up shows the progress window
+// over the main window, and Cancel there ends it; the port closes all the same.
+TEST_F(AppCommands, DisconnectWhileASilentInstrumentCollectsCanBeCancelled) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({}));
+    app_.System().SetProfilesPerBurst(1000);  // a station that goes on collecting
+    EnterAt(4.0);
+    ASSERT_TRUE(app_.Communicator().Collecting());
+    ASSERT_EQ(sim_.Control("silent on"), "OK silent=on");
+    const auto indicator =
+        std::dynamic_pointer_cast<RecordingStatusIndicator>(app_.StatusIndicator());
+    ASSERT_NE(indicator, nullptr);
+    indicator->CancelAfterPolls(indicator->Polls() + 3);
+
+    ui_.QueueAnswer(MessageAnswer::Yes);
+    const auto start = std::chrono::steady_clock::now();
+    app_.Execute("Disconnect");
+    // Left alone, the wake-up's four one-second waits and the version query would take 8 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+    EXPECT_EQ(indicator->Owner(), ui_.MainWindow());
+    EXPECT_FALSE(indicator->Visible());
+    EXPECT_FALSE(app_.Communicator().Collecting());
+    EXPECT_FALSE(app_.IsConnected());
+    EXPECT_EQ(ui_.page, "html:Start.htm");
+}
+
 TEST_F(AppCommands, DisconnectWithStationsAsks) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
     const std::string file = Recording();

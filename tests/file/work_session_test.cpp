@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "components/text_format.h"
 #include "support/measurement_file_support.h"
@@ -162,6 +164,48 @@ TEST_F(WorkSessionTest, FailedOpenKeepsTheFileOpenedBefore) {
         EXPECT_TRUE(session.Data().Changed());
         EXPECT_TRUE(questions.empty());  // nothing is closed, so nothing asks to be saved
     }
+}
+
+// With nothing loaded the file is read once, straight into the session: it opens as it does
+// over another measurement, and one that fails half-way (the instrument settings read, the
+// tables not) is told once and leaves the session empty with its own settings.
+TEST_F(WorkSessionTest, AnEmptySessionOpensWithOneReadAndAFailureLeavesItAsItWas) {
+    WriteFile("a.tds", 1.0);
+    ASSERT_FALSE(session.HoldsMeasurement());
+    ASSERT_TRUE(session.OpenFileEx(Path("a.tds"), Collection::Create()));
+    WorkSession over;
+    BuildSampleMeasurement(over, {.stations = 1, .profilesPerStation = 2, .cells = 2});
+    ASSERT_TRUE(over.HoldsMeasurement());
+    ASSERT_TRUE(over.OpenFileEx(Path("a.tds"), Collection::Create()));
+    EXPECT_EQ(over.Data().Stations(), session.Data().Stations());
+    for (const char* field : {"DischargeTotal", "CorrMeanSpeed"}) {
+        const DoubleArray* a = std::as_const(session.Data()).StationColumn(field);
+        const DoubleArray* b = std::as_const(over.Data()).StationColumn(field);
+        ASSERT_TRUE(a != nullptr && b != nullptr) << field;
+        ASSERT_EQ(a->Count(), b->Count());
+        EXPECT_EQ(0, std::memcmp(a->Data(), b->Data(), a->Count() * sizeof(double))) << field;
+    }
+
+    test::RewriteCompoundFile(Path("a.tds"), Path("half.tds"),
+                              [](const std::string& path, const std::string& bytes) {
+                                  if (path != "DataSession/RawSamples/ProfileData/Values")
+                                      return test::ElementEdit{};
+                                  return test::ElementEdit::Replace(bytes.substr(0, 8));
+                              });
+    WorkSession empty{log.Channel()};
+    empty.UseUnitSystem(1);  // as the program starts
+    empty.System().Settings()->CreateNode("Standard")->SetItem("Marker", Variant(7));
+    const std::string settings = empty.System().Settings()->Serialize();
+    const std::string system = empty.System().System()->Serialize();
+    log.errors.clear();
+    EXPECT_FALSE(empty.OpenFileEx(Path("half.tds"), Collection::Create()));
+    EXPECT_EQ(1u, log.errors.size());
+    EXPECT_FALSE(empty.HoldsMeasurement());
+    EXPECT_EQ(0, empty.Data().ProfileCount());
+    EXPECT_EQ(0, empty.Data().StationCount());
+    EXPECT_EQ(settings, empty.System().Settings()->Serialize());
+    EXPECT_EQ(system, empty.System().System()->Serialize());
+    EXPECT_TRUE(empty.Data().FindField("WaterDepth") != nullptr);
 }
 
 TEST_F(WorkSessionTest, CloseKeepsTheUserFieldSettingsForTheNextFile) {

@@ -397,6 +397,47 @@ TEST(OrvCommunicator, AStopWhoseWakeUpIsCancelledEndsAtOnceAndTheNextStartWorks)
     EXPECT_TRUE(s.comm.StopCollection(owner)) << s.comm.LastError();
 }
 
+// The operator cancels while the Start waits for its answer, which the simulator holds back
+// (it took the Start and streams): the start ends with no message, and the break sent after it
+// ends the stream, so the clock lines that follow meet the prompt.
+TEST(OrvCommunicator, ACancelledStartEndsTheStreamTheInstrumentBegan) {
+    // Holds the instrument's answers from the moment the start is sent.
+    class StallAtStart : public RecordingStatusIndicator {
+      public:
+        explicit StallAtStart(SimProcess& sim) : sim_(sim) {}
+        void SetText(const std::string& text) override {
+            RecordingStatusIndicator::SetText(text);
+            if (text == "Starting ORV...")
+                stalled_ = sim_.Control("stall 2") == "OK stall=2.000";
+        }
+        bool stalled_ = false;
+
+      private:
+        SimProcess& sim_;
+    };
+    SimProcess sim({"--speed", "50"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    const auto indicator = std::make_shared<StallAtStart>(sim);
+    indicator->CancelAtText("Starting ORV...");
+    s.comm.SetStatusIndicator(indicator);
+
+    EXPECT_FALSE(s.comm.StartCollection(nullptr));
+    ASSERT_TRUE(indicator->stalled_);
+    EXPECT_EQ(s.comm.LastError(), "");
+    EXPECT_FALSE(s.comm.Collecting());
+    EXPECT_FALSE(indicator->Visible());
+    EXPECT_EQ(indicator->Texts().back(), "Stopping ORV...");
+    EXPECT_TRUE(
+        WaitUntil([&] { return sim.Control("status").rfind("OK state=command", 0) == 0; }, 10s))
+        << sim.Control("status");
+
+    ASSERT_TRUE(s.comm.Link()->SendLines("Date 2030/01/02\rTime 03:04:05"));
+    EXPECT_EQ(sim.Control("clock").rfind("OK clock=2030/01/02 03:04", 0), 0u);
+    EXPECT_EQ(sim.Control("status").rfind("OK state=command records=0", 0), 0u);
+}
+
 // The instrument in this process, with the answers of one kind lost on the line.
 struct DeafLine {
     explicit DeafLine(std::string lost) : lost_(std::move(lost)) {

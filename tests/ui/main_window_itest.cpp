@@ -3,9 +3,13 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <filesystem>
+#include <optional>
 
+#include "graphs/view/graph_window.h"
 #include "support/small_volume.h"
 #include "support/test_dir.h"
+#include "ui/frame/first_paint_probe.h"
+#include "ui/pages/data_page.h"
 #include "ui/support/window_fixture.h"
 #include "ui/web/html_page.h"
 #include "ui/window/page.h"
@@ -52,6 +56,42 @@ TEST(MainWindow, AnOpenedFileNamesTheTitleAndTheFifthTabShowsTheDataPage) {
     EXPECT_EQ(f.app->Window().Page(), VisiblePage::Data);
     EXPECT_NE(f.window->VisiblePage(), &f.window->Html());
     EXPECT_EQ(f.window->Tabs().currentIndex(), 4);
+}
+
+// The start-up probe reports the page the window settled on, once that page has its content:
+// the Start page after its load, the data page of an opened file with its graphs drawn.
+TEST(MainWindow, TheFirstPaintProbeWaitsForThePageItsContentAndAPaint) {
+    struct Case {
+        bool open;
+        std::string page;
+    };
+    for (const Case& c : {Case{false, "Start.htm"}, Case{true, "data page"}}) {
+        SCOPED_TRACE(c.page);
+        WindowFixture f;
+        if (c.open) {
+            const auto path = CopyOfSmallMeasurement();
+            ASSERT_EQ(f.runner->Run("OpenFile \"" + path.string() + "\"").status,
+                      CommandStatus::Done);
+        }
+        std::optional<std::string> reported;
+        bool loaded = false;
+        int graph_draws = 0;
+        ui::FirstPaintProbe probe(*f.window, [&](const std::string& page) {
+            reported = page;
+            loaded = f.window->Html().Loaded();
+            if (auto* data = qobject_cast<ui::DataPage*>(f.window->VisiblePage()))
+                graph_draws = data->Graph(0).DrawCount();
+        });
+        probe.Arm();
+        probe.Arm();
+        EXPECT_FALSE(reported) << "reported before the loop painted anything";
+        QTRY_VERIFY_WITH_TIMEOUT(reported.has_value(), 60000);
+        EXPECT_EQ(*reported, c.page);
+        if (c.open)
+            EXPECT_GT(graph_draws, 0);
+        else
+            EXPECT_TRUE(loaded);
+    }
 }
 
 TEST(MainWindow, ClosingWithUnsavedChangesAndAnsweringNoLeavesTheFileAsItWas) {

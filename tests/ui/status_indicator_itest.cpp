@@ -1,7 +1,8 @@
 // The progress window over the main window while the program looks for the instrument, against
 // orv-sim on a pseudo-terminal: it shows, keeps painting during the waits, and Cancel ends the
 // wait with no message; a silent instrument left to time out says so in a box with its whole
-// title.
+// title. Setting the clock and starting the compass show it too, over the window the crew
+// works in.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,8 +18,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/dialogs/azimuth_model.h"
+#include "instrument/compass_readings.h"
 #include "support/sim_process.h"
 #include "ui/dialogs/connection_dialog.h"
+#include "ui/support/model_dialog_script.h"
 #include "ui/support/window_fixture.h"
 
 namespace tarvik::ui {
@@ -55,6 +59,32 @@ class PaintCounter : public QObject {
             ++paints;
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Cancel on the progress window once it shows; what it showed and when are kept.
+class CancelWhenShown : public QObject {
+  public:
+    explicit CancelWhenShown(ui::StatusIndicatorWindow& indicator) {
+        watch_.setInterval(10);
+        QObject::connect(&watch_, &QTimer::timeout, this, [this, &indicator] {
+            QWidget* window = indicator.Window();
+            if (window == nullptr || !window->isVisible() || cancelled != Clock::time_point{})
+                return;
+            text = window->findChild<QLabel*>("text")->text();
+            over = window->windowHandle()->transientParent();
+            modal = QApplication::activeModalWidget() == window;
+            cancelled = Clock::now();
+            QTest::mouseClick(window->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        });
+        watch_.start();
+    }
+    QString text;
+    QWindow* over = nullptr;  // the window it stood over
+    bool modal = false;
+    Clock::time_point cancelled{};
+
+  private:
+    QTimer watch_;
 };
 
 struct Desk {
@@ -159,6 +189,101 @@ TEST(StatusIndicator, ASilentInstrumentLeftAloneIsReportedInABoxThatHoldsItsTitl
     // The title bar holds the title and, beside it, its buttons.
     EXPECT_GE(box_width, title_width + 4 * d.desk.window->fontMetrics().height());
     EXPECT_FALSE(d.Indicator()->isVisible());
+}
+
+TEST(StatusIndicator, SettingTheClockOfASilentInstrumentShowsItAndCancelEndsItWithNoMessage) {
+    test::SimProcess sim;
+    ASSERT_TRUE(sim.Started());
+    Desk d(sim.Device());
+    {
+        ConnectOnEnter enter;
+        ASSERT_EQ(d.desk.runner->Run("Connect").status, CommandStatus::Done);
+    }
+    ASSERT_TRUE(d.desk.app->IsConnected());
+    ASSERT_EQ(sim.Control("silent on"), "OK silent=on");
+
+    test::MessageBoxAnswer box(QMessageBox::Ok, 20000);
+    CancelWhenShown cancel(*d.desk.indicator);
+    const CommandRun run = d.desk.runner->Run("SetSystemTime");
+    const Clock::time_point ended = Clock::now();
+    ASSERT_NE(cancel.cancelled, Clock::time_point{}) << "the progress window never showed";
+    EXPECT_EQ(cancel.text.toStdString(), kSettingSystemTime);
+    EXPECT_EQ(cancel.over, d.desk.window->windowHandle());
+    EXPECT_TRUE(cancel.modal);
+    EXPECT_LT(ended - cancel.cancelled, 500ms);  // left alone, each clock line waits 3 s
+    std::printf("clock: cancel to end of the wait: %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancel.cancelled)
+                        .count()));
+    EXPECT_FALSE(run.result);
+    EXPECT_FALSE(box.seen) << box.text;
+    EXPECT_FALSE(d.Indicator()->isVisible());
+
+    ASSERT_EQ(sim.Control("silent off"), "OK silent=off");
+    ASSERT_TRUE(d.desk.app->Communicator().Link()->SendLines("Date 2001/02/03\rTime 04:05:06"));
+    EXPECT_EQ(d.desk.runner->Run("SetSystemTime").status, CommandStatus::Done);
+    EXPECT_EQ(box.text, "System time set to computer time.");
+    EXPECT_NE(sim.Control("clock"), "OK clock=2001/02/03 04:05:06");
+}
+
+TEST(StatusIndicator, StartingTheCompassOfASilentInstrumentShowsItOverTheAzimuthDialog) {
+    test::SimProcess sim({"--speed", "50"});
+    ASSERT_TRUE(sim.Started());
+    Desk d(sim.Device());
+    d.desk.window->resize(1366, 768);
+    {
+        ConnectOnEnter enter;
+        ASSERT_EQ(d.desk.runner->Run("Connect").status, CommandStatus::Done);
+    }
+    ASSERT_TRUE(d.desk.app->IsConnected());
+
+    QWindow* azimuth = nullptr;
+    QString status_after_cancel, button_after_cancel, current_after_restart;
+    Clock::time_point ended{};
+    test::MessageBoxAnswer box(QMessageBox::Ok, 30000);
+    CancelWhenShown cancel(*d.desk.indicator);
+    ui::OnModelDialog script([&](ui::ModelDialog& dialog) {
+        azimuth = dialog.windowHandle();
+        ASSERT_EQ(sim.Control("silent on"), "OK silent=on");
+        ui::Click(dialog, kAzimuthStartStop);  // returns once the wait has ended
+        ended = Clock::now();
+        status_after_cancel = qobject_cast<QLabel*>(dialog.Control(kAzimuthStatus))->text();
+        button_after_cancel = qobject_cast<QPushButton*>(dialog.Control(kAzimuthStartStop))->text();
+
+        // The instrument speaks again: the next Start samples it.
+        sim.Control("silent off");
+        sim.Control("heading 123");
+        ui::Click(dialog, kAzimuthStartStop);
+        (void)QTest::qWaitFor(
+            [&] {
+                return !qobject_cast<QLabel*>(dialog.Control(kAzimuthCurrent))->text().isEmpty();
+            },
+            10000);
+        current_after_restart = qobject_cast<QLabel*>(dialog.Control(kAzimuthCurrent))->text();
+        dialog.OkButton()->click();  // Close: stops, then closes
+        if (dialog.isVisible())
+            dialog.done(QDialog::Rejected);
+    });
+    d.desk.runner->Run("ShowAzimuthDialog");
+
+    ASSERT_TRUE(script.Shown());
+    ASSERT_NE(cancel.cancelled, Clock::time_point{}) << "the progress window never showed";
+    EXPECT_EQ(cancel.text.toStdString(), CompassReadings::kStartText);
+    ASSERT_NE(azimuth, nullptr);
+    EXPECT_EQ(cancel.over, azimuth);
+    EXPECT_TRUE(cancel.modal);
+    EXPECT_LT(ended - cancel.cancelled, 500ms);  // left alone, the start waits 2 s
+    std::printf("compass: cancel to end of the wait: %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancel.cancelled)
+                        .count()));
+    EXPECT_FALSE(box.seen) << box.text;
+    EXPECT_EQ(button_after_cancel, QStringLiteral("&Start"));
+    EXPECT_TRUE(status_after_cancel.startsWith(QStringLiteral("Hold the instrument")))
+        << status_after_cancel.toStdString();
+    EXPECT_EQ(current_after_restart, QStringLiteral("123.0"));
+    EXPECT_FALSE(d.Indicator()->isVisible());
+    EXPECT_EQ(sim.Control("status").rfind("OK state=command", 0), 0u);
 }
 
 }  // namespace

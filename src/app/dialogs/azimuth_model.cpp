@@ -24,7 +24,7 @@ double Wrapped(double degrees) {
 }  // namespace
 
 AzimuthModel::AzimuthModel(const DialogContext& context)
-    : context_(context), readings_(context.link) {
+    : context_(context), readings_(context.link, context.indicator) {
     if (context.system != nullptr)
         declination_ = context.system->MagneticDeclination();
     Show();
@@ -53,7 +53,9 @@ void AzimuthModel::StartStop() {
 
 void AzimuthModel::Start() {
     if (!readings_.Start()) {
-        Tell("Unable to sample compass heading.");
+        // Cancelled at the progress window: the crew knows, and nothing started.
+        if (!readings_.Cancelled())
+            Tell("Unable to sample compass heading.");
         return;
     }
     // Each Start begins a new average.
@@ -68,7 +70,9 @@ bool AzimuthModel::Stop() {
     if (!readings_.Stop()) {
         stop_failed_ = true;
         Show();
-        Tell("Unable to stop sampling compass heading.");
+        // A wait the crew cancelled needs no box: the status line says the output may go on.
+        if (!readings_.Cancelled())
+            Tell("Unable to stop sampling compass heading.");
         return false;
     }
     stop_failed_ = false;

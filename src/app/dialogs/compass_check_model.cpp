@@ -5,7 +5,8 @@
 
 namespace tarvik {
 
-CompassCheckModel::CompassCheckModel(const DialogContext& context) : readings_(context.link) {
+CompassCheckModel::CompassCheckModel(const DialogContext& context)
+    : readings_(context.link, context.indicator) {
     Show();
 }
 
@@ -28,7 +29,8 @@ void CompassCheckModel::Start() {
         return;
     }
     if (!readings_.Start()) {
-        Fail("Unable to sample compass heading.");
+        Fail(readings_.Cancelled() ? "The compass check was cancelled."
+                                   : "Unable to sample compass heading.");
         return;
     }
     view_.state = CompassCheckState::Sampling;
@@ -40,7 +42,8 @@ void CompassCheckModel::StopSampling() {
 }
 
 void CompassCheckModel::Tick() {
-    if (!Sampling())
+    // A tick while the stop waits (the window's events run meanwhile) would stop it again.
+    if (!Sampling() || readings_.Waiting())
         return;
     const CompassReadings::Tick tick = readings_.Take();
     for (double h : tick.headings)

@@ -4,6 +4,7 @@
 // scripted one build their model on it.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace tarvik {
 class COrvProcessedData;
 class COrvSystem;
 class ILink;
+class IStatusIndicator;
 class IUserInterface;
 class SettingsDraft;
 struct RatingCurve;
@@ -52,7 +54,9 @@ struct DialogContext {
     // The one commit of the dialog's kind, given the draft that holds the edits. Empty: the
     // edited keys are stored and nothing else happens (CommitDraft).
     std::function<void(SettingsDraft&)> commit;
-    ILink* link = nullptr;         // the instrument link, which the compass dialogs sample
+    ILink* link = nullptr;  // the instrument link, which the compass dialogs sample
+    // The progress window over the compass's start and stop while the instrument is slow.
+    std::shared_ptr<IStatusIndicator> indicator;
     IUserInterface* ui = nullptr;  // a dialog's own message boxes (fixed texts) and file choosers
     int field = -1;                // a graph dialog: the field it is about (-1 none)
     int table = 0;                 // and its table (0 profile fields, 1 cell fields)

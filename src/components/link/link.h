@@ -31,7 +31,8 @@ class ILink {
     // wait 0: ok once the command is echoed (reply lines stay unread); 1: ok when the command
     // completed with "OK"; -1: ok when the prompt came back without an error.
     virtual CommandResult SendCommand(std::string_view command, int wait, int timeout_ms) = 0;
-    // CR-separated command lines, each sent as a command that must complete.
+    // CR-separated command lines, each sent as a command that must complete; the lines after
+    // one that did not are not sent.
     virtual bool SendLines(std::string_view lines) = 0;
     // The buffer receives exactly buffer.size() bytes of the named structure, or is untouched.
     virtual bool ReadStructure(std::string_view name, std::span<std::uint8_t> buffer,

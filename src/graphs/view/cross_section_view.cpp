@@ -44,6 +44,9 @@ CrossSectionView::~CrossSectionView() {
 }
 
 void CrossSectionView::OnDataSetEvent(int code, int index) {
+    // Hidden on a page of a shown window, it is reloaded when shown.
+    if (!isVisible() && window()->isVisible())
+        return;
     if (code == kEventStationOrStage) {
         Redraw(false);
     } else if (code == kEventSampleAppended || code == kEventFieldSettings) {
@@ -237,6 +240,12 @@ void CrossSectionView::OpenShareSettings() {
 
 void CrossSectionView::resizeEvent(QResizeEvent*) {
     Redraw(false);
+}
+
+void CrossSectionView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The stage (and with it the findings shown) may have changed while hidden.
+    Redraw(true);
 }
 
 void CrossSectionView::mouseMoveEvent(QMouseEvent* event) {

@@ -135,6 +135,7 @@ void GraphWindow::Redraw(bool reload) {
             model_.SetFindings(findings_());
         model_.Reload();
         ++reloads_;
+        stale_ = false;
     }
     const QSize size = this->size();
     if (size.isEmpty())
@@ -150,6 +151,12 @@ void GraphWindow::Redraw(bool reload) {
 bool GraphWindow::OnDataSetEvent(int code, int index, int table) {
     if (!model_.ShouldReload(code, index, table))
         return false;
+    // Nobody sees a graph on a hidden page; a graph outside any shown window (an export, a test)
+    // follows at once.
+    if (!isVisible() && window()->isVisible()) {
+        stale_ = true;
+        return true;
+    }
     Redraw(true);
     return true;
 }
@@ -220,6 +227,12 @@ void GraphWindow::keyPressEvent(QKeyEvent* event) {
 
 void GraphWindow::resizeEvent(QResizeEvent*) {
     Redraw(false);
+}
+
+void GraphWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_)
+        Redraw(true);
 }
 
 std::vector<MenuItem> GraphWindow::MenuAt(QPoint pos, GraphAxis& axis) {

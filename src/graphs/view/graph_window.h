@@ -60,7 +60,8 @@ class GraphWindow : public QWidget {
     bool ExportPng(const QString& path);
     bool ExportSvg(const QString& path);
 
-    // A data-set event; returns true when it called for a reload.
+    // A data-set event; returns true when it called for a reload. A graph on a hidden page of a
+    // shown window only notes it: it reloads once when shown, however many events came.
     bool OnDataSetEvent(int code, int index, int table);
     // Builds the context menu of the region at the point (empty for none); used by tests.
     std::vector<MenuItem> MenuAt(QPoint pos, GraphAxis& axis);
@@ -75,6 +76,7 @@ class GraphWindow : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
@@ -101,6 +103,7 @@ class GraphWindow : public QWidget {
     int cookie_ = 0;
     int reloads_ = 0;
     int draws_ = 0;
+    bool stale_ = true;  // the series do not show the document (never loaded, or told while hidden)
 };
 
 }  // namespace tarvik::graphs

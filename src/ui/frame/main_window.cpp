@@ -90,13 +90,6 @@ MainWindow::MainWindow(Application& app, CommandRunner& runner, QWidget* parent)
         if (now != nullptr && now->window() == this && !menu_->isAncestorOf(now))
             page_focus_ = now;
     });
-    connect(html_, &HtmlPage::loadFinished, this, [this](bool) {
-        if (first_paint_sent_)
-            return;
-        first_paint_sent_ = true;
-        // One more turn of the loop so the page's first frame is on the screen.
-        QTimer::singleShot(0, this, &MainWindow::firstPaint);
-    });
 
     timer_.setInterval(100);
     connect(&timer_, &QTimer::timeout, this, [this] {

@@ -73,10 +73,6 @@ class MainWindow : public QWidget {
     const AcceleratorTable& GlobalKeys() const { return global_keys_; }
     const AcceleratorTable& PageKeys() const { return page_keys_; }
 
-  signals:
-    // The Start page has been painted for the first time.
-    void firstPaint();
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,7 +106,6 @@ class MainWindow : public QWidget {
     int tab_labels_ = 0;            // the tabs that stand for pages; a hidden one may follow
     bool updating_tabs_ = false;
     bool quitting_ = false;
-    bool first_paint_sent_ = false;
     int swallowed_key_ = 0;
     int events_cookie_ = 0;
 };

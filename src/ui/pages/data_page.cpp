@@ -148,13 +148,8 @@ void DataPage::UpdateRows() {
 }
 
 void DataPage::Refresh() {
+    // The graphs follow the data document's events themselves, and draw when first shown.
     UpdateRows();
-    // The graphs follow the data document's events themselves; the first showing draws them.
-    if (!drawn_) {
-        drawn_ = true;
-        for (graphs::GraphWindow* g : graphs_)
-            g->Redraw(true);
-    }
 }
 
 void DataPage::DataChanged(int code) {

@@ -45,7 +45,6 @@ class DataPage : public Page {
         QLabel* value = nullptr;
     };
     std::map<std::string, RowWidgets> rows_;
-    bool drawn_ = false;
 };
 
 }  // namespace tarvik::ui

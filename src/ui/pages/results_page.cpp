@@ -63,11 +63,6 @@ void ResultsPage::Escape() {
         information_->Refresh();
 }
 
-void ResultsPage::showEvent(QShowEvent* event) {
-    Page::showEvent(event);
-    cross_section_->Redraw(true);
-}
-
 void ResultsPage::Refresh() {
     const int stage = app_.Window().Stage();
     const bool information = stage == 0 || stage == 6;

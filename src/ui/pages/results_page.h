@@ -43,9 +43,6 @@ class ResultsPage : public Page {
     graphs::CrossSectionView& CrossSection() { return *cross_section_; }
     StationPanelWidget& Station() { return *station_; }
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
     Application& app_;
     CommandRunner& runner_;

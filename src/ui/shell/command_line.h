@@ -16,7 +16,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> file;
     bool demo = false;
     std::optional<std::filesystem::path> data_dir;
-    // Ends the program once the Start page has been painted, printing the time it took.
+    // Ends the program once the page it settles on (the Start page, or the data page of the
+    // file given) has first been painted with its content, printing the time it took.
     bool exit_after_first_paint = false;
     // --report-pdf FILE.tds OUT.pdf: the measurement's report as a PDF, without a window.
     std::optional<std::filesystem::path> report_file;

@@ -23,7 +23,10 @@ HtmlPage::HtmlPage(Application& app, CommandRunner& runner, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(view_);
-    connect(view_, &QWebEngineView::loadFinished, this, &HtmlPage::loadFinished);
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        loaded_ = true;
+        emit loadFinished(ok);
+    });
     // The program saves its settings when the event loop ends, before the window is destroyed:
     // the page's node must be there by then to reach the file.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &HtmlPage::EnsureSettingsNode);
@@ -67,6 +70,7 @@ void HtmlPage::ShowPage(const std::filesystem::path& file) {
     host_ = host;
 
     app_.Settings()->CreateNode("RecentFiles");
+    loaded_ = false;
     view_->load(url);
 }
 

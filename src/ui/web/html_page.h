@@ -30,6 +30,8 @@ class HtmlPage : public Page {
     void ShowPage(const std::filesystem::path& file);
     // The address of the page shown ("file:///..."); empty before the first page.
     QString Address() const { return address_; }
+    // Whether the page shown last has finished loading (successfully or not).
+    bool Loaded() const { return loaded_; }
     void Enter() override;
     void Escape() override;
     void FocusDefault() override;
@@ -58,6 +60,7 @@ class HtmlPage : public Page {
     QPointer<HostObject> host_;
     std::filesystem::path file_;
     QString address_;
+    bool loaded_ = false;
 };
 
 }  // namespace tarvik::ui

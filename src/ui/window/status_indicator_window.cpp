@@ -85,7 +85,14 @@ StatusIndicatorWindow::StatusIndicatorWindow() = default;
 StatusIndicatorWindow::~StatusIndicatorWindow() = default;
 
 QWidget* StatusIndicatorWindow::Owner() const {
-    return owner_ ? owner_.data() : default_owner_.data();
+    if (owner_)
+        return owner_.data();
+    // Named by no operation: over the dialog the crew works in (the azimuth dialog's compass),
+    // else over the main window.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != dialog_.get() && modal->isVisible())
+        return modal;
+    return default_owner_.data();
 }
 
 QWidget* StatusIndicatorWindow::Window() const {
@@ -103,7 +110,8 @@ void StatusIndicatorWindow::Show() {
     }
     // A window of its own, kept above and centred over its owner by the window manager; the
     // owner's widget does not own it (it lives as long as this indicator).
-    if (QWidget* owner = Owner()) {
+    shown_over_ = Owner();
+    if (QWidget* owner = shown_over_.data()) {
         dialog_->winId();
         if (QWindow* handle = dialog_->windowHandle())
             handle->setTransientParent(owner->window()->windowHandle());
@@ -129,7 +137,7 @@ void StatusIndicatorWindow::Hide() {
     dialog_->ReleaseNativeWindow();
     // The keys go back where they went before (the input the crew was typing in), unless
     // another window has taken them meanwhile.
-    QWidget* back = return_to_ ? return_to_.data() : Owner() ? Owner()->window() : nullptr;
+    QWidget* back = return_to_ ? return_to_.data() : shown_over_ ? shown_over_->window() : nullptr;
     if (back != nullptr && (active == nullptr || active == dialog_.get()))
         back->activateWindow();
 }

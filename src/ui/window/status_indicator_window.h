@@ -22,7 +22,8 @@ class StatusIndicatorWindow : public IStatusIndicator {
     StatusIndicatorWindow(const StatusIndicatorWindow&) = delete;
     StatusIndicatorWindow& operator=(const StatusIndicatorWindow&) = delete;
 
-    // The window it stands over when an operation names none (the main window).
+    // The window it stands over when an operation names none and no dialog is up (the main
+    // window).
     void SetDefaultOwner(QWidget* owner) { default_owner_ = owner; }
 
     void SetOwner(OwnerWindow* owner) override;
@@ -47,7 +48,8 @@ class StatusIndicatorWindow : public IStatusIndicator {
 
     QPointer<QWidget> owner_;
     QPointer<QWidget> default_owner_;
-    QPointer<QWidget> return_to_;  // the window active before it showed
+    QPointer<QWidget> shown_over_;  // the window it stood over when it last showed
+    QPointer<QWidget> return_to_;   // the window active before it showed
     std::unique_ptr<StatusIndicatorDialog> dialog_;
     std::string text_;
     int option_a_ = 0;

@@ -8,6 +8,7 @@
 #include "app/dialogs/azimuth_model.h"
 #include "app/dialogs/dialog_context.h"
 #include "components/text_format.h"
+#include "instrument/recording_status_indicator.h"
 #include "support/app_workflow_fixture.h"
 
 namespace tarvik::test {
@@ -116,6 +117,58 @@ TEST_F(Azimuth, ClosingWithAPulledCableSaysSoOnceThenClosesKeepingTheMean) {
     EXPECT_TRUE(model.Close());
     EXPECT_EQ(ui_.messages.size(), 1u);
     EXPECT_NEAR(context.outcome.value.ToDouble(), 123.4, 1e-6);
+}
+
+// The start and the stop wait on a silent instrument under the progress window; Cancel at either
+// says nothing in a box, a cancelled stop is told in the status line and lets Close close with
+// the mean, and an output left running does not keep the next dialog's Start from sampling.
+TEST_F(Azimuth, CancelAtTheProgressWindowEndsAWaitOnASilentCompassWithNoBox) {
+    const auto indicator =
+        std::dynamic_pointer_cast<RecordingStatusIndicator>(app_.StatusIndicator());
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_EQ(Control("heading 77").rfind("OK", 0), 0u);
+    {
+        const DialogContext context = app_.DialogContextFor(kDialogAzimuth);
+        AzimuthModel model(context);
+        const std::size_t shown = indicator->Texts().size();  // the connect's steps
+        model.StartStop();
+        ASSERT_TRUE(TickUntil(model, 3));
+        EXPECT_EQ(indicator->Texts().size(), shown);  // a prompt instrument shows no window
+
+        ASSERT_EQ(Control("silent on"), "OK silent=on");
+        indicator->CancelAfterPolls(indicator->Polls());  // at the first poll once it shows
+        model.StartStop();                                // Stop
+        ASSERT_EQ(indicator->Texts().size(), shown + 1);
+        EXPECT_EQ(indicator->Texts().back(), CompassReadings::kStopText);
+        EXPECT_FALSE(indicator->Visible());
+        EXPECT_TRUE(ui_.messages.empty()) << LastMessage();
+        EXPECT_FALSE(model.View().sampling);
+        EXPECT_NE(model.View().status.find("did not stop"), std::string::npos)
+            << model.View().status;
+        EXPECT_TRUE(model.Close());
+        EXPECT_NEAR(context.outcome.value.ToDouble(), 77.0, 1e-6);
+    }
+    {
+        const DialogContext context = app_.DialogContextFor(kDialogAzimuth);
+        AzimuthModel model(context);
+        model.StartStop();  // Start, still silent
+        EXPECT_EQ(indicator->Texts().back(), CompassReadings::kStartText);
+        EXPECT_FALSE(indicator->Visible());
+        EXPECT_TRUE(ui_.messages.empty()) << LastMessage();
+        EXPECT_FALSE(model.View().sampling);
+
+        // It hears again, its compass output still running from the stop it did not hear.
+        ASSERT_EQ(Control("silent off"), "OK silent=off");
+        indicator->CancelAfterPolls(-1);
+        ASSERT_EQ(Control("heading 200").rfind("OK", 0), 0u);
+        model.StartStop();
+        ASSERT_TRUE(model.View().sampling) << LastMessage();
+        ASSERT_TRUE(TickUntil(model, 3));
+        EXPECT_EQ(model.View().current, "200.0");
+        EXPECT_TRUE(model.Close());
+        EXPECT_TRUE(ui_.messages.empty()) << LastMessage();
+    }
+    EXPECT_EQ(Control("status").rfind("OK state=command", 0), 0u);
 }
 
 TEST_F(Azimuth, TheCommandPutsTheTrueMeanInThePanelAndAnEmptyRunLeavesItAlone) {

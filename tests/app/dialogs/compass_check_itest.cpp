@@ -5,6 +5,7 @@
 
 #include "app/dialogs/compass_check_model.h"
 #include "app/dialogs/dialog_context.h"
+#include "instrument/recording_status_indicator.h"
 #include "support/app_workflow_fixture.h"
 
 namespace tarvik::test {
@@ -104,7 +105,25 @@ TEST_F(CompassCheck, CancelASilentCompassAndAPulledCableSayWhy) {
             << model.View().result;
     }
     {
+        // A silent instrument: the start waits under the progress window, and Cancel there
+        // ends the check as cancelled.
         Sim("noheading 0");
+        Sim("silent on");
+        const auto indicator =
+            std::dynamic_pointer_cast<RecordingStatusIndicator>(app_.StatusIndicator());
+        ASSERT_NE(indicator, nullptr);
+        indicator->CancelAfterPolls(indicator->Polls());
+        CompassCheckModel model(context);
+        model.StartFinish();
+        EXPECT_FALSE(model.Sampling());
+        EXPECT_TRUE(Contains(model.View().result, "The compass check was cancelled."))
+            << model.View().result;
+        EXPECT_EQ(indicator->Texts().back(), CompassReadings::kStartText);
+        EXPECT_FALSE(indicator->Visible());
+        indicator->CancelAfterPolls(-1);
+        Sim("silent off");
+    }
+    {
         CompassCheckModel model(context);
         model.StartFinish();
         ASSERT_TRUE(TickUntil(model, [&] { return model.Coverage().Count() >= 2; }));
