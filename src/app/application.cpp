@@ -341,6 +341,10 @@ const std::vector<QualityFinding>& Application::Findings() {
     return findings_.All(Data(), *settings_, System().UnitSystem());
 }
 
+const std::vector<QualityFinding>& Application::FindingsOfStations() {
+    return findings_.OfStations(Data(), *settings_, System().UnitSystem());
+}
+
 std::vector<QualityFinding> Application::ShownFindings() {
     const int stage = window_.Stage();
     return tarvik::ShownFindings(Findings(), !IsConnected() || stage == 0 || stage == 6);

@@ -127,6 +127,7 @@ class Application : public ICommandHandler, public IWindowHost {
     // The station noun (Display/LocationName, default "Location").
     std::string StationNoun() const override;
     const std::vector<QualityFinding>& Findings() override;
+    const std::vector<QualityFinding>& FindingsOfStations() override;
     // The findings the views mark: while the section is still measured (connected, before
     // the end edge), without those that judge it as a whole.
     std::vector<QualityFinding> ShownFindings();

@@ -28,14 +28,29 @@ std::vector<double> Fingerprint(const COrvProcessedData& data) {
 const std::vector<QualityFinding>& MeasurementFindings::All(const COrvProcessedData& data,
                                                             const Collection& programSettings,
                                                             int unitSystem) {
+    return Get(data, programSettings, unitSystem, true);
+}
+
+const std::vector<QualityFinding>& MeasurementFindings::OfStations(
+    const COrvProcessedData& data, const Collection& programSettings, int unitSystem) {
+    return Get(data, programSettings, unitSystem, false);
+}
+
+const std::vector<QualityFinding>& MeasurementFindings::Get(const COrvProcessedData& data,
+                                                            const Collection& programSettings,
+                                                            int unitSystem, bool fit) {
     const QualityLimits limits = ReadQualityLimits(programSettings);
     const bool metric = unitSystem == 1;
     // The tables' revision moves with every processing pass that changed them, and a pass runs
     // whenever the stations, the inputs or the parameters changed.
     std::vector<double> fingerprint = Fingerprint(data);
     if (data_ != &data || revision_ != data.Revision() || stations_ != data.StationCount() ||
-        !(limits_ == limits) || metric_ != metric || fingerprint != fingerprint_) {
-        findings_ = CheckQuality(data, limits, FindingUnits::ForSystem(unitSystem));
+        !(limits_ == limits) || metric_ != metric || fingerprint != fingerprint_ ||
+        (fit && !withFit_)) {
+        const FindingUnits units = FindingUnits::ForSystem(unitSystem);
+        findings_ =
+            fit ? review_.Check(data, limits, units) : review_.CheckStations(data, limits, units);
+        withFit_ = fit;
         fingerprint_ = std::move(fingerprint);
         data_ = &data;
         revision_ = data.Revision();

@@ -16,8 +16,20 @@ class MeasurementFindings {
     // messages in the unit system shown (1 metric, anything else English).
     const std::vector<QualityFinding>& All(const COrvProcessedData& data,
                                            const Collection& programSettings, int unitSystem);
+    // The same, but for the review of the extrapolation while nothing asked for every
+    // finding: the findings of every station, for a list of one station's.
+    const std::vector<QualityFinding>& OfStations(const COrvProcessedData& data,
+                                                  const Collection& programSettings,
+                                                  int unitSystem);
 
   private:
+    const std::vector<QualityFinding>& Get(const COrvProcessedData& data,
+                                           const Collection& programSettings, int unitSystem,
+                                           bool fit);
+
+    // Checks again only what changed since the last check.
+    QualityReview review_;
+    bool withFit_ = false;
     const COrvProcessedData* data_ = nullptr;
     std::uint64_t revision_ = 0;
     int stations_ = -1;

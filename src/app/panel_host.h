@@ -31,6 +31,9 @@ class IPanelHost {
     virtual std::string StationNoun() const = 0;
     // The quality findings of the measurement as it stands (kept until it changes).
     virtual const std::vector<QualityFinding>& Findings() = 0;
+    // At least the findings of every station, for the list of one station's: without the
+    // review of the extrapolation (it names no station) unless something asked for it.
+    virtual const std::vector<QualityFinding>& FindingsOfStations() = 0;
 };
 
 // What the main window model asks of the program beyond the panels' host.

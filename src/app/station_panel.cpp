@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "app/location_check.h"
 #include "app/main_window_model.h"
@@ -219,7 +220,7 @@ void StationPanelModel::BuildView() {
             total += StationValue(data, "DischargeTotal", s, 0.0);
         // A vertical without a mean velocity says so rather than showing 0; its finding
         // below says why.
-        const DoubleArray* speed = data.StationColumn("CorrMeanSpeed");
+        const DoubleArray* speed = std::as_const(data).StationColumn("CorrMeanSpeed");
         const bool noSpeed = speed == nullptr || static_cast<std::size_t>(sel) >= speed->Count() ||
                              !speed->IsValid(static_cast<std::size_t>(sel));
         v.meanSpeed =
@@ -243,9 +244,9 @@ void StationPanelModel::BuildView() {
         if (refused > 0)
             v.refused = Format("Records refused: %d", refused);
         // A vertical still being collected is judged once its samples are in.
-        for (const QualityFinding& q :
-             collecting_ ? std::vector<QualityFinding>{}
-                         : StationFindings(ctx_.host.Findings(), sel, SectionComplete())) {
+        for (const QualityFinding& q : collecting_ ? std::vector<QualityFinding>{}
+                                                   : StationFindings(ctx_.host.FindingsOfStations(),
+                                                                     sel, SectionComplete())) {
             v.findings.push_back(PanelFinding{FindingLine(q), q.level == QualityLevel::Alert});
             if (v.resultsVisible && (q.code == "NoVelocity" || q.code == "IceToBed"))
                 v.meanSpeed = "\u2013";
@@ -435,7 +436,8 @@ bool StationPanelModel::AcceptDespiteAlerts() {
     COrvProcessedData& data = ctx_.data;
     const int sel = data.SelectedStation();
     std::string text;
-    for (const QualityFinding& q : StationFindings(ctx_.host.Findings(), sel, SectionComplete()))
+    for (const QualityFinding& q :
+         StationFindings(ctx_.host.FindingsOfStations(), sel, SectionComplete()))
         if (q.level == QualityLevel::Alert)
             text += q.message + "\n";
     if (text.empty())

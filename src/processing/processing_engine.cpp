@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -374,8 +375,15 @@ void PrepareProfile(Pass& pass, int j, const std::vector<int>& resultColumns) {
         pass.ProfCol(c).SetValid(j, 0.0);
 }
 
-// Step 8: the strips of the given profiles.
-void SetStrips(Pass& pass, int first, int last) {
+// Whether a cell of a table holds exactly this value and mask (bit for bit: -0 is not 0).
+bool Holds(const ColumnRef& c, int row, double value, std::uint8_t mask) {
+    return c.m[row] == mask &&
+           std::bit_cast<std::uint64_t>(c.v[row]) == std::bit_cast<std::uint64_t>(value);
+}
+
+// Step 8: the strips of the given profiles. Stations with a profile whose strip it changed are
+// marked in `moved` when given (sized to the stations).
+void SetStrips(Pass& pass, int first, int last, std::vector<bool>* moved = nullptr) {
     const ProfileFields& pf = pass.pf;
     if (pf.start < 0 || pf.end < 0 || pf.location < 0)
         return;
@@ -397,8 +405,13 @@ void SetStrips(Pass& pass, int first, int last) {
         Strip strip{L, L};
         if (s >= 0)
             strip = StripBoundaries(L, !(pass.Prof(pf.isEdge, j) < 0.5), prev, next);
-        pass.ProfCol(pf.start).SetValid(j, strip.start);
-        pass.ProfCol(pf.end).SetValid(j, strip.end);
+        ColumnRef start = pass.ProfCol(pf.start);
+        ColumnRef end = pass.ProfCol(pf.end);
+        if (moved != nullptr && s >= 0 && static_cast<std::size_t>(s) < moved->size() &&
+            !(Holds(start, j, strip.start, kMaskValid) && Holds(end, j, strip.end, kMaskValid)))
+            (*moved)[static_cast<std::size_t>(s)] = true;
+        start.SetValid(j, strip.start);
+        end.SetValid(j, strip.end);
     }
 }
 
@@ -675,13 +688,17 @@ void StationDischarges(Pass& pass) {
     }
 }
 
-// The station steps; cells of the stations marked in averaged are already averaged.
-void StationSteps(Pass& pass, const std::vector<bool>& averaged = {}) {
+// The station steps; cells of the stations marked in averaged are already averaged, and the
+// rows of those marked in rowsKept too.
+void StationSteps(Pass& pass, const std::vector<bool>& averaged = {},
+                  const std::vector<bool>& rowsKept = {}) {
     std::vector<ColumnRef> stationCells(pass.cells.size());
     StationCellMeans means(pass.cells.size());
     const int n = std::min(pass.stationRows, static_cast<int>(pass.stations.size()));
     for (int s = 0; s < n; ++s) {
-        AverageStationRow(pass, s);
+        if (static_cast<std::size_t>(s) >= rowsKept.size() ||
+            !rowsKept[static_cast<std::size_t>(s)])
+            AverageStationRow(pass, s);
         if (static_cast<std::size_t>(s) >= averaged.size() ||
             !averaged[static_cast<std::size_t>(s)])
             AverageStationCells(pass, s, means);
@@ -828,16 +845,24 @@ void ComputeProfilesAndStations(ProcessingStore& store, const ProcessingParams& 
     }
     // Every profile's strip: a new station (an edge entry processed alone) moves the strips
     // of its neighbours' profiles too.
-    SetStrips(pass, 0, pass.profiles - 1);
+    std::vector<bool> moved(static_cast<std::size_t>(std::max(n, 0)), false);
+    SetStrips(pass, 0, pass.profiles - 1, &moved);
     std::vector<bool> averaged = fused;
+    std::vector<bool> rowsKept;
     if (outside == OutsideRange::Current) {
+        // A station with none of the range's profiles and no strip moved has the rows and
+        // cells it had: its means are those a pass over every profile writes.
+        rowsKept.assign(averaged.size(), false);
         for (int s = 0; s < n; ++s) {
             const auto [a, b] = pass.Profiles(s);
-            if (a <= b && (b < first || a > last))
-                averaged[static_cast<std::size_t>(s)] = true;
+            const auto i = static_cast<std::size_t>(s);
+            if (a <= b && (b < first || a > last)) {
+                averaged[i] = true;
+                rowsKept[i] = !moved[i];
+            }
         }
     }
-    StationSteps(pass, averaged);
+    StationSteps(pass, averaged, rowsKept);
 }
 
 void ProcessAppendedProfile(ProcessingStore& store, const ProcessingParams& p) {

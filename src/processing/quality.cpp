@@ -1,7 +1,9 @@
 #include "processing/quality.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "components/text_format.h"
@@ -9,6 +11,7 @@
 #include "instrument/heading_average.h"
 #include "processing/document_processing.h"
 #include "processing/extrapolation_fit.h"
+#include "processing/normalized_profile.h"
 #include "processing/orv_processed_data.h"
 
 namespace tarvik {
@@ -195,11 +198,58 @@ Outlier FarthestOutlier(const std::vector<int>& rows, const std::vector<double>&
     return worst;
 }
 
+// Bit patterns of what a check reads, in a fixed order: equal keys, equal findings.
+class InputKey {
+  public:
+    explicit InputKey(std::vector<std::uint64_t>& out) : out_(out) { out_.clear(); }
+    void Number(double v) { out_.push_back(std::bit_cast<std::uint64_t>(v)); }
+    void Whole(long long v) { out_.push_back(static_cast<std::uint64_t>(v)); }
+    void Maybe(std::optional<double> v) {
+        Whole(v ? 1 : 0);
+        Number(v.value_or(0.0));
+    }
+    // Rows first .. last of a column (those it has), with their masks; none for no column.
+    void Rows(const DoubleArray* column, int first, int last) {
+        if (column == nullptr) {
+            Whole(-1);
+            return;
+        }
+        // The rows it has of those, not its length: a table growing past them changes nothing.
+        const long long end =
+            std::min(static_cast<long long>(last), static_cast<long long>(column->Count()) - 1);
+        Whole(end);
+        for (long long r = std::max(first, 0); r <= end; ++r) {
+            const auto i = static_cast<std::size_t>(r);
+            Whole(column->Mask()[i]);
+            Number(column->Data()[i]);
+        }
+    }
+    void Composite(const CompositeProfile& p) {
+        Whole(p.underIce ? 1 : 0);
+        Whole(static_cast<long long>(p.verticals.size()));
+        for (const NormalizedVertical& v : p.verticals) {
+            Whole(static_cast<long long>(v.z.size()));
+            Whole(static_cast<long long>(v.u.size()));
+            for (double z : v.z)
+                Number(z);
+            for (double u : v.u)
+                Number(u);
+        }
+    }
+
+  private:
+    std::vector<std::uint64_t>& out_;
+};
+
 struct Checker {
     const COrvProcessedData& data;
     const QualityLimits& limits;
     const FindingUnits& units;
     std::vector<QualityFinding> out;
+    // Kept between calls when given: the verticals' findings and the extrapolation review.
+    std::vector<QualityReview::Vertical>* verticals = nullptr;
+    QualityReview::Fit* fit = nullptr;
+    bool reviewFit = true;
 
     StationValues location{data, "ProfileLocation"};
     StationValues isEdge{data, "IsEdge"};
@@ -537,8 +587,27 @@ struct Checker {
     }
 
     // The extrapolation settings against the best allowed combination on the measured profiles.
-    void ExtrapolationFit() {
-        const ExtrapolationReview r = ReviewExtrapolation(data);
+    void ExtrapolationFit(const ExtrapolationSettings& settings) {
+        QualityReview::Fit fresh;
+        QualityReview::Fit& r = fit != nullptr ? *fit : fresh;
+        CompositeProfiles profiles = BuildCompositeProfiles(data);
+        std::vector<std::uint64_t> inputs;
+        {
+            InputKey key(inputs);
+            key.Composite(profiles.openWater);
+            key.Composite(profiles.underIce);
+            key.Whole(profiles.maxCells);
+        }
+        if (!r.reviewed || !(r.current == settings) || r.inputs != inputs) {
+            const ExtrapolationReview review = ReviewExtrapolation(std::move(profiles), settings);
+            r.inputs = std::move(inputs);
+            r.reviewed = true;
+            r.canSuggest = review.canSuggest;
+            r.currentResidual = review.currentResidual;
+            r.suggestedResidual = review.suggestedResidual;
+            r.current = review.current;
+            r.suggested = review.suggested;
+        }
         if (!r.canSuggest || !r.currentResidual)
             return;
         const double current = *r.currentResidual * 100.0;
@@ -554,26 +623,91 @@ struct Checker {
                 current - best, limit);
     }
 
+    // Everything Vertical, ProfileOutliers and LeftOutProfiles read of vertical j but what
+    // they share with every other vertical (QualityReview::Shared).
+    void VerticalInputs(int j, int firstRegularRow, std::vector<std::uint64_t>& inputs) const {
+        InputKey key(inputs);
+        key.Whole(firstRegularRow);
+        const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
+        key.Whole(s.startProfile);
+        key.Whole(s.endProfile);
+        key.Number(s.location);
+        for (const StationValues* v :
+             {&location, &isEdge, &depth, &validCells, &regularCells, &meanSpeed, &direction,
+              &speed, &discharge, &top, &bottom, &surface, &iceDepth, &slushDepth})
+            key.Maybe((*v)[j]);
+        if (s.startProfile == kNoProfile || s.endProfile == kNoProfile)
+            return;
+        const int first = std::max(0, s.startProfile);
+        const int end = s.endProfile;
+        key.Whole(std::min(end, data.ProfileCount() - 1));
+        const int lastCells = std::min(end, data.CellTableCount() - 1);
+        key.Whole(lastCells);
+        const int lastMark = std::min(end, static_cast<int>(leftOut.size()) - 1);
+        key.Whole(lastMark);
+        for (int p = first; p <= lastMark; ++p)
+            key.Whole(leftOut[static_cast<std::size_t>(p)] ? 1 : 0);
+        key.Rows(data.Profiles().Column("Heading"), first, end);
+        for (int beam = 0; beam < 4; ++beam)
+            key.Rows(data.Profiles().Column("BtDepth", beam), first, end);
+        // Looked up by name only where the column is not where the first table has it, as
+        // VelocityVariation does.
+        const CColumnTable* firstTable = first <= lastCells ? &data.Cells(first) : nullptr;
+        const int at = firstTable != nullptr ? firstTable->Find("CorrectedSpeed") : -1;
+        const CField* field = at >= 0 ? firstTable->Entry(at).field : nullptr;
+        for (int p = first; p <= lastCells; ++p) {
+            const CColumnTable& table = data.Cells(p);
+            key.Rows(at >= 0 && at < table.ColumnCount() && table.Entry(at).field == field &&
+                             table.Entry(at).column == 0
+                         ? &table.Entry(at).data
+                         : table.Column("CorrectedSpeed"),
+                     0, std::numeric_limits<int>::max());
+        }
+    }
+
+    void CheckVertical(int j, double azimuth, int firstRegularRow) {
+        const auto regular = [&] { return static_cast<int>(std::lround(regularCells.Or(j, 0.0))); };
+        if (verticals == nullptr) {
+            Vertical(j, azimuth, firstRegularRow);
+            ProfileOutliers(j, firstRegularRow, regular());
+            LeftOutProfiles(j);
+            return;
+        }
+        QualityReview::Vertical& kept = (*verticals)[static_cast<std::size_t>(j)];
+        std::vector<std::uint64_t> inputs;
+        VerticalInputs(j, firstRegularRow, inputs);
+        if (kept.checked && kept.inputs == inputs) {
+            out.insert(out.end(), kept.findings.begin(), kept.findings.end());
+            return;
+        }
+        const std::size_t before = out.size();
+        Vertical(j, azimuth, firstRegularRow);
+        ProfileOutliers(j, firstRegularRow, regular());
+        LeftOutProfiles(j);
+        kept.inputs = std::move(inputs);
+        kept.findings.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+        kept.checked = true;
+    }
+
     void Run() {
         const int n = Count();
         if (n == 0)
             return;
         const ProcessingParams p = ReadProcessingParams(data);
         double total = 0.0;
-        int verticals = 0;
+        int verticalCount = 0;
         for (int j = 0; j < n; ++j) {
             total += discharge.Or(j, 0.0);
-            verticals += Edge(j) ? 0 : 1;
+            verticalCount += Edge(j) ? 0 : 1;
         }
+        if (verticals != nullptr && verticals->size() != static_cast<std::size_t>(n))
+            verticals->resize(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j) {
             if (!Edge(j)) {
                 // Each station's cells are laid out by the setup it was measured with.
                 const int firstRegularRow =
                     StationProcessingParams(p, data, j).ShallowWaterRow() ? 1 : 0;
-                Vertical(j, p.transectAzimuth, firstRegularRow);
-                ProfileOutliers(j, firstRegularRow,
-                                static_cast<int>(std::lround(regularCells.Or(j, 0.0))));
-                LeftOutProfiles(j);
+                CheckVertical(j, p.transectAzimuth, firstRegularRow);
             }
             Share(j, total);
         }
@@ -582,8 +716,9 @@ struct Checker {
         std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
             return a.station.value_or(1 << 30) < b.station.value_or(1 << 30);
         });
-        Section(n, verticals, total, p.ratedDischarge);
-        ExtrapolationFit();
+        Section(n, verticalCount, total, p.ratedDischarge);
+        if (reviewFit)
+            ExtrapolationFit(p.extrapolation);
     }
 };
 
@@ -606,6 +741,36 @@ std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data, const Qu
     Checker c{data, limits, units, {}};
     c.Run();
     return std::move(c.out);
+}
+
+std::vector<QualityFinding> QualityReview::Run(const COrvProcessedData& data,
+                                               const QualityLimits& limits,
+                                               const FindingUnits& units, bool fit) {
+    const ProcessingParams p = ReadProcessingParams(data);
+    Shared shared{limits,          units.length,        units.discharge,  units.lengthUnit,
+                  units.speedUnit, units.dischargeUnit, p.transectAzimuth};
+    if (!shared_ || !(*shared_ == shared)) {
+        verticals_.clear();
+        shared_ = std::move(shared);
+    }
+    Checker c{data, limits, units, {}};
+    c.verticals = &verticals_;
+    c.fit = &fit_;
+    c.reviewFit = fit;
+    c.Run();
+    return std::move(c.out);
+}
+
+std::vector<QualityFinding> QualityReview::Check(const COrvProcessedData& data,
+                                                 const QualityLimits& limits,
+                                                 const FindingUnits& units) {
+    return Run(data, limits, units, true);
+}
+
+std::vector<QualityFinding> QualityReview::CheckStations(const COrvProcessedData& data,
+                                                         const QualityLimits& limits,
+                                                         const FindingUnits& units) {
+    return Run(data, limits, units, false);
 }
 
 std::vector<QualityFinding> CheckQuality(const COrvProcessedData& data,

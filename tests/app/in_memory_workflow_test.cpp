@@ -99,6 +99,11 @@ TEST_F(InMemoryWorkflow, AShortMeasurementThroughThePanelsWritesItsFile) {
                      true, "Location: #" + n + " of " + n},
                     "station results");
         EXPECT_FALSE(panel.View().meanSpeed.empty());
+        // Showing the results changes nothing: the accept processes only the station's rows.
+        const std::uint64_t revision = app_.Data().Revision();
+        panel.Fill();
+        panel.Show();
+        EXPECT_EQ(app_.Data().Revision(), revision);
         if (i + 1 < verticals.size()) {
             Enter();  // accept
             ASSERT_EQ(Stage(), 2);

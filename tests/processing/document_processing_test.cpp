@@ -8,6 +8,7 @@
 
 #include "instrument/orv_system.h"
 #include "processing/processing_settings_reader.h"
+#include "processing/quality.h"
 #include "support/orv_data_fixture.h"
 
 namespace tarvik {
@@ -467,6 +468,104 @@ TEST(DocumentProcessing, WholePassRunsAgainOnlyWhenWhatItReadsChanged) {
         else
             EXPECT_NE(depth->Value(0), -1234.5) << name;
     }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The findings without the extrapolation review, which names no station.
+std::vector<QualityFinding> WithoutFit(std::vector<QualityFinding> findings) {
+    std::erase_if(findings, [](const QualityFinding& f) { return f.code == "ExtrapolationFit"; });
+    return findings;
+}
+
+// A measurement as the panel takes it, station by station, with stations repeated, deleted and
+// edited afterwards: after every step the tables equal those of a pass over every profile, and
+// a review kept from step to step finds exactly what a fresh one finds.
+TEST(DocumentProcessing, AcceptsRepeatsDeletesAndEditsEqualAFullPassAndAFreshReview) {
+    auto d = RiverDocument();
+    InstrumentShape shape;
+    shape.cells = 12;
+    std::mt19937 rng(31);
+    QualityReview kept;
+    QualityLimits limits;
+    // Tight enough that the random samples give findings at most verticals.
+    limits.maxVelocityVariationInPercent = 20;
+    limits.maxProfileDeviationInSpreads = 2;
+    FindingUnits units = FindingUnits::Metric();
+    int steps = 0;
+    std::size_t found = 0;
+    const auto check = [&](const std::string& where) {
+        ++steps;
+        const Snapshot alone = TakeSnapshot(*d);
+        const std::vector<QualityFinding> stations = kept.CheckStations(*d, limits, units);
+        const std::vector<QualityFinding> all = kept.Check(*d, limits, units);
+        ReprocessWhole(*d);
+        ExpectSame(alone, TakeSnapshot(*d), where);
+        const std::vector<QualityFinding> fresh = CheckQuality(*d, limits, units);
+        EXPECT_EQ(all, fresh) << where;
+        EXPECT_EQ(stations, WithoutFit(fresh)) << where;
+        found += fresh.size();
+    };
+    // As the panel accepts a station: its inputs and typed location over its rows.
+    const auto accept = [&](int station, double depth, double location) {
+        StationEntry& entry = d->Stations()[static_cast<std::size_t>(station)];
+        entry.location = location;
+        const StationEntry e = entry;
+        const int n = e.endProfile - e.startProfile + 1;
+        d->SetStationValue("ProfileLocation", location, e.startProfile, n);
+        d->SetStationValue("UserWaterDepth", depth, e.startProfile, n);
+        d->SetStationValue("SensorDepth", 0.15, e.startProfile, n);
+        d->ReprocessAll();
+    };
+    const auto measure = [&](double location, int samples) {
+        d->Inputs().profileLocation = location;
+        d->SetSelectedStation(d->StationCount());
+        d->StartStation();
+        for (int j = 0; j < samples; ++j)
+            test::Append(*d, RandomRecord(shape, rng));
+        d->ReprocessAll();
+    };
+    d->Inputs().isEdge = 1;
+    d->Inputs().userWaterDepth = 0.3;
+    d->AppendEdgeProfile();
+    d->Inputs().isEdge = 0;
+    d->Inputs().userWaterDepth = 0.0;
+    check("start edge");
+    for (int s = 1; s <= 6; ++s) {
+        measure(1.0 * s, 4);
+        check("station " + std::to_string(s) + " collected");
+        if (s == 3) {
+            // Repeated: the station's samples go, and it is measured again.
+            d->DeleteStation(s);
+            d->ReprocessAll();
+            check("station 3 repeated");
+            measure(3.0, 5);
+        }
+        accept(s, 1.0 + 0.1 * s, 1.0 * s + 0.002);
+        check("station " + std::to_string(s) + " accepted");
+    }
+    accept(2, 1.9, 2.1);
+    check("station 2 edited");
+    d->DeleteStation(4);
+    d->ReprocessAll();
+    check("station 4 deleted");
+    d->SetProfileLeftOut(d->Stations()[1].startProfile + 1, true);
+    d->ReprocessAll();
+    check("a profile left out");
+    limits.maxHeadingSpreadInDegrees = 0.5;
+    check("limits changed");
+    units = FindingUnits::English();
+    check("English units");
+    d->Inputs().profileLocation = 8.0;
+    d->Inputs().isEdge = 1;
+    d->AppendEdgeProfile();
+    d->ReprocessAll();
+    check("end edge");
+    EXPECT_GT(found, static_cast<std::size_t>(steps));  // the reviews had findings to agree on
 }
 
 }  // namespace

@@ -273,6 +273,36 @@ TEST(QualityChecks, EachFaultTripsItsOwnCheck) {
     }
 }
 
+// A review kept from one measurement to the next reviews the extrapolation again when the
+// profiles or the settings changed, and finds what a fresh review finds each time.
+TEST(QualityChecks, KeptReviewWeighsTheExtrapolationAgainWhenItsInputsChange) {
+    Plan steep = CleanPlan();
+    for (Vertical& v : steep.verticals)
+        v.exponent = 0.45;
+    auto clean = Build(CleanPlan());
+    auto misfit = Build(steep);
+    QualityReview kept;
+    const auto fits = [](const std::vector<QualityFinding>& findings) {
+        return Codes(findings).count("ExtrapolationFit") == 1;
+    };
+    const auto same = [&kept](const COrvProcessedData& d, const std::string& where) {
+        const std::vector<QualityFinding> fresh = CheckQuality(d, QualityLimits{});
+        EXPECT_EQ(kept.Check(d, QualityLimits{}), fresh) << where;
+        return fresh;
+    };
+    EXPECT_FALSE(fits(same(*clean, "clean")));
+    EXPECT_TRUE(fits(same(*misfit, "steeper profiles")));
+    EXPECT_FALSE(fits(same(*clean, "clean again")));
+    const auto before = same(*misfit, "steeper again");
+    EXPECT_TRUE(fits(before));
+    // Other settings: the review weighs them, not those it weighed before.
+    auto law = misfit->SettingsTree()->CreateNode("Processing")->CreateNode("ProfileExtrapolation");
+    law->SetItem("TopExponent", Variant(0.45));
+    law->SetItem("BottomExponent", Variant(0.45));
+    misfit->ReprocessAll();
+    EXPECT_NE(same(*misfit, "other settings"), before);
+}
+
 // The messages quote lengths, speeds and discharges in the unit system shown; what was checked
 // stays in SI. Metric messages read as they always have.
 TEST(QualityChecks, MessagesFollowTheUnitSystem) {
