@@ -592,6 +592,8 @@ bool Application::DoOpenFile(const std::string& given) {
         }();
         if (!opened) {
             ui_.MessageBox("Unable to open file: " + path, "Error opening file");
+            // Nothing is loaded: the start page, not an empty page of the file that failed.
+            window_.ShowHtmlPage("Start.htm");
             return false;
         }
         return ShowOpenedFile(path);

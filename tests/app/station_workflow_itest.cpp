@@ -116,6 +116,8 @@ TEST_F(Workflow, SettingsUpgradeAndRecentFiles) {
     EXPECT_EQ(s->GetItemValue("Version", Variant(0)).ToInt32(), 2);
     EXPECT_EQ(s->At("Report")->GetItemValue("ReportPath", Variant("")).ToText(),
               (app_.Folders().reports / "Report.htm").string());
+    // Whatever page was up, a failed open with nothing loaded ends on the start page.
+    ui_.page = "data";
     EXPECT_FALSE(
         app_.ExecuteWithResult("OpenFile \"" + test::TestPath("none.tds").string() + "\"").result);
     EXPECT_EQ(LastMessage(), "Unable to open file: " + test::TestPath("none.tds").string());
