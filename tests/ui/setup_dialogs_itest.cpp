@@ -1,7 +1,8 @@
 // The instrument setup dialogs in the real window against the simulator on a pseudo-terminal,
 // as a crew at the keys meets them in English units: a field refused when its editing is
 // finished (not while typing), Method 1 from a maximum depth, the help beside the focused
-// field, the averaging time's spin and refusal, the folder chooser, and OK writing the setup.
+// field, the averaging time's spin and refusal, the folder chooser, OK writing the setup, and
+// the profiling setup editable between stations.
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "app/dialogs/data_collection_model.h"
+#include "app/dialogs/instrument_setup.h"
 #include "app/dialogs/system_settings_model.h"
 #include "instrument/orv_system_converter.h"
 #include "support/sim_process.h"
@@ -222,6 +224,69 @@ TEST(SetupWindow, DataCollectionStepsTheAveragingTimeAndChoosesTheOutputFolder) 
     const COrvSystem held = ReadBack(*w.app->Communicator().Link());
     EXPECT_EQ(held.ProfilesPerBurst(), 2);
     EXPECT_EQ(held.DeploymentName(), "BANK");
+}
+
+TEST(SetupWindow, BetweenStationsTheProfilingSetupIsEditableForTheNextStation) {
+    SimProcess sim({"--speed", "50", "--profiles", "2"});
+    ASSERT_TRUE(sim.Started());
+    SetupWindow w(sim.Device());
+    ASSERT_TRUE(w.app->IsConnected());
+    Application& app = *w.app;
+    app.System().SetProfilesPerBurst(2);
+    ASSERT_NE(sim.Control("move 5").find("OK"), std::string::npos);
+    {
+        Crew crew;
+        w.runner->Run("StartMeasurement");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.Window().Stage() == 0; }, 5000));
+        app.Information().Fill();
+        app.ResultsEnter();
+        ASSERT_EQ(app.Window().Stage(), 1);
+        for (double x : {0.0, 5.0}) {  // the start edge, then a station
+            app.StationPanel().Fill();
+            app.StationPanel().Inputs().location = x;
+            app.StationPanel().InputChanged();
+            if (x > 0.0)
+                crew.Answer(QMessageBox::Yes);  // the azimuth as it reads
+            app.ResultsEnter();
+        }
+        ASSERT_EQ(app.Window().Stage(), 5) << (crew.boxes.empty() ? "" : crew.boxes.back().text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.Window().Stage() == 3; }, 60000));
+        app.StationPanel().Fill();
+        app.ResultsEnter();  // accepted
+        ASSERT_EQ(app.Window().Stage(), 2) << (crew.boxes.empty() ? "" : crew.boxes.back().text);
+    }
+    ASSERT_EQ(app.Data().StationCount(), 2);
+    app.Window().TabClicked(1);  // the System Settings tab
+
+    std::vector<int> readOnly;
+    QString note;
+    ui::OnModelDialog script([&](ui::ModelDialog& dialog) {
+        for (int id : {kMaximumDepthEdit, kNumberOfCellsEdit, kCellSizeEdit, kBlankingEdit})
+            if (Edit(dialog, id) == nullptr || Edit(dialog, id)->isReadOnly())
+                readOnly.push_back(id);
+        for (int id : {kCoordinateSystemCombo, kShallowWaterCombo})
+            if (dialog.Control(id) == nullptr || !dialog.Control(id)->isEnabled())
+                readOnly.push_back(id);
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("setupNote")))
+            note = label->isVisible() ? label->text() : QString();
+        TypeInto(dialog, kNumberOfCellsEdit, QStringLiteral("12"));
+        qobject_cast<QComboBox*>(dialog.Control(kShallowWaterCombo))->setCurrentIndex(1);
+        Screenshot(&dialog, "system_settings_between_stations");
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    Boxes boxes;
+    const CommandRun run = w.runner->Run("ShowSystemSettingsDialog");
+    EXPECT_EQ(run.status, CommandStatus::Done) << run.message;
+    EXPECT_EQ(readOnly, std::vector<int>{});
+    EXPECT_EQ(note, QString::fromLatin1(kProfilingNextStationNote));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    const COrvSystem held = ReadBack(*app.Communicator().Link());
+    EXPECT_EQ(held.NumberOfCells(), 12);
+    EXPECT_EQ(held.BottomTrack(), 2);
+    // The station recorded keeps what it was measured with.
+    ASSERT_TRUE(app.Data().Stations()[1].setup.has_value());
+    EXPECT_EQ(app.Data().Stations()[1].setup->cells, 10);
+    EXPECT_EQ(app.Data().Stations()[1].setup->bottomTrackMode, 1);
 }
 
 }  // namespace

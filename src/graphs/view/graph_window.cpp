@@ -137,15 +137,26 @@ void GraphWindow::Redraw(bool reload) {
         ++reloads_;
         stale_ = false;
     }
+    drawn_ = false;
+    // On a shown window the picture is drawn when next painted (or read), so that a page shown,
+    // laid out and told of a change draws once; elsewhere (an export, a test) at once.
+    if (window()->isVisible())
+        update();
+    else
+        BackBuffer();
+}
+
+const QImage& GraphWindow::BackBuffer() {
     const QSize size = this->size();
-    if (size.isEmpty())
-        return;
+    if ((drawn_ && buffer_.size() == size) || size.isEmpty())
+        return buffer_;
     if (buffer_.size() != size)
         buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&buffer_);
     Render(p, size);
+    drawn_ = true;
     ++draws_;
-    update();
+    return buffer_;
 }
 
 bool GraphWindow::OnDataSetEvent(int code, int index, int table) {
@@ -173,6 +184,7 @@ QString GraphWindow::MarkTipAt(QPoint point) const {
 bool GraphWindow::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
+        BackBuffer();  // the marks are placed as drawn
         const QString tip = MarkTipAt(help->pos());
         if (tip.isEmpty()) {
             QToolTip::hideText();
@@ -193,10 +205,10 @@ void GraphWindow::paintEvent(QPaintEvent*) {
         Render(p, size());
         return;
     }
-    if (buffer_.isNull())
+    if (const QImage& buffer = BackBuffer(); buffer.isNull())
         p.fillRect(rect(), QColor::fromRgba(model_.Settings().colors.window));
     else
-        p.drawImage(0, 0, buffer_);
+        p.drawImage(0, 0, buffer);
     DrawFocusFrame(p, *this);
 }
 
@@ -236,6 +248,7 @@ void GraphWindow::showEvent(QShowEvent* event) {
 }
 
 std::vector<MenuItem> GraphWindow::MenuAt(QPoint pos, GraphAxis& axis) {
+    BackBuffer();  // the legends are placed as drawn
     switch (HitTest(Layout(), model_.Plot(), pos.x(), pos.y())) {
         case GraphRegion::LeftAxis:
             axis = GraphAxis::Left;
@@ -350,6 +363,7 @@ void GraphWindow::Perform(const GraphAction& action) {
 }
 
 void GraphWindow::DoubleClickAt(QPoint pos) {
+    BackBuffer();  // the legends are placed as drawn
     switch (HitTest(Layout(), model_.Plot(), pos.x(), pos.y())) {
         case GraphRegion::LeftAxis:
             Perform(menu_.DoubleClickAxis(GraphAxis::Left));
@@ -380,9 +394,8 @@ void GraphWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool GraphWindow::ExportPng(const QString& path) {
-    if (buffer_.isNull())
-        Redraw(false);
-    return !buffer_.isNull() && buffer_.save(path, "PNG");
+    const QImage& buffer = BackBuffer();
+    return !buffer.isNull() && buffer.save(path, "PNG");
 }
 
 bool GraphWindow::ExportSvg(const QString& path) {

@@ -46,11 +46,12 @@ class GraphWindow : public QWidget {
     QString MarkTipAt(QPoint point) const;
     void SaveSettings(Collection& node) const;
 
-    // Rebuilds the series first when asked, then draws into the back buffer and repaints.
+    // Rebuilds the series first when asked; the back buffer is drawn anew at the next paint.
     void Redraw(bool reload);
     // Draws the whole graph at the size into any paint device.
     void Render(QPainter& painter, QSize size);
-    const QImage& BackBuffer() const { return buffer_; }
+    // The picture painted, drawn first when the graph or its size changed since; null at no size.
+    const QImage& BackBuffer();
     GraphLayout Layout() const;
     // The host's margins, widened where an axis's labels and title need more room.
     Margins FittedMargins() const;
@@ -103,6 +104,7 @@ class GraphWindow : public QWidget {
     int cookie_ = 0;
     int reloads_ = 0;
     int draws_ = 0;
+    bool drawn_ = false;  // the back buffer shows the series and settings of now
     bool stale_ = true;  // the series do not show the document (never loaded, or told while hidden)
 };
 

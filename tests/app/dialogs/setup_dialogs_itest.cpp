@@ -286,6 +286,40 @@ TEST_F(ShallowBank, TheShallowWaterPingMeasuresTheNextStationAndLeavesTheEarlier
     ASSERT_NO_FATAL_FAILURE(ExpectStoredResults(Recording(), after));
 }
 
+TEST_F(ShallowBank, ARepeatedStationIsMeasuredWithTheSetupInForceWhenItIsRepeated) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartEdge());
+    ASSERT_NO_FATAL_FAILURE(Station(1.2));
+    ASSERT_EQ(app_.Data().Stations()[1].setup->bottomTrackMode, 1);
+    ui_.QueueAnswer(MessageAnswer::Yes);  // repeat it
+    Escape();
+    ASSERT_EQ(Stage(), 2);
+    app_.Window().TabClicked(1);
+    ui_.OnDialog(kDialogSystemSettings, [](const DialogContext& context) {
+        SystemSettingsModel model(context);
+        SystemSettingsValues v = model.Load();
+        EXPECT_FALSE(model.View().readOnly);
+        v.shallowWater = 1;
+        EXPECT_EQ(model.Save(v), std::nullopt);
+        return DialogResult::Ok;
+    });
+    ASSERT_EQ(app_.Run("ShowSystemSettingsDialog").status, CommandStatus::Done);
+    app_.Execute("ShowResultsPage");
+    ASSERT_NO_FATAL_FAILURE(Station(1.2));
+    Enter();
+    ASSERT_EQ(Stage(), 2);
+    const COrvProcessedData& data = app_.Data();
+    ASSERT_EQ(data.StationCount(), 2);
+    ASSERT_TRUE(data.Stations()[1].setup.has_value());
+    EXPECT_EQ(data.Stations()[1].setup->bottomTrackMode, 2);
+    EXPECT_EQ(data.StationCells(1).Rows(), 11u);
+    const StationResults results = ResultsOf(data);
+    EXPECT_EQ(results.at(1.2)[3], 1.0);  // measured with its shallow-water cell
+    EXPECT_GT(results.at(1.2)[0].value_or(0.0), 0.0);
+    for (const QualityFinding& f : app_.Findings())
+        EXPECT_FALSE(f.code == "NoVelocity" && f.station == 1) << f.message;
+}
+
 TEST_F(SetupDialogs, NewCellsMeasureTheNextStationAndLeaveTheEarlierOnes) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0, 10.0}));
     const StationResults before = ResultsOf(app_.Data());
