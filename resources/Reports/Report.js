@@ -178,6 +178,26 @@
     return t;
   }
 
+  // The engine would leave a section's banner alone at the foot of a sheet and start the table
+  // on the next one. The banner stands in an unbreakable block with room for the column heads
+  // and the first rows, and the table is drawn up over that room: where the block does not fit,
+  // banner and table go on to the next sheet together. One table, so its heads still repeat on
+  // every sheet it runs on.
+  function keepBannerWithFirstRows(section, table, rows) {
+    var banner = section.firstChild;
+    var body = table.tBodies[0];
+    var room = table.tHead ? table.tHead.getBoundingClientRect().height : 0;
+    for (var i = 0; body && i < Math.min(rows, body.rows.length); ++i)
+      room += body.rows[i].getBoundingClientRect().height;
+    var opening = el('div', 'keep');
+    section.insertBefore(opening, banner);
+    opening.appendChild(banner);
+    var spacer = el('div', 'room');
+    spacer.style.height = room + 'px';
+    opening.appendChild(spacer);
+    table.style.marginTop = (-room) + 'px';
+  }
+
   function uncertaintyBlock(entries, name) {
     var node = nodeOf(entries, 'Uncertainty/' + name);
     var block = el('div');
@@ -273,6 +293,7 @@
     }
     if (Number(valueOf(data, 'IcePresent')) === 1) s.appendChild(el('p', 'small', label('IcePresent')));
     root.appendChild(s);
+    if (records.length > 0) keepBannerWithFirstRows(s, s.querySelector('table.stations'), 3);
 
     s = section(label('Totals'));
     var q = valueOf(precise, 'DischargeTotal');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "components/units.h"
 #include "processing/orv_processed_data.h"
 
 namespace tarvik {
@@ -40,7 +41,7 @@ const std::vector<QualityFinding>& MeasurementFindings::Get(const COrvProcessedD
                                                             const Collection& programSettings,
                                                             int unitSystem, bool fit) {
     const QualityLimits limits = ReadQualityLimits(programSettings);
-    const bool metric = unitSystem == 1;
+    const bool metric = IsMetricUnitSystem(unitSystem);
     // The tables' revision moves with every processing pass that changed them, and a pass runs
     // whenever the stations, the inputs or the parameters changed.
     std::vector<double> fingerprint = Fingerprint(data);

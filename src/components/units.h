@@ -38,6 +38,13 @@ class Unit {
 
 inline constexpr double kFeetPerMetre = 3.28084;
 
+// A stored unit system: 0 is English (feet, cfs, degrees Fahrenheit); 1, and any other value a
+// damaged or hand-edited settings file may hold, is metric, the default. Every reader of the
+// setting asks here, so panels, fields, exports and findings never disagree.
+inline bool IsMetricUnitSystem(int unitSystem) {
+    return unitSystem != 0;
+}
+
 class UnitCatalogue {
   public:
     // Holds the units the field vocabulary uses, with their English counterparts.

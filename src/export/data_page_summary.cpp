@@ -6,6 +6,7 @@
 #include "components/collection_nodes.h"
 #include "components/dates.h"
 #include "components/text_format.h"
+#include "components/units.h"
 #include "export/orv_exporter_values.h"
 #include "export/report_tree.h"
 #include "export/station_values.h"
@@ -36,7 +37,7 @@ std::vector<SummarySection> DataPageSummary(const COrvProcessedData& data,
                                             std::string_view stationNoun) {
     const Collection& settings = *data.SettingsTree();
     const ExportSettings s = ReadExportSettings(settings, *data.SystemTree());
-    const bool metric = s.unitSystem != 0;
+    const bool metric = IsMetricUnitSystem(s.unitSystem);
     const double f = metric ? 1.0 : kFeetPerMetre;
     const std::string lengthUnit = metric ? " (m)" : " (ft)";
     const std::string dischargeUnit = metric ? " (cms)" : " (cfs)";

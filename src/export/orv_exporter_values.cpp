@@ -6,6 +6,7 @@
 #include "components/collection_nodes.h"
 #include "components/dates.h"
 #include "components/text_format.h"
+#include "components/units.h"
 #include "export/station_values.h"
 #include "instrument/orv_system.h"
 
@@ -33,7 +34,7 @@ T NarrowIn(const Collection& tree, std::string_view node, std::string_view key) 
 
 UnitFactors UnitFactorsFor(int unitSystem) {
     UnitFactors f;
-    if (unitSystem == 0) {
+    if (!IsMetricUnitSystem(unitSystem)) {
         f.length = kFeetPerMetre;
         f.velocity = kFeetPerMetre;
         f.discharge = 35.31467011169671;

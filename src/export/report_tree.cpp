@@ -7,6 +7,7 @@
 #include "components/collection_nodes.h"
 #include "components/dates.h"
 #include "components/text_format.h"
+#include "components/units.h"
 #include "export/orv_exporter_values.h"
 #include "export/report_language.h"
 #include "export/station_values.h"
@@ -123,7 +124,7 @@ void BuildReportTree(const COrvProcessedData& data, Collection& root,
                      const ReportContext& context) {
     const ExportSettings s = ReadExportSettings(*data.SettingsTree(), *data.SystemTree());
     const UnitFactors u = UnitFactorsFor(s.unitSystem);
-    const bool english = s.unitSystem == 0;
+    const bool english = !IsMetricUnitSystem(s.unitSystem);
     const ExportStations st(data);
     const int n = st.Count();
 

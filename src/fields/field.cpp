@@ -13,6 +13,23 @@ CField::CField(std::string name, std::uint16_t fieldCode, std::uint16_t unitCode
       storage_(&storage),
       display_(&display) {}
 
+void CField::ChangeDisplayUnit(const Unit& unit) {
+    const Unit& from = *display_;
+    display_ = &unit;
+    if (&from == &unit || from.Scale() == 0.0)
+        return;
+    Collection& s = *settings_;
+    // Only what is stored: an absent key keeps its default in whatever unit is shown.
+    for (const char* key : {"ScaleManualMin", "ScaleManualMax"}) {
+        if (s.Has(key))
+            s.SetItem(key, Variant(UnitCatalogue::Convert(s.Read<double>(key, 0.0), from, unit)));
+    }
+    // A step is a difference: no offset (degrees Celsius to Fahrenheit).
+    if (s.Has("ScaleManualStep"))
+        s.SetItem("ScaleManualStep",
+                  Variant(s.Read<double>("ScaleManualStep", 1.0) * unit.Scale() / from.Scale()));
+}
+
 int CField::NumColumns() const {
     return settings_->Read<std::int32_t>("NumColumns", 1);
 }

@@ -53,7 +53,11 @@ class CField {
 
     const Unit& StorageUnit() const { return *storage_; }
     const Unit& DisplayUnit() const { return *display_; }
+    // Takes the unit as it stands, as a saved field does with the settings saved with it.
     void SetDisplayUnit(const Unit& unit) { display_ = &unit; }
+    // Shows the field in another unit of its quantity: the manual axis scale, kept in the
+    // display unit, is converted with it, so 0 to 3 m becomes 0 to 9.84 ft and not 0 to 3 ft.
+    void ChangeDisplayUnit(const Unit& unit);
     const std::string& DisplayUnitName() const { return display_->Name(); }
 
     // The display settings node ("NumColumns", "Title", "Precision", ...).

@@ -112,7 +112,7 @@ void CFieldTable::ApplyOne(CField& field, const Collection& saved) {
 void CFieldTable::SwitchDisplayUnits(bool metric) {
     for (auto& f : fields_) {
         if (const Unit* u = units_->Counterpart(f->StorageUnit(), metric))
-            f->SetDisplayUnit(*u);
+            f->ChangeDisplayUnit(*u);
     }
 }
 

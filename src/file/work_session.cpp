@@ -2,6 +2,7 @@
 
 #include "components/collection_nodes.h"
 #include "components/text_format.h"
+#include "components/units.h"
 
 namespace tarvik {
 
@@ -106,8 +107,10 @@ void WorkSession::ApplyUnitSystem(const CollectionPtr& programSettings) {
 }
 
 void WorkSession::UseUnitSystem(int units) {
-    system_.SetUnitSystem(static_cast<std::int16_t>(units));
-    data_.SetUnitSystem(units);
+    // Stored as the 0 or 1 it reads as, in the instrument settings and the measurement.
+    const int system = IsMetricUnitSystem(units) ? 1 : 0;
+    system_.SetUnitSystem(static_cast<std::int16_t>(system));
+    data_.SetUnitSystem(system);
 }
 
 bool WorkSession::SaveChangesIfWanted() {

@@ -12,7 +12,6 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view kNotFound = "Parameter not found.";
-constexpr double kFeetPerMetre = 3.28084;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "components/collection.h"
+#include "components/units.h"
 #include "instrument/orv_processing_settings.h"
 
 namespace tarvik {
@@ -78,8 +79,8 @@ class COrvSystem {
     }
 
     // --- "Settings" / "Standard" ---
-    std::int16_t UnitSystem() const;  // 1 metric, anything else feet
-    bool IsMetric() const { return UnitSystem() == 1; }
+    std::int16_t UnitSystem() const;  // 0 English, anything else metric
+    bool IsMetric() const { return IsMetricUnitSystem(UnitSystem()); }
     void SetUnitSystem(std::int16_t v);
     std::int16_t FileStatus() const;
     void SetFileStatus(std::int16_t v);

@@ -9,11 +9,6 @@
 #include "instrument/orv_system.h"
 
 namespace tarvik {
-namespace {
-
-constexpr double kFeetPerMetre = 3.28084;
-
-}  // namespace
 
 std::string_view COrvSystem::FrequencyLabel() const {
     return OrvFrequencyLabel(SystemFreq());

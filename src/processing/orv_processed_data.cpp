@@ -8,6 +8,7 @@
 #include "components/collection_nodes.h"
 #include "components/dates.h"
 #include "components/text_format.h"
+#include "components/units.h"
 #include "fields/field_vocabulary.h"
 #include "instrument/orv_system.h"
 #include "instrument/sample_record.h"
@@ -118,8 +119,8 @@ void COrvProcessedData::SetUnitSystem(int unitSystem) {
     SettingsTree()
         ->CreateNode("Standard")
         ->SetItem("UnitSystem", Variant(static_cast<std::int16_t>(unitSystem)));
-    profileFields_.SwitchDisplayUnits(unitSystem != 0);
-    cellFields_.SwitchDisplayUnits(unitSystem != 0);
+    profileFields_.SwitchDisplayUnits(IsMetricUnitSystem(unitSystem));
+    cellFields_.SwitchDisplayUnits(IsMetricUnitSystem(unitSystem));
 }
 
 bool COrvProcessedData::GetColumnRange(std::string_view field, int maxColumns,

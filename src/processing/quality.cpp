@@ -752,7 +752,7 @@ FindingUnits FindingUnits::English() {
 }
 
 FindingUnits FindingUnits::ForSystem(int unitSystem) {
-    return unitSystem == 1 ? Metric() : English();
+    return IsMetricUnitSystem(unitSystem) ? Metric() : English();
 }
 
 const char* QualityLevelName(QualityLevel level) {

@@ -151,5 +151,58 @@ TEST(CFieldTable, UnknownSavedDisplayUnitKeepsTheCurrentOne) {
     EXPECT_EQ(table.At(0).NumColumns(), 1);
 }
 
+// A manual scale is kept in the unit shown: a change of unit system converts it, so the axis
+// keeps its meaning (0 to 3 m is 0 to 9.84 ft, not 0 to 3 ft) and comes back as it was; a
+// saved field takes its unit and scale as they were saved together.
+TEST(CFieldTable, AManualScaleKeepsItsMeaningWhenTheUnitsChange) {
+    UnitCatalogue units;
+    CFieldTable table(units);
+    table.Add(Def("Depth", "Depth", 1, "m"));
+    table.Add(Def("Temperature", "Temperature", 1, "C"));
+    table.Add(Def("Untouched", "Untouched", 1, "m"));
+    Collection& depth = *table.Find("Depth")->Settings();
+    depth.SetItem("ScaleManualMin", Variant(0.0));
+    depth.SetItem("ScaleManualMax", Variant(3.0));
+    depth.SetItem("ScaleManualStep", Variant(0.5));
+    Collection& temperature = *table.Find("Temperature")->Settings();
+    temperature.SetItem("ScaleManualMin", Variant(0.0));
+    temperature.SetItem("ScaleManualMax", Variant(20.0));
+    temperature.SetItem("ScaleManualStep", Variant(5.0));
+    const Collection& untouched = *table.Find("Untouched")->Settings();
+
+    table.SwitchDisplayUnits(false);
+    EXPECT_EQ(table.Find("Depth")->DisplayUnitName(), "ft");
+    EXPECT_DOUBLE_EQ(depth.Read<double>("ScaleManualMin", -1), 0.0);
+    EXPECT_DOUBLE_EQ(depth.Read<double>("ScaleManualMax", -1), 3.0 * kFeetPerMetre);
+    EXPECT_DOUBLE_EQ(depth.Read<double>("ScaleManualStep", -1), 0.5 * kFeetPerMetre);
+    // Degrees: the ends with the offset, the step without it.
+    EXPECT_DOUBLE_EQ(temperature.Read<double>("ScaleManualMin", -1), 32.0);
+    EXPECT_DOUBLE_EQ(temperature.Read<double>("ScaleManualMax", -1), 68.0);
+    EXPECT_DOUBLE_EQ(temperature.Read<double>("ScaleManualStep", -1), 9.0);
+    // Defaults that were never stored stay defaults.
+    EXPECT_FALSE(untouched.Has("ScaleManualMax"));
+    // Switching to the same system again changes nothing.
+    table.SwitchDisplayUnits(false);
+    EXPECT_DOUBLE_EQ(depth.Read<double>("ScaleManualMax", -1), 3.0 * kFeetPerMetre);
+
+    // Saved in feet, read into a table shown in metres: taken as saved, then converted by the
+    // unit system the program applies.
+    Collection saved;
+    table.SaveFieldSettings(saved);
+    CFieldTable reopened(units);
+    reopened.Add(Def("Depth", "Depth", 1, "m"));
+    reopened.ApplyFieldSettings(saved);
+    const Collection& again = *reopened.Find("Depth")->Settings();
+    EXPECT_EQ(reopened.Find("Depth")->DisplayUnitName(), "ft");
+    EXPECT_DOUBLE_EQ(again.Read<double>("ScaleManualMax", -1), 3.0 * kFeetPerMetre);
+    reopened.SwitchDisplayUnits(true);
+    EXPECT_NEAR(again.Read<double>("ScaleManualMax", -1), 3.0, 1e-12);
+    EXPECT_NEAR(again.Read<double>("ScaleManualStep", -1), 0.5, 1e-12);
+
+    table.SwitchDisplayUnits(true);
+    EXPECT_NEAR(temperature.Read<double>("ScaleManualMin", -1), 0.0, 1e-12);
+    EXPECT_NEAR(temperature.Read<double>("ScaleManualStep", -1), 5.0, 1e-12);
+}
+
 }  // namespace
 }  // namespace tarvik

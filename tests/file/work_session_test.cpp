@@ -87,6 +87,22 @@ TEST_F(WorkSessionTest, OpenSetsTheOpenedNameAndTheUnitSystem) {
     EXPECT_EQ("m", session.Data().FindField("WaterDepth")->DisplayUnitName());
 }
 
+// A unit system other than 0 and 1 (a damaged or hand-edited file) is metric for every reader:
+// the panels and setup dialogs (the instrument system) agree with the fields.
+TEST_F(WorkSessionTest, AUnitSystemOutsideZeroAndOneIsMetricForEveryReader) {
+    WriteFile("two.tds", 1.0, 2);
+    ASSERT_TRUE(session.OpenFileEx(Path("two.tds"), Collection::Create()));
+    EXPECT_TRUE(session.System().IsMetric());
+    EXPECT_EQ("m", session.Data().FindField("WaterDepth")->DisplayUnitName());
+
+    // The program's own setting so: applied and stored as the 1 it reads as.
+    auto program = Collection::Create();
+    program->CreateNode("Display")->SetItem("UnitSystem", Variant(std::uint8_t{7}));
+    ASSERT_TRUE(session.OpenFileEx(Path("two.tds"), program));
+    EXPECT_EQ(1, session.System().UnitSystem());
+    EXPECT_EQ("m", session.Data().FindField("WaterDepth")->DisplayUnitName());
+}
+
 TEST_F(WorkSessionTest, CloseAsksOnlyWhenChangedAndSavesToTheOpenedFile) {
     WriteFile("a.tds", 1.0);
     ASSERT_TRUE(session.OpenFile(Path("a.tds")));

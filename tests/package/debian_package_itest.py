@@ -99,6 +99,13 @@ def main():
             result = json.loads(simulated.stdout)
             check(abs(result["discharge"] / result["trueDischarge"] - 1) < 0.1,
                   f"the measured discharge is near the truth: {result}")
+            # Its report tree takes the installed report language file.
+            tree = run([str(usr / "bin/tarvik-cli"), "report", "--json", str(measured)], env)
+            check(tree.returncode == 0, f"tarvik-cli report: {tree.stderr}")
+            if tree.returncode == 0:
+                language = json.loads(tree.stdout)["Settings"]["LanguagePath"]
+                check(language == str(usr / "share/tarvik/Reports/Languages/English.xml"),
+                      f"the report tree names the installed language file: {language}")
             info = run([str(usr / "bin/tarvik-cli"), "info", "--json", str(measured)], env)
             check(info.returncode == 0, f"tarvik-cli info: {info.stderr}")
             if info.returncode == 0:

@@ -359,6 +359,8 @@ TEST(QualityChecks, MessagesFollowTheUnitSystem) {
         EXPECT_NE(m.message.find(c.metric), std::string::npos) << m.message;
         EXPECT_NE(e.message.find(c.english), std::string::npos) << e.message;
         EXPECT_EQ(CheckQuality(*d, limits, FindingUnits::ForSystem(1)), metric);
+        // Any stored value but 0 is metric, as the fields and exports read it.
+        EXPECT_EQ(CheckQuality(*d, limits, FindingUnits::ForSystem(2)), metric);
         // Only the message differs: the value, the limit and the location stay in SI.
         QualityFinding same = e;
         same.message = m.message;

@@ -193,6 +193,11 @@ TEST(CliReport, TreeAsJsonAndText) {
     EXPECT_TRUE(j["Records"].is_array());
     EXPECT_EQ(j["Records"].size(), 4u);
     EXPECT_TRUE(j["Uncertainty"]["UncertaintyISO"].contains("Uncert-Total"));
+    // The language file is the program's own (here the build's; installed, the installed
+    // one), not only the user's folder, where none is.
+    const std::filesystem::path language = j["Settings"]["LanguagePath"].get<std::string>();
+    EXPECT_EQ(language.filename(), "English.xml");
+    EXPECT_TRUE(std::filesystem::is_regular_file(language)) << language;
 
     const auto text = test::RunProcess({kCli, "report", path});
     ASSERT_EQ(text.exit_code, 0);

@@ -180,6 +180,50 @@ TEST(ReportPdf, TheReportOfASimulatedMeasurementOnA4AndLetter) {
     }
 }
 
+// Whatever the text above it pushes the stations to the foot of a sheet, their banner stays
+// with the column heads and the first station. A weather note of a few hundred words moves the
+// banner down line by line across the foot of the first sheet.
+TEST(ReportPdf, TheStationsBannerNeverStandsAloneAtTheFootOfASheet) {
+    UseHeadlessWebEngine();
+    const Simulated m = SimulatedMeasurement();
+    int bannersSeen = 0;
+    for (int words = 200; words <= 260; words += 10) {
+        SCOPED_TRACE(std::to_string(words) + " words of weather");
+        std::string weather;
+        for (int i = 0; i < words; ++i)
+            weather += i == 0 ? "windy" : " windy";
+        const auto tds = test::TestPath("windy.tds");
+        const auto changed =
+            test::RunProcess({kCli, "reprocess", m.tds.string(), "--set",
+                              "SiteInformation/MeasurementWeather=" + weather, "-o", tds.string()});
+        ASSERT_EQ(changed.exit_code, 0) << changed.err;
+        const auto pdf = test::TestPath("windy.pdf");
+        const auto r =
+            test::RunProcess({kCli, "report", tds.string(), "--pdf", pdf.string()}, kRenderLimit);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        // pdftotext ends each page with a form feed.
+        std::istringstream pages(PdfText(pdf));
+        int page = 0;
+        for (std::string text; std::getline(pages, text, '\f');) {
+            ++page;
+            std::istringstream lines(text);
+            bool banner = false, first = false;
+            for (std::string line; std::getline(lines, line);) {
+                const std::vector<std::string> w = Words(line);
+                banner = banner || (w.size() == 1 && w[0] == "Stations");
+                first = first || (banner && !w.empty() && w[0] == "LEW");
+            }
+            if (banner) {
+                ++bannersSeen;
+                EXPECT_TRUE(first)
+                    << "the banner stands alone at the foot of page " << page << ":\n"
+                    << text;
+            }
+        }
+    }
+    EXPECT_EQ(bannersSeen, 7);
+}
+
 // A report page that is not there gives no PDF (not one of the browser's error page).
 TEST(ReportPdf, AMissingReportPageExitsWithoutAPdf) {
     UseHeadlessWebEngine();

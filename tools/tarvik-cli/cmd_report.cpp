@@ -4,15 +4,15 @@
 #include <iostream>
 #include <memory>
 
+#include "app/data_folder.h"
+#include "app/measurement_report.h"
 #include "app/program_folders.h"
 #include "commands.h"
 #include "components/collection_nodes.h"
-#include "export/orv_exporter_values.h"
 #include "export/report_tree.h"
 #include "json_settings.h"
 #include "measurement_summary.h"
 #include "open_measurement.h"
-#include "processing/document_processing.h"
 #include "quality_output.h"
 #include "report_pdf.h"
 
@@ -73,25 +73,16 @@ void AddReportCommand(CLI::App& app, int& status) {
             return;
         }
         WorkSession& session = *m.session;
-        ReportContext context;
-        context.languageFolder = CommonFilesFolder();
-        context.fileName = std::filesystem::path(*file).filename().string();
-        // The report language and the check limits are the user's program settings when
-        // there are some.
+        // The tree the window's report shows: the user's program settings (report language,
+        // check limits) when there are some, the language files of the user's folder and of
+        // the installed program (or the build's, before installation).
         const CollectionPtr program = UserProgramSettings();
-        if (const CollectionPtr report = ChildNode(program, "Report"))
-            context.reportSettings = report;
-        // The messages in the report's units, as its locations and values are.
-        const ExportSettings stored =
-            ReadExportSettings(*session.Data().SettingsTree(), *session.Data().SystemTree());
-        context.findings =
-            CheckQuality(session.Data(), *program,
-                         stored.unitSystem == 0 ? FindingUnits::English() : FindingUnits::Metric());
-        context.computeUncertainty = [&session](Collection& node) {
-            ComputeUncertainty(session.Data(), node);
-        };
-        Collection tree;
-        BuildReportTree(session.Data(), tree, context);
+        const ProgramFolders folders =
+            ProgramFolders::Compute(FindDataFolder(std::nullopt, OwnExecutable()), HomeFolder());
+        const CollectionPtr built = MeasurementReportTree(
+            session.Data(), *program, folders, std::filesystem::path(*file).filename().string(),
+            ReportFindings(session.Data(), *program));
+        const Collection& tree = *built;
         if (*json)
             std::cout << JsonText(ReportJson(tree), 2) << "\n";
         else

@@ -45,7 +45,7 @@ struct DialogContext {
     COrvSystem* system = nullptr;         // the measurement's live trees, which a draft copies
     COrvProcessedData* data = nullptr;    // the data document bound to them
     CollectionPtr programSettings;        // the program settings
-    int unitSystem = 1;                   // 1 metric, anything else feet
+    int unitSystem = 1;                   // 0 English, anything else metric
     std::filesystem::path helpFolder;     // the help pages beside a dialog's inputs
     std::filesystem::path outputFolder;   // where new measurement files go (program setting)
     std::filesystem::path reportsFolder;  // the report pages shipped with the program

@@ -124,11 +124,13 @@ SaveResult FieldPageModel::Save(const FieldPageValues& values) {
         return refuse(kFieldAlertLevelEdit, kNumberTooLargeText);
 
     Collection& f = *field_->Settings();
-    StoreScale(values.scale, loaded.scale, scale, f);
+    // The unit first: it converts the stored scale, and a scale typed here is in the unit the
+    // page shows.
     if (values.unit != loaded.unit && !values.unit.empty()) {
         if (const Unit* unit = context_.data->Units().Find(values.unit))
-            field_->SetDisplayUnit(*unit);
+            field_->ChangeDisplayUnit(*unit);
     }
+    StoreScale(values.scale, loaded.scale, scale, f);
     const auto flag = [&](bool now, bool before, std::string_view key) {
         if (now != before)
             SetFlag(f, key, now);

@@ -6,6 +6,7 @@
 #include "app/dialogs/dialog_context.h"
 #include "app/program_settings.h"
 #include "app/user_interface.h"
+#include "components/units.h"
 
 namespace tarvik {
 namespace {
@@ -35,7 +36,7 @@ ProgramSettingsValues ProgramSettingsModel::Load() const {
     const CollectionPtr display = settings.CreateNode("Display");
     const CollectionPtr report = settings.CreateNode("Report");
     ProgramSettingsValues v;
-    v.units = display->Read<std::uint8_t>("UnitSystem", 1) == 0 ? 0 : 1;
+    v.units = IsMetricUnitSystem(display->Read<std::uint8_t>("UnitSystem", 1)) ? 1 : 0;
     v.noun = display->Read<std::string>("LocationName", "Location");
     v.reportPath = report->Read<std::string>("ReportPath", DefaultReportPath(context_));
     const std::string language = report->Read<std::string>("Language", "English");
@@ -73,7 +74,7 @@ SaveResult ProgramSettingsModel::Save(const ProgramSettingsValues& values) {
     }
     display->SetItem("LocationName", Variant(values.noun));
     const std::uint8_t units = values.units == 0 ? 0 : 1;
-    if (units != (display->Read<std::uint8_t>("UnitSystem", 1) == 0 ? 0 : 1)) {
+    if (units != (IsMetricUnitSystem(display->Read<std::uint8_t>("UnitSystem", 1)) ? 1 : 0)) {
         display->SetItem("UnitSystem", Variant(units));
         unitsChanged_ = true;
         context_.outcome.value = Variant(true);

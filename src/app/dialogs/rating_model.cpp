@@ -5,6 +5,7 @@
 
 #include "app/dialogs/dialog_context.h"
 #include "app/user_interface.h"
+#include "components/units.h"
 #include "fields/column_range.h"
 
 namespace tarvik {
@@ -73,7 +74,7 @@ void ShowRatingTable(RatingCurve& curve, const RatingTable& table, int unitSyste
 
 void ScaleRatingCurve(RatingCurve& curve, int unitSystem) {
     COrvProcessedData& data = curve.data;
-    data.SetUnitSystem(unitSystem == 1 ? 1 : 0);
+    data.SetUnitSystem(IsMetricUnitSystem(unitSystem) ? 1 : 0);
     for (const char* name : {kRatingStageField, kRatingDischargeField}) {
         CField* field = data.ProfileFields().Find(name);
         const DoubleArray* column = std::as_const(data).ProfileColumn(name);

@@ -3,6 +3,7 @@
 #include "app/dialogs/dialog_context.h"
 #include "app/known_settings.h"
 #include "components/text_format.h"
+#include "components/units.h"
 
 namespace tarvik {
 namespace {
@@ -28,7 +29,7 @@ SoundSpeedModel::SoundSpeedModel(const DialogContext& context)
     : context_(context), draft_(*context.system) {}
 
 bool SoundSpeedModel::Metric() const {
-    return context_.unitSystem == 1;
+    return IsMetricUnitSystem(context_.unitSystem);
 }
 
 std::string SoundSpeedModel::TemperatureText(double celsius) const {

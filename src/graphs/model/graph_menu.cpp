@@ -206,7 +206,7 @@ GraphAction GraphMenu::RunCommand(GraphAxis axis, int id) {
             const std::vector<std::string> units = FieldUnitNames(model_.Data().Units(), *field);
             const auto i = static_cast<std::size_t>(id - 5001);
             if (i < units.size()) {
-                field->SetDisplayUnit(model_.Data().Units().Lookup(units[i]));
+                field->ChangeDisplayUnit(model_.Data().Units().Lookup(units[i]));
                 a = Notify7(*field);
             }
         } else if (id >= 2001 && id <= 2004) {

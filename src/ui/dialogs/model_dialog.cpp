@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/dialog_context.h"
+#include "components/units.h"
 #include "ui/panels/help_panel_widget.h"
 #include "ui/panels/tip_window.h"
 
@@ -92,7 +93,7 @@ QWidget* ModelDialog::Control(int id) const {
 HelpPanelWidget& ModelDialog::AddHelp(const DialogContext& context,
                                       const std::vector<std::pair<int, QString>>& topics,
                                       const QString& otherTopic) {
-    const bool metric = context.unitSystem == 1;
+    const bool metric = IsMetricUnitSystem(context.unitSystem);
     auto* help = new HelpPanelWidget(context.helpFolder, this, [metric] { return metric; });
     Name(help, 1113);
     help->setMinimumWidth(260);

@@ -239,6 +239,26 @@ TEST(FieldPage, EachControlStoresItsKeyAndNothingElse) {
     EXPECT_EQ(doc.Field("WaterDepth").DisplayUnitName(), "ft");
 }
 
+// A manual scale is in the unit shown: a new unit converts the stored scale, and a value typed
+// beside the new unit is taken in it.
+TEST(FieldPage, ANewUnitConvertsTheStoredScaleAndTakesATypedOneAsShown) {
+    Document doc;
+    CField& depth = doc.Field("WaterDepth");
+    Collection& s = *depth.Settings();
+    s.SetItem("AutoScale", Variant(std::uint8_t{0}));
+    s.SetItem("ScaleManualMin", Variant(0.0));
+    s.SetItem("ScaleManualMax", Variant(3.0));
+    s.SetItem("ScaleManualStep", Variant(1.0));
+    FieldPageModel model(doc.context, 0, doc.context.field);
+    FieldPageValues v = model.Load();
+    v.unit = "ft";
+    v.scale.step = "2";
+    ASSERT_EQ(model.Save(v), std::nullopt);
+    EXPECT_EQ(depth.DisplayUnitName(), "ft");
+    EXPECT_DOUBLE_EQ(s.Read<double>("ScaleManualMax", 0), 3.0 * kFeetPerMetre);
+    EXPECT_DOUBLE_EQ(s.Read<double>("ScaleManualStep", 0), 2.0);
+}
+
 TEST(FieldPage, ARefusalStoresNothingNotEvenTheColoursChosen) {
     struct Case {
         const char* what;

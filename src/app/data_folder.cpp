@@ -1,9 +1,9 @@
-#include "ui/shell/data_folder.h"
+#include "app/data_folder.h"
 
 #include <cstdlib>
 #include <system_error>
 
-namespace tarvik::ui {
+namespace tarvik {
 namespace {
 
 bool HoldsViews(const std::filesystem::path& folder) {
@@ -28,4 +28,10 @@ std::filesystem::path FindDataFolder(const std::optional<std::filesystem::path>&
     return TARVIK_SOURCE_RESOURCES;
 }
 
-}  // namespace tarvik::ui
+std::filesystem::path OwnExecutable(const std::filesystem::path& fallback) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? fallback : self;
+}
+
+}  // namespace tarvik
