@@ -51,6 +51,8 @@ bool RunRatingDialog(QWidget* owner, const DialogContext& context) {
     graph->SetBottomParam(kRatingDischargeField);
     graph->SetRightParam(kRatingRightField);
     graph->setMinimumSize(560, 360);
+    // Nothing to open from it: Tab and Enter stay with the dialog's buttons.
+    graph->setFocusPolicy(Qt::NoFocus);
     dialog.Body().addWidget(graph, 1);
 
     auto* open = new QPushButton(QStringLiteral("&Open ADAPS File"), &dialog);
