@@ -5,8 +5,6 @@
 // into place as a save commits. The target: accept <= 1.5x those writes. window_ms is the part
 // of the accept spent on the calling (window) thread; the backup is written after it returns.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "file/work_session.h"
+#include "support/bench_files.h"
 #include "test_data/measurement_file_sample.h"
 
 namespace {
@@ -22,21 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct TempFolder {
-    fs::path path;
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using tarvik::bench::Flush;
+using tarvik::bench::Seconds;
 
 const fs::path& Folder() {
-    static const TempFolder folder = [] {
-        TempFolder f{fs::temp_directory_path() / ("tarvik_accept_" + std::to_string(::getpid()))};
-        fs::create_directories(f.path);
-        return f;
-    }();
-    return folder.path;
+    static const tarvik::bench::TempFolder folder("tarvik_accept_");
+    return folder.Path();
 }
 
 tarvik::WorkSession& Measurement(int stations) {
@@ -53,50 +43,6 @@ tarvik::WorkSession& Measurement(int stations) {
     return *session;
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Written to a temporary, flushed, renamed over the target and the rename flushed: what a save
-// commits, as one plain write.
-void DurableWrite(const fs::path& path, const std::string& bytes) {
-    const fs::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(temp.c_str(), path.c_str());
-    SyncFolder(path.parent_path());
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::string bytes(fs::file_size(path), '\0');
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return bytes;
-}
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 void BM_AcceptAgainstDurableWrite(benchmark::State& state) {
     const int stations = static_cast<int>(state.range(0));
     tarvik::WorkSession& session = Measurement(stations);
@@ -108,7 +54,7 @@ void BM_AcceptAgainstDurableWrite(benchmark::State& state) {
         return;
     }
     session.File().WaitForBackups();
-    const std::string bytes = ReadAll(path);
+    const std::string bytes = tarvik::bench::PlainRead(path);
     double accept = 0.0, window = 0.0, durable = 0.0, durableFile = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -117,9 +63,9 @@ void BM_AcceptAgainstDurableWrite(benchmark::State& state) {
         const auto t1 = Clock::now();
         session.File().WaitForBackups();
         const auto t2 = Clock::now();
-        DurableWrite(plainFile, bytes);
+        tarvik::bench::PlainWrite(plainFile, bytes, Flush::FileAndFolder);
         const auto t3 = Clock::now();
-        DurableWrite(plainBackup, bytes);
+        tarvik::bench::PlainWrite(plainBackup, bytes, Flush::FileAndFolder);
         const auto t4 = Clock::now();
         window += Seconds(t0, t1);
         accept += Seconds(t0, t2);

@@ -5,8 +5,6 @@
 // figure is there for reference. With TARVIK_BENCH_OPEN_FILE set, the open is measured on that
 // file instead (bench/open_file.sh passes a simulated measurement).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "file/work_session.h"
+#include "support/bench_files.h"
 #include "test_data/measurement_file_sample.h"
 
 namespace {
@@ -23,22 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The benchmarks' files, removed when the program ends.
-struct TempFolder {
-    fs::path path;
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using tarvik::bench::PlainRead;
+using tarvik::bench::PlainReadInto;
+using tarvik::bench::Seconds;
 
+// The benchmarks' files, removed when the program ends.
 const fs::path& Folder() {
-    static const TempFolder folder = [] {
-        TempFolder f{fs::temp_directory_path() / ("tarvik_bench_" + std::to_string(::getpid()))};
-        fs::create_directories(f.path);
-        return f;
-    }();
-    return folder.path;
+    static const tarvik::bench::TempFolder folder("tarvik_bench_");
+    return folder.Path();
 }
 
 tarvik::WorkSession& Measurement() {
@@ -51,43 +42,6 @@ tarvik::WorkSession& Measurement() {
     return session;
 }
 
-void PlainWrite(const fs::path& path, const std::string& bytes, bool flush) {
-    const fs::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    if (flush)
-        ::fsync(fd);
-    ::close(fd);
-    ::rename(temp.c_str(), path.c_str());
-}
-
-// The file's bytes into buffer, grown to the file's size (a buffer used again is not faulted
-// in again).
-void PlainReadInto(const fs::path& path, std::vector<char>& buffer) {
-    buffer.resize(fs::file_size(path));
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const auto n = ::read(fd, buffer.data() + done, buffer.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
-
-std::string PlainRead(const fs::path& path) {
-    std::vector<char> buffer;
-    PlainReadInto(path, buffer);
-    return std::string(buffer.begin(), buffer.end());
-}
-
 // The file the open benchmarks read: the one named by TARVIK_BENCH_OPEN_FILE, else the sample
 // measurement saved under name.
 fs::path OpenFile(const char* name) {
@@ -96,10 +50,6 @@ fs::path OpenFile(const char* name) {
     const fs::path path = Folder() / name;
     Measurement().File().SaveMeasurement(path.string(), false);
     return path;
-}
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
 }
 
 void BM_SaveMeasurement(benchmark::State& state) {
@@ -202,7 +152,8 @@ void BM_SaveReopenAgainstPlainFile(benchmark::State& state) {
         const std::string bytes = PlainRead(path);  // the same number of bytes
         size = bytes.size();
         const auto t2 = Clock::now();
-        PlainWrite(plain, bytes, flush);
+        tarvik::bench::PlainWrite(plain, bytes,
+                                  flush ? tarvik::bench::Flush::File : tarvik::bench::Flush::None);
         benchmark::DoNotOptimize(PlainRead(plain));
         const auto t3 = Clock::now();
         ours += Seconds(t0, t1);

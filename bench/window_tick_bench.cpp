@@ -11,11 +11,11 @@
 #include "app/application.h"
 #include "processing/sample_data_event.h"
 #include "test_data/measurement_file_sample.h"
+#include "ui/frame/main_window.h"
+#include "ui/frame/qt_user_interface.h"
 #include "ui/pages/results_page.h"
 #include "ui/shell/data_folder.h"
 #include "ui/window/command_runner.h"
-#include "ui/frame/main_window.h"
-#include "ui/frame/qt_user_interface.h"
 
 namespace {
 

@@ -2,37 +2,98 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+
 #include "app/application.h"
+#include "app/command_table.h"
 #include "app/scripted_user_interface.h"
 
 namespace tarvik {
 namespace {
 
-TEST(NativeCommands, ButtonsAndPopupItemsRunTheirCommandTexts) {
-    const std::pair<int, const char*> cases[] = {
-        {270, "Connect"},
-        {271, "Disconnect"},
-        {1012, "OpenFile"},
-        {1084, "SaveFile"},
-        {274, "Print"},
-        {276, "ExportData"},
-        {1086, "ViewReport"},
-        {1002, "ShowDischargeRatingDialog"},
-        {1003, "ShowApplicationSettings"},
-        {2501, "VelocityReferenceSystem"},
-        {2502, "VelocityReferenceBottomTrack"},
-        {2002, "ShowSoundSpeed"},
-        {2003, "ShowProfileExtrapolation"},
-        {2004, "ShowSNRCutoff"},
-        {3002, "QuickStartGuide"},
-        {3003, "HelpAbout"},
-        {1119, "ShowAllFieldSettings"},
-        {277, ""},
-        {0, ""},
-        {1116, ""},
+bool IsRegisteredCommand(const std::string& name) {
+    return std::any_of(kCommandTable.begin(), kCommandTable.end(),
+                       [&](const CommandEntry& e) { return e.name == name; });
+}
+
+// The buttons of the shipped menu panel, by their element id, with the identifier each raises.
+std::map<std::string, int> MenuButtons() {
+    std::ifstream in(TARVIK_SOURCE_DIR "/resources/Views/Menu.htm");
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex button(R"re(<button id="([a-z]+)" data-native="([0-9]+)")re");
+    std::map<std::string, int> buttons;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), button);
+         it != std::sregex_iterator(); ++it)
+        buttons[(*it)[1].str()] = std::stoi((*it)[2].str());
+    return buttons;
+}
+
+// What a button of the menu panel does is the command its caption names, and that command is
+// one the commander holds (else the click would end in "Invalid command").
+TEST(NativeCommands, TheMenuPanelsButtonsRunTheCommandsTheyName) {
+    const std::map<std::string, int> buttons = MenuButtons();
+    const std::pair<const char*, const char*> expected[] = {
+        {"open", "OpenFile"},   {"save", "SaveFile"},         {"saveas", "SaveFileAs"},
+        {"print", "Print"},     {"export", "ExportData"},     {"report", "ViewReport"},
+        {"connect", "Connect"}, {"disconnect", "Disconnect"},
     };
-    for (const auto& [id, command] : cases)
-        EXPECT_EQ(NativeCommandText(id), command) << id;
+    for (const auto& [button, command] : expected) {
+        SCOPED_TRACE(button);
+        ASSERT_EQ(buttons.count(button), 1u);
+        EXPECT_EQ(NativeCommandText(buttons.at(button)), command);
+        EXPECT_TRUE(IsRegisteredCommand(command));
+    }
+    // The popup buttons run nothing themselves; nor do a separator's 0 and an unknown number.
+    for (const char* popup : {"processing", "tools", "help"}) {
+        ASSERT_EQ(buttons.count(popup), 1u) << popup;
+        EXPECT_EQ(NativeCommandText(buttons.at(popup)), "") << popup;
+    }
+    EXPECT_EQ(NativeCommandText(0), "");
+    EXPECT_EQ(NativeCommandText(4711), "");
+}
+
+// Every item of every popup either runs a command the commander holds or is one of the
+// window's own actions, and its command is the one its identifier answers with.
+TEST(NativeCommands, EveryPopupItemRunsARegisteredCommandOrAWindowAction) {
+    ScriptedUserInterface ui;
+    Application app(ui, {});
+    app.Initialise();
+    std::vector<PopupItem> pending;
+    for (int popup : {kPopupTools, kPopupProcessing, kPopupHelp}) {
+        const auto items = NativePopup(popup, app.Natives());
+        EXPECT_FALSE(items.empty()) << popup;
+        pending.insert(pending.end(), items.begin(), items.end());
+    }
+    int leaves = 0;
+    while (!pending.empty()) {
+        const PopupItem item = pending.back();
+        pending.pop_back();
+        if (!item.submenu.empty()) {
+            EXPECT_EQ(item.command, "") << item.text;
+            pending.insert(pending.end(), item.submenu.begin(), item.submenu.end());
+            continue;
+        }
+        if (item.id == 0)  // a separator
+            continue;
+        ++leaves;
+        SCOPED_TRACE(item.text);
+        const NativeAnswer answer = AnswerNative(item.id, app.Natives());
+        if (answer.kind == NativeAnswer::Kind::WindowAction) {
+            EXPECT_EQ(item.command, "");
+        } else {
+            EXPECT_EQ(answer.kind, NativeAnswer::Kind::Command);
+            EXPECT_EQ(item.command, answer.command);
+            EXPECT_TRUE(IsRegisteredCommand(item.command)) << item.command;
+        }
+    }
+    EXPECT_GT(leaves, 0);
+    // The identifier of the dialog of all field settings, on no button or popup, too.
+    EXPECT_TRUE(IsRegisteredCommand(NativeCommandText(kShowFieldSettingsDialog)));
 }
 
 TEST(NativeCommands, TheProcessingPopupMarksTheVelocityReference) {

@@ -24,7 +24,7 @@ using test::WaitUntil;
 using Bytes = std::vector<std::uint8_t>;
 
 // A communicator wired to its data document, instrument system and converter, as the work
-// session wires them.
+// session wires them, its port settings naming the device.
 struct Station {
     COrvSystem system;
     COrvSystemConverter converter{system};
@@ -444,23 +444,13 @@ struct DeafLine {
         line.SetNoise([this](std::string_view out) {
             return out.find(lost_) != std::string_view::npos ? std::string() : std::string(out);
         });
-        comm.SetPortFactory(line.Factory());
-        data.SetInstrumentTrees(system.System(), system.Settings());
-        comm.SetSampleSink(&data, &system, &converter);
-        comm.SetStatusIndicator(indicator);
-        settings->Node("ConnectSerialDialog")->SetItem("Port", Variant("/dev/in-memory"));
+        station.comm.SetPortFactory(line.Factory());
     }
     std::string lost_;
     sim::RiverModel river{sim::DemoRiver()};
     sim::Instrument instrument{sim::InstrumentOptions{}, river, 1, sim::Behaviour{}};
     sim::InstrumentLine line{instrument};
-    COrvSystem system;
-    COrvSystemConverter converter{system};
-    COrvProcessedData data;
-    COrvCommunicator comm;
-    std::shared_ptr<RecordingStatusIndicator> indicator =
-        std::make_shared<RecordingStatusIndicator>();
-    CollectionPtr settings = Collection::Create();
+    Station station{"/dev/in-memory"};
 };
 
 TEST(OrvCommunicator, AStepCancelledWhileItsAnswerIsLostEndsWithNoMessage) {
@@ -477,17 +467,18 @@ TEST(OrvCommunicator, AStepCancelledWhileItsAnswerIsLostEndsWithNoMessage) {
     };
     for (const Case& c : cases) {
         DeafLine d(c.lost);
+        Station& s = d.station;
         if (!c.at.empty())
-            d.indicator->CancelAtText(c.at);
-        bool ok = d.comm.Connect(nullptr, d.settings);
+            s.indicator->CancelAtText(c.at);
+        bool ok = s.Connect();
         if (ok)
-            ok = d.comm.StartCollection(nullptr);
+            ok = s.comm.StartCollection(nullptr);
         EXPECT_FALSE(ok) << c.lost << " / " << c.at;
-        const std::string error = d.comm.LastError();
+        const std::string error = s.comm.LastError();
         EXPECT_EQ(c.message.empty() ? error : error.substr(0, c.message.size()), c.message)
             << c.lost << " / " << c.at;
-        EXPECT_FALSE(d.indicator->Visible()) << c.lost << " / " << c.at;
-        EXPECT_FALSE(d.comm.Collecting());
+        EXPECT_FALSE(s.indicator->Visible()) << c.lost << " / " << c.at;
+        EXPECT_FALSE(s.comm.Collecting());
     }
 }
 

@@ -37,37 +37,17 @@ QString Text(ui::ModelDialog& dialog, int id) {
     return label != nullptr ? label->text() : QString();
 }
 
-void Screenshot(QWidget* widget, const char* name) {
-    if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
-        QApplication::processEvents();
-        widget->window()->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
-}
-
 struct CompassWindow : WindowFixture {
     // Connected to the simulator, a measurement started: the information panel (stage 0).
     void Connect(const std::string& device, bool start = true) {
-        app->Settings()
-            ->CreateNode("Communications")
-            ->CreateNode("ORV")
-            ->CreateNode("ConnectSerialDialog")
-            ->SetItem("Port", Variant(device));
-        {
-            Crew crew;  // Enter on the connection dialog
-            runner->Run("Connect");
-        }
+        ConnectTo(device);
         ASSERT_TRUE(app->IsConnected());
         if (!start)
             return;
         runner->Run("StartMeasurement");
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->Window().Stage() == 0; }, 5000));
     }
-    QPushButton* GetAzimuth() {
-        for (QPushButton* b : window->findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("&Get Azimuth") && b->isVisible())
-                return b;
-        return nullptr;
-    }
+    QPushButton* GetAzimuth() { return Button(QStringLiteral("&Get Azimuth")); }
 };
 
 TEST(CompassWindow, GetAzimuthAveragesHeadingsAcrossNorthIntoTheAzimuthBox) {
@@ -94,7 +74,7 @@ TEST(CompassWindow, GetAzimuthAveragesHeadingsAcrossNorthIntoTheAzimuthBox) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Text(dialog, kAzimuthCurrent) == QStringLiteral("1.0"); }, 10000));
         QTest::qWait(300);  // a few headings at 1 degree, whatever their number
-        Screenshot(&dialog, "azimuth_dialog");
+        Screenshot(dialog, "azimuth_dialog");
         before_close_mean = Text(dialog, kAzimuthMean);
         QTest::keyClick(&dialog, Qt::Key_Escape);  // Close by key
         closed_by_key = !dialog.isVisible();
@@ -115,7 +95,7 @@ TEST(CompassWindow, GetAzimuthAveragesHeadingsAcrossNorthIntoTheAzimuthBox) {
     // The offscreen platform gives the activation back to no one when a dialog closes.
     QApplication::setActiveWindow(w.window.get());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, 5000));
-    Screenshot(w.window.get(), "azimuth_in_panel");
+    w.Screenshot("azimuth_in_panel");
 }
 
 TEST(CompassWindow, SetSystemTimeTellsTheCrewShowsThePageAgainAndSetsTheClock) {
@@ -157,7 +137,7 @@ TEST(CompassWindow, TheCompassCheckPassesTwoTurnsAndACancelAnswersFalse) {
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return !Text(dialog, kCompassCheckResult).isEmpty(); }, 60000));
         result = Text(dialog, kCompassCheckResult);
-        Screenshot(&dialog, "compass_check_passed");
+        Screenshot(dialog, "compass_check_passed");
         QTest::keyClick(&dialog, Qt::Key_Escape);
         if (dialog.isVisible())
             dialog.done(QDialog::Rejected);
@@ -172,7 +152,7 @@ TEST(CompassWindow, TheCompassCheckPassesTwoTurnsAndACancelAnswersFalse) {
     ui::OnModelDialog script3([&](ui::ModelDialog& dialog) {
         PressSpace(dialog);  // Start
         (void)QTest::qWaitFor([&] { return !Text(dialog, kCompassCheckSpread).isEmpty(); }, 10000);
-        Screenshot(&dialog, "compass_check_running");
+        Screenshot(dialog, "compass_check_running");
         QTest::keyClick(&dialog, Qt::Key_Escape);  // Cancel
         if (dialog.isVisible())
             dialog.done(QDialog::Rejected);

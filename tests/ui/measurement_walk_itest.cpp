@@ -29,38 +29,6 @@ namespace tarvik::test {
 namespace {
 
 struct Walk : WindowFixture {
-    // The offscreen platform gives the activation back to no one when a dialog or the progress
-    // window closes; a desktop gives it to the window below.
-    void Reactivate() {
-        if (QApplication::activeModalWidget() == nullptr &&
-            QApplication::activeWindow() != window.get()) {
-            QApplication::setActiveWindow(window.get());
-        }
-    }
-    void Key(int key) {
-        Reactivate();
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key));
-    }
-    bool WaitStage(int stage, int ms = 20000) {
-        return QTest::qWaitFor([&] { return app->Window().Stage() == stage; }, ms);
-    }
-    // Types a number into the focused input (the location, selected on each new station).
-    void Type(const QString& text) {
-        Reactivate();
-        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(edit, nullptr) << "no input has the focus";
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    // The instrument port set to the simulator's device, as the connection dialog keeps it.
-    void UsePort(const std::string& device) {
-        app->Settings()
-            ->CreateNode("Communications")
-            ->CreateNode("ORV")
-            ->CreateNode("ConnectSerialDialog")
-            ->SetItem("Port", Variant(device));
-    }
     // Site Information: the section's azimuth as the crew reads it off the compass, then Enter
     // to the start edge.
     void EnterAzimuthAndStart(const char* degrees) {
@@ -71,21 +39,6 @@ struct Walk : WindowFixture {
         Type(degrees);
         Key(Qt::Key_Return);
         ASSERT_TRUE(WaitStage(1, 5000));
-    }
-    // With TARVIK_SCREENSHOT_DIR set, the window as it is now goes to that folder as NAME.png
-    // (for the docs and for looking at the pages).
-    void Screenshot(const char* name) {
-        if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
-            QApplication::processEvents();
-            window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-        }
-    }
-    QPushButton* Button(const QString& text) {
-        for (QPushButton* b : window->findChildren<QPushButton*>()) {
-            if (b->text() == text && b->isVisible())
-                return b;
-        }
-        return nullptr;
     }
 };
 

@@ -243,11 +243,7 @@ TEST(StationPictures, TheClockFillsAndThePulseRunsOnlyWhileCollecting) {
     ASSERT_TRUE(sim.Started());
     WindowFixture w;
     Operator crew;
-    w.app->Settings()
-        ->CreateNode("Communications")
-        ->CreateNode("ORV")
-        ->CreateNode("ConnectSerialDialog")
-        ->SetItem("Port", Variant(sim.Device()));
+    w.UsePort(sim.Device());
     w.window->Results().SetInstrumentMover(
         [&sim](double x) { sim.Control("move " + std::to_string(x)); });
     // The offscreen platform gives the activation back to no one when the connection dialog

@@ -32,59 +32,6 @@ struct QualityWalk : WindowFixture {
         if (std::getenv("TARVIK_SCREENSHOT_DIR") != nullptr)
             window->resize(1366, 768);
     }
-    void Key(int key) {
-        if (QApplication::activeModalWidget() == nullptr &&
-            QApplication::activeWindow() != window.get())
-            QApplication::setActiveWindow(window.get());
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key));
-    }
-    bool WaitStage(int stage, int ms = 30000) {
-        return QTest::qWaitFor([&] { return app->Window().Stage() == stage; }, ms);
-    }
-    void Type(const QString& text) {
-        // The offscreen platform gives the activation back to no one when a box closes.
-        if (QApplication::activeModalWidget() == nullptr &&
-            QApplication::activeWindow() != window.get())
-            QApplication::setActiveWindow(window.get());
-        (void)QTest::qWaitFor(
-            [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000);
-        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(edit, nullptr) << "no input has the focus to type " << text.toStdString()
-                                 << " at stage " << app->Window().Stage();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    // Connect, start, the azimuth, the start edge at 0: the first new station's input.
-    void StartMeasurement(const std::string& device) {
-        app->Settings()
-            ->CreateNode("Communications")
-            ->CreateNode("ORV")
-            ->CreateNode("ConnectSerialDialog")
-            ->SetItem("Port", Variant(device));
-        window->activateWindow();
-        Key(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->IsConnected(); }, 20000));
-        Key(Qt::Key_Return);
-        ASSERT_TRUE(WaitStage(0, 5000));
-        auto* azimuth = window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
-        ASSERT_NE(azimuth, nullptr);
-        QApplication::setActiveWindow(window.get());
-        azimuth->setFocus();
-        Type("90");
-        Key(Qt::Key_Return);
-        ASSERT_TRUE(WaitStage(1, 5000));
-        Type("0");
-        Key(Qt::Key_Return);
-        ASSERT_TRUE(WaitStage(2, 5000));
-    }
-    // With TARVIK_SCREENSHOT_DIR set, the window as it is now goes there as NAME.png.
-    void Screenshot(const char* name) {
-        if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
-            QApplication::processEvents();
-            window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-        }
-    }
     QLabel* StationFindings() {
         return window->findChild<QLabel*>(QStringLiteral("StationFindings"));
     }
@@ -98,7 +45,7 @@ TEST(QualityWindow, ABankVerticalWithoutVelocityIsShownAndAskedAbout) {
     Crew crew;
     w.window->Results().SetInstrumentMover(
         [&sim](double x) { sim.Control("move " + std::to_string(x)); });
-    ASSERT_NO_FATAL_FAILURE(w.StartMeasurement(sim.Device()));
+    ASSERT_NO_FATAL_FAILURE(w.StartMeasurement(sim.Device(), QStringLiteral("90")));
 
     // 1.2 m from the bank, 0.34 m of water: too shallow for a regular cell.
     w.Type("1.2");
@@ -326,7 +273,7 @@ TEST(QualityWindow, AVerticalWithManyFindingsKeepsThePageOnAFieldLaptopScreen) {
         limits->SetItem("MinSpeedForChecksInMPerS", Variant(0.0));
         w.window->Results().SetInstrumentMover(
             [&sim](double x) { sim.Control("move " + std::to_string(x)); });
-        ASSERT_NO_FATAL_FAILURE(w.StartMeasurement(sim.Device()));
+        ASSERT_NO_FATAL_FAILURE(w.StartMeasurement(sim.Device(), QStringLiteral("90")));
         const double f = metric ? 1.0 : 3.28084;
         ui::StationPanelWidget& panel = w.window->Results().Station();
         const auto enter = [&] {

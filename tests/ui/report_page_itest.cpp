@@ -15,6 +15,7 @@
 #include "support/export_measurement.h"
 #include "support/run_process.h"
 #include "support/test_dir.h"
+#include "ui/support/page_script.h"
 #include "ui/web/pdf_printing.h"
 #include "ui/web/report_page.h"
 
@@ -25,17 +26,7 @@ constexpr int kLimitMs = 60000;
 const std::filesystem::path kResources = std::filesystem::path(TARVIK_SOURCE_DIR) / "resources";
 const std::filesystem::path kPage = kResources / "Reports" / "Report.htm";
 
-QVariant Eval(QWebEnginePage& page, const QString& script) {
-    bool done = false;
-    QVariant result;
-    page.runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, kLimitMs))
-        ADD_FAILURE() << "no answer from the page to: " << script.toStdString();
-    return result;
-}
+using test::Eval;
 
 std::string Text(const Collection& node, const std::string& key) {
     return node.Item(key).ToText();

@@ -12,6 +12,7 @@
 #include "app/page_print_layout.h"
 #include "support/run_process.h"
 #include "support/window_fixture.h"
+#include "ui/support/page_script.h"
 #include "ui/web/report_page.h"
 #include "ui/web/report_view.h"
 #include "ui/window/page.h"
@@ -19,20 +20,6 @@
 
 namespace tarvik::test {
 namespace {
-
-constexpr int kLimitMs = 60000;
-
-QVariant Eval(QWebEnginePage& page, const QString& script) {
-    bool done = false;
-    QVariant result;
-    page.runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, kLimitMs))
-        ADD_FAILURE() << "no answer from the page to: " << script.toStdString();
-    return result;
-}
 
 TEST(ReportWindow, ViewReportShowsTheOpenMeasurementAndSavesItAsPdf) {
     WindowFixture f;

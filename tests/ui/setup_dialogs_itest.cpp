@@ -27,13 +27,6 @@
 namespace tarvik::test {
 namespace {
 
-void Screenshot(QWidget* widget, const char* name) {
-    if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
-        QApplication::processEvents();
-        widget->window()->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
-}
-
 QLineEdit* Edit(ui::ModelDialog& dialog, int id) {
     return qobject_cast<QLineEdit*>(dialog.Control(id));
 }
@@ -84,15 +77,7 @@ COrvSystem ReadBack(ILink& link) {
 struct SetupWindow : WindowFixture {
     explicit SetupWindow(const std::string& device) {
         window->resize(1366, 768);
-        app->Settings()
-            ->CreateNode("Communications")
-            ->CreateNode("ORV")
-            ->CreateNode("ConnectSerialDialog")
-            ->SetItem("Port", Variant(device));
-        {
-            Crew crew;  // Enter on the connection dialog
-            runner->Run("Connect");
-        }
+        ConnectTo(device);
         EXPECT_TRUE(app->IsConnected());
         app->System().SetUnitSystem(0);  // feet and degrees Fahrenheit
     }
@@ -141,7 +126,7 @@ TEST(SetupWindow, SystemSettingsRefusesAtTheFieldChoosesCellsFromTheDepthAndWrit
         auto* shallow = qobject_cast<QComboBox*>(dialog.Control(kShallowWaterCombo));
         if (shallow != nullptr)
             shallow->setCurrentIndex(1);
-        Screenshot(&dialog, "system_settings_dialog");
+        Screenshot(dialog, "system_settings_dialog");
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
         closed = !dialog.isVisible();
     });
@@ -170,7 +155,7 @@ TEST(SetupWindow, SystemSettingsRefusesAtTheFieldChoosesCellsFromTheDepthAndWrit
     // The Connection page is shown again, with the range it now reads.
     EXPECT_TRUE(QTest::qWaitFor([&] { return loads > 0; }, 10000));
     EXPECT_EQ(w.app->Window().HtmlPage(), "Connection.htm");
-    Screenshot(w.window.get(), "connection_page_after_setup");
+    w.Screenshot("connection_page_after_setup");
 }
 
 TEST(SetupWindow, DataCollectionStepsTheAveragingTimeAndChoosesTheOutputFolder) {
@@ -208,7 +193,7 @@ TEST(SetupWindow, DataCollectionStepsTheAveragingTimeAndChoosesTheOutputFolder) 
         QTest::mouseClick(change, Qt::LeftButton);
         folderShown = Edit(dialog, kOutputFolderEdit)->text();
         TypeInto(dialog, kOutputFileEdit, QStringLiteral("BANK"));
-        Screenshot(&dialog, "data_collection_dialog");
+        Screenshot(dialog, "data_collection_dialog");
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     Boxes boxes;
@@ -271,7 +256,7 @@ TEST(SetupWindow, BetweenStationsTheProfilingSetupIsEditableForTheNextStation) {
             note = label->isVisible() ? label->text() : QString();
         TypeInto(dialog, kNumberOfCellsEdit, QStringLiteral("12"));
         qobject_cast<QComboBox*>(dialog.Control(kShallowWaterCombo))->setCurrentIndex(1);
-        Screenshot(&dialog, "system_settings_between_stations");
+        Screenshot(dialog, "system_settings_between_stations");
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     Boxes boxes;

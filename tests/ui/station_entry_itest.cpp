@@ -24,42 +24,15 @@ namespace tarvik::test {
 namespace {
 
 struct EntryWindow : WindowFixture {
-    void Activate() {
-        // The offscreen platform gives the activation back to no one when a box closes.
-        if (QApplication::activeModalWidget() == nullptr &&
-            QApplication::activeWindow() != window.get())
-            QApplication::setActiveWindow(window.get());
-    }
-    void Key(int key) {
-        Activate();
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key));
-    }
-    bool WaitStage(int stage, int ms = 30000) {
-        return QTest::qWaitFor([&] { return app->Window().Stage() == stage; }, ms);
-    }
-    QLineEdit* Focused() {
-        Activate();
-        (void)QTest::qWaitFor(
-            [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000);
-        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    }
     // Keys typed into the focused input as they come: no selecting first, as a crew types.
     void Type(const QString& text) {
-        QLineEdit* edit = Focused();
+        QLineEdit* edit = FocusedInput();
         ASSERT_NE(edit, nullptr) << "no input has the focus to type " << text.toStdString();
         QTest::keyClicks(edit, text);
     }
     QLineEdit* Location() { return window->findChild<QLineEdit*>(QStringLiteral("c1065")); }
     QLineEdit* Input(const char* name) {
         return window->findChild<QLineEdit*>(QString::fromLatin1(name));
-    }
-    QPushButton* Button(const QString& text) {
-        for (QPushButton* b : window->findChildren<QPushButton*>()) {
-            if (b->text() == text && b->isVisible())
-                return b;
-        }
-        return nullptr;
     }
     void Click(const QString& text) {
         QPushButton* b = Button(text);
@@ -70,33 +43,6 @@ struct EntryWindow : WindowFixture {
         QTest::mouseClick(&window->Tabs(), Qt::LeftButton, {},
                           window->Tabs().tabRect(index).center());
     }
-    // Connect to the simulator, start, the azimuth (empty: left as it is), the start edge at 0:
-    // the first new station's input (stage 2).
-    void StartMeasurement(const std::string& device, const QString& azimuth) {
-        app->Settings()
-            ->CreateNode("Communications")
-            ->CreateNode("ORV")
-            ->CreateNode("ConnectSerialDialog")
-            ->SetItem("Port", Variant(device));
-        window->activateWindow();
-        Key(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->IsConnected(); }, 20000));
-        Key(Qt::Key_Return);
-        ASSERT_TRUE(WaitStage(0, 5000));
-        if (!azimuth.isEmpty()) {
-            auto* field = Input("TransectAzimuth");
-            ASSERT_NE(field, nullptr);
-            Activate();
-            field->setFocus();
-            field->selectAll();
-            QTest::keyClicks(field, azimuth);
-        }
-        Key(Qt::Key_Return);
-        ASSERT_TRUE(WaitStage(1, 5000));
-        Type("0");
-        Key(Qt::Key_Return);
-        ASSERT_TRUE(WaitStage(2, 5000));
-    }
     // A vertical typed over the proposal, collected and accepted: back at stage 2.
     void Vertical(const QString& location) {
         Type(location);
@@ -104,12 +50,6 @@ struct EntryWindow : WindowFixture {
         ASSERT_TRUE(WaitStage(3)) << location.toStdString();
         Key(Qt::Key_Return);
         ASSERT_TRUE(WaitStage(2, 10000));
-    }
-    void Screenshot(const char* name) {
-        if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
-            QApplication::processEvents();
-            window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-        }
     }
     double StoredLocation(int station) {
         return app->Data().Stations()[static_cast<std::size_t>(station)].location;
@@ -140,11 +80,11 @@ TEST(StationEntryWindow, ATypedLocationReplacesTheProposalAndOneOutsideTheSectio
     // Browsing: each station's location is selected as it is shown.
     w.Click(QStringLiteral(" < Previous"));
     ASSERT_EQ(w.app->Data().SelectedStation(), 2);
-    EXPECT_EQ(w.Focused(), w.Location());
+    EXPECT_EQ(w.FocusedInput(), w.Location());
     EXPECT_EQ(w.Location()->selectedText(), QStringLiteral("6"));
     w.Click(QStringLiteral("Next > "));
     ASSERT_EQ(w.app->Data().SelectedStation(), 3);
-    EXPECT_EQ(w.Focused(), w.Location());
+    EXPECT_EQ(w.FocusedInput(), w.Location());
     EXPECT_EQ(w.Location()->selectedText(), QStringLiteral("8"));
     ASSERT_NO_FATAL_FAILURE(w.Vertical(QStringLiteral("8")));
 
@@ -161,7 +101,7 @@ TEST(StationEntryWindow, ATypedLocationReplacesTheProposalAndOneOutsideTheSectio
     QTest::qWait(200);
     EXPECT_EQ(w.app->Window().Stage(), 2);
     EXPECT_EQ(w.app->Data().StationCount(), 4);
-    EXPECT_EQ(w.Focused(), w.Location());
+    EXPECT_EQ(w.FocusedInput(), w.Location());
     EXPECT_EQ(w.Location()->selectedText(), QStringLiteral("108"));
     ASSERT_NO_FATAL_FAILURE(w.Vertical(QStringLiteral("10")));
     EXPECT_EQ(w.StoredLocation(4), 10.0);
@@ -290,7 +230,7 @@ TEST(StationEntryWindow, DiscardShowsTheStoredValuesAndAFollowingSaveStoresWhatI
     QLineEdit* site = w.Input("SiteName");
     QLineEdit* party = w.Input("MeasurementParty");
     const QString stored_site = site->text();
-    EXPECT_EQ(w.Focused(), site);
+    EXPECT_EQ(w.FocusedInput(), site);
     EXPECT_EQ(site->selectedText(), stored_site);
     QTest::keyClicks(site, QStringLiteral("Wrong river"));
     ASSERT_NE(w.Button(QStringLiteral("DISCARD (Escape)")), nullptr);
@@ -333,7 +273,7 @@ TEST(StationEntryWindow, DiscardShowsTheStoredValuesAndAFollowingSaveStoresWhatI
     w.app->Data().Events().OnSampleDataEvent(kEventStationOrStage, 0, 0);
     const double location = w.StoredLocation(1);
     QLineEdit* edit = w.Location();
-    EXPECT_EQ(w.Focused(), edit);
+    EXPECT_EQ(w.FocusedInput(), edit);
     EXPECT_EQ(edit->selectedText(), edit->text());
     QTest::keyClicks(edit, QStringLiteral("99"));
     w.Click(QStringLiteral("Discard Changes"));

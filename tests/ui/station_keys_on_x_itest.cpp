@@ -30,11 +30,7 @@ TEST(StationKeysOnX, EnterAtEveryStationsResultsAcceptsItWithNoClick) {
     ASSERT_TRUE(sim.Started());
     WindowFixture w;
     Crew crew;
-    w.app->Settings()
-        ->CreateNode("Communications")
-        ->CreateNode("ORV")
-        ->CreateNode("ConnectSerialDialog")
-        ->SetItem("Port", Variant(sim.Device()));
+    w.UsePort(sim.Device());
     auto stage = [&](int s, int ms) {
         return QTest::qWaitFor([&] { return w.app->Window().Stage() == s; }, ms);
     };

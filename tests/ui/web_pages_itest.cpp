@@ -30,6 +30,7 @@
 #include "ui/frame/main_window.h"
 #include "ui/frame/qt_user_interface.h"
 #include "ui/shell/data_folder.h"
+#include "ui/support/page_script.h"
 #include "ui/web/about_dialog.h"
 #include "ui/web/html_page.h"
 #include "ui/web/local_web_page.h"
@@ -42,33 +43,9 @@ namespace {
 
 constexpr int kLimitMs = 20000;
 
-// Runs a script in the page and waits for its value.
-QVariant Eval(QWebEnginePage& page, const QString& script) {
-    bool done = false;
-    QVariant result;
-    page.runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, kLimitMs))
-        ADD_FAILURE() << "no answer from the page to: " << script.toStdString();
-    return result;
-}
-
-// Waits until the script's value is true.
-bool WaitTrue(QWebEnginePage& page, const QString& script) {
-    return QTest::qWaitFor(
-        [&] { return Eval(page, QStringLiteral("!!(%1)").arg(script)).toBool(); }, kLimitMs);
-}
-
-// The page file named has connected to its host objects and drawn itself (the name matters:
-// the page shown before it was ready too).
-bool WaitReady(QWebEnginePage& page, const QString& file) {
-    return WaitTrue(
-        page, QStringLiteral("!!document.documentElement && location.pathname.endsWith('/%1') && "
-                             "document.documentElement.dataset.ready === '1'")
-                  .arg(file));
-}
+using test::Eval;
+using test::WaitReady;
+using test::WaitTrue;
 
 // Answers the modal windows that open from now on: `handle` is called with each one (again
 // on the next turn until it returns true, for windows that need time to fill).
@@ -96,6 +73,22 @@ class ModalAnswerer {
     QTimer timer_;
     bool busy_ = false;
     int answered_ = 0;
+};
+
+// Closes every popup menu as soon as it shows.
+class PopupCloser {
+  public:
+    PopupCloser() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        timer_.start();
+    }
+
+  private:
+    QTimer timer_;
 };
 
 struct Message {
@@ -541,13 +534,7 @@ TEST_F(WebWindow, MenuPanelFitsItsRowAndRaisesNativeIdentifiers) {
 
     QSignalSpy raised(&window_->Menu(), &MenuPanel::nativeCommand);
     // The popup opens below the button; close it as soon as it shows.
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    closer.start();
+    PopupCloser closer;
     Eval(MenuPage(), "document.getElementById('help').click(); true");
     ASSERT_TRUE(QTest::qWaitFor([&] { return raised.count() == 1; }, kLimitMs));
     EXPECT_EQ(raised[0][0].toInt(), 279);
@@ -568,13 +555,7 @@ TEST_F(WebWindow, EnterOnAFocusedMenuButtonIsTheButtonsNotThePages) {
     std::vector<Message> seen;
     ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
     QSignalSpy raised(&window_->Menu(), &MenuPanel::nativeCommand);
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    closer.start();
+    PopupCloser closer;
 
     QWidget* target = window_->Menu().View().focusProxy();
     ASSERT_NE(target, nullptr);
@@ -603,13 +584,7 @@ TEST_F(WebWindow, AfterAMenuPopupEnterIsThePagesAgain) {
     std::vector<Message> seen;
     ModalAnswerer answerer(AnswerMessages(seen, QMessageBox::Ok));
     QSignalSpy raised(&window_->Menu(), &MenuPanel::nativeCommand);
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    closer.start();
+    PopupCloser closer;
     window_->activateWindow();
     window_->Html().View().setFocus();
 

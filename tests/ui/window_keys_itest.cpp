@@ -50,30 +50,9 @@ class KeyOnNextBox : public QObject {
 };
 
 struct Desk : WindowFixture {
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        if (QApplication::activeModalWidget() == nullptr &&
-            QApplication::activeWindow() != window.get()) {
-            QApplication::setActiveWindow(window.get());
-        }
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target != nullptr ? target : window.get(), key, modifiers);
-    }
-    bool WaitStage(int stage, int ms = 20000) {
-        return QTest::qWaitFor([&] { return app->Window().Stage() == stage; }, ms);
-    }
-    void Type(const QString& text) {
-        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(edit, nullptr) << "no input has the focus";
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     // Connected to the simulator, at the start edge (stage 1), by keys.
     void StartMeasurement(const SimProcess& sim) {
-        app->Settings()
-            ->CreateNode("Communications")
-            ->CreateNode("ORV")
-            ->CreateNode("ConnectSerialDialog")
-            ->SetItem("Port", Variant(sim.Device()));
+        UsePort(sim.Device());
         Operator crew;  // the connection dialog
         window->activateWindow();
         Key(Qt::Key_Return);

@@ -5,7 +5,6 @@
 
 #include "commands.h"
 #include "json_settings.h"
-#include "open_measurement.h"
 #include "quality_output.h"
 
 namespace tarvik::cli {
@@ -22,17 +21,13 @@ void AddCheckCommand(CLI::App& app, int& status) {
     cmd->add_flag("--json", *json, "Print the findings as a JSON array");
     AddCheckLimitOption(*cmd, *sets);
     cmd->callback([file, json, sets, &status] {
-        const CollectionPtr program = ProgramSettingsWithLimits(*sets);
-        if (!program) {
-            status = 2;
+        MeasurementWithLimits judged = OpenWithLimits(*file, *sets);
+        if (judged.exitStatus != 0) {
+            status = judged.exitStatus;
             return;
         }
-        OpenedMeasurement m = OpenMeasurementFile(*file);
-        if (!m.session) {
-            status = 1;
-            return;
-        }
-        const auto findings = CheckQuality(m.session->Data(), *program);
+        const OpenedMeasurement& m = judged.opened;
+        const auto findings = CheckQuality(m.session->Data(), *judged.program);
         if (*json)
             std::cout << JsonText(ChecksJson(findings), 2) << "\n";
         else

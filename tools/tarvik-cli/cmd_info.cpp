@@ -6,7 +6,6 @@
 #include "commands.h"
 #include "json_settings.h"
 #include "measurement_summary.h"
-#include "open_measurement.h"
 #include "processing/document_processing.h"
 #include "quality_output.h"
 
@@ -21,19 +20,15 @@ void AddInfoCommand(CLI::App& app, int& status) {
     cmd->add_flag("--json", *json, "Print one JSON object");
     AddCheckLimitOption(*cmd, *sets);
     cmd->callback([file, json, sets, &status] {
-        const CollectionPtr program = ProgramSettingsWithLimits(*sets);
-        if (!program) {
-            status = 2;
+        MeasurementWithLimits judged = OpenWithLimits(*file, *sets);
+        if (judged.exitStatus != 0) {
+            status = judged.exitStatus;
             return;
         }
-        OpenedMeasurement m = OpenMeasurementFile(*file);
-        if (!m.session) {
-            status = 1;
-            return;
-        }
+        const OpenedMeasurement& m = judged.opened;
         Collection uncertainty;
         ComputeUncertainty(m.session->Data(), uncertainty);
-        const auto findings = CheckQuality(m.session->Data(), *program);
+        const auto findings = CheckQuality(m.session->Data(), *judged.program);
         if (*json) {
             auto out = InfoJson(m.session->Data(), uncertainty);
             out["checks"] = ChecksJson(findings);

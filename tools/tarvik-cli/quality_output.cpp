@@ -53,6 +53,20 @@ CollectionPtr ProgramSettingsWithLimits(const std::vector<std::string>& override
     return program;
 }
 
+MeasurementWithLimits OpenWithLimits(const std::string& path,
+                                     const std::vector<std::string>& overrides) {
+    MeasurementWithLimits m;
+    m.program = ProgramSettingsWithLimits(overrides);
+    if (!m.program) {
+        m.exitStatus = 2;
+        return m;
+    }
+    m.opened = OpenMeasurementFile(path);
+    if (!m.opened.session)
+        m.exitStatus = 1;
+    return m;
+}
+
 Json ChecksJson(const std::vector<QualityFinding>& findings) {
     Json out = Json::array();
     for (const QualityFinding& f : findings) {

@@ -1,12 +1,14 @@
 #pragma once
 // The quality checks of a measurement for the command-line tool: the limits from the user's
-// program settings (with overrides given on the command line), the findings as JSON and text.
+// program settings (with overrides given on the command line), a file opened to be judged against
+// them, the findings as JSON and text.
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "components/collection.h"
+#include "open_measurement.h"
 #include "processing/orv_processed_data.h"
 #include "processing/quality.h"
 
@@ -26,6 +28,16 @@ void AddCheckLimitOption(CLI::App& cmd, std::vector<std::string>& overrides);
 // The user's program settings with those overrides applied; nullptr, with the refusal printed
 // on stderr, when one is refused.
 CollectionPtr ProgramSettingsWithLimits(const std::vector<std::string>& overrides);
+
+// A measurement file opened to be judged against those limits. `exitStatus` is 2 when an
+// override was refused (the file is then not opened), 1 when the file did not open, else 0.
+struct MeasurementWithLimits {
+    CollectionPtr program;
+    OpenedMeasurement opened;
+    int exitStatus = 0;
+};
+MeasurementWithLimits OpenWithLimits(const std::string& path,
+                                     const std::vector<std::string>& overrides);
 
 // [{"station", "location", "code", "level", "message", "value", "limit"}]: station is the
 // index in station order (null for the whole section), location in metres.

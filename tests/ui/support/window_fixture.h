@@ -1,14 +1,17 @@
 #pragma once
 // A real Application with the real main window on the offscreen platform, built as the program
-// builds it (connection dialogs included), with the shipped data folder of the source tree; and an
-// operator who answers the next message box.
+// builds it (connection dialogs included), with the shipped data folder of the source tree, and the
+// keys a crew presses on it; and an operator who answers the next message box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "ui/frame/main_window.h"
 #include "ui/frame/qt_user_interface.h"
 #include "ui/shell/data_folder.h"
+#include "ui/support/crew.h"
 #include "ui/window/command_runner.h"
 #include "ui/window/status_indicator_window.h"
 
@@ -29,6 +33,15 @@ inline std::filesystem::path CopyOfSmallMeasurement() {
     const auto path = TestPath("river.tds");
     std::filesystem::copy_file(DataPath("measurement_seeds/small.tds"), path);
     return path;
+}
+
+// With TARVIK_SCREENSHOT_DIR set, the window the widget is in goes to that folder as NAME.png
+// (for the docs and for looking at the pages).
+inline void Screenshot(QWidget& widget, const char* name) {
+    if (const char* dir = std::getenv("TARVIK_SCREENSHOT_DIR")) {
+        QApplication::processEvents();
+        widget.window()->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    }
 }
 
 struct WindowFixture {
@@ -57,6 +70,86 @@ struct WindowFixture {
         runner.reset();
         app.reset();
     }
+
+    // The instrument port set to the device, as the connection dialog keeps it.
+    void UsePort(const std::string& device) {
+        app->Settings()
+            ->CreateNode("Communications")
+            ->CreateNode("ORV")
+            ->CreateNode("ConnectSerialDialog")
+            ->SetItem("Port", Variant(device));
+    }
+    // Connected to the device by the command, the crew pressing Enter on the connection dialog.
+    void ConnectTo(const std::string& device) {
+        UsePort(device);
+        Crew crew;
+        runner->Run("Connect");
+    }
+
+    // The offscreen platform gives the activation back to no one when a dialog or the progress
+    // window closes; a desktop gives it to the window below.
+    void Reactivate() {
+        if (QApplication::activeModalWidget() == nullptr &&
+            QApplication::activeWindow() != window.get())
+            QApplication::setActiveWindow(window.get());
+    }
+    // A key on whatever has the focus, as a crew presses it.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Reactivate();
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key),
+                        modifiers);
+    }
+    bool WaitStage(int stage, int ms = 30000) {
+        return QTest::qWaitFor([&] { return app->Window().Stage() == stage; }, ms);
+    }
+    // The input that has the focus, once one has it (null when none gets it).
+    QLineEdit* FocusedInput() {
+        Reactivate();
+        (void)QTest::qWaitFor(
+            [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000);
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+    // Numbers typed over what the focused input holds.
+    void Type(const QString& text) {
+        QLineEdit* edit = FocusedInput();
+        ASSERT_NE(edit, nullptr) << "no input has the focus to type " << text.toStdString()
+                                 << " at stage " << app->Window().Stage();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // Connect, start, the azimuth (empty: left as it is), the start edge at 0, all by keys: the
+    // first new station's input (stage 2).
+    void StartMeasurement(const std::string& device, const QString& azimuth) {
+        UsePort(device);
+        window->activateWindow();
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->IsConnected(); }, 20000));
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(0, 5000));
+        if (!azimuth.isEmpty()) {
+            auto* field = window->findChild<QLineEdit*>(QStringLiteral("TransectAzimuth"));
+            ASSERT_NE(field, nullptr);
+            Reactivate();
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, azimuth);
+        }
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(1, 5000));
+        WindowFixture::Type(QStringLiteral("0"));
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitStage(2, 5000));
+    }
+    // The visible button with the caption, if one is shown.
+    QPushButton* Button(const QString& text) {
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (b->text() == text && b->isVisible())
+                return b;
+        }
+        return nullptr;
+    }
+    void Screenshot(const char* name) { test::Screenshot(*window, name); }
 
     std::vector<std::string> TabLabels() {
         std::vector<std::string> labels;
