@@ -160,25 +160,41 @@ bool SessionTable::CopyEntryTo(std::size_t entry, CColumnTable& table) {
             return false;
         ++nextEntry_;
         const std::size_t cells = rows * columns_;
-        entryValues_.resize(cells);
-        entryMasks_.resize(cells);
+        const std::vector<int>& map = LoadMapOf(table);
+        // A table holding the structure's columns in its order, without room to spare, takes
+        // the entry's bytes as they are stored.
+        bool direct = std::endian::native == std::endian::little &&
+                      table.ColumnCount() == static_cast<int>(map.size()) && table.Stride() == rows;
+        for (std::size_t k = 0; k < map.size() && direct; ++k)
+            direct = map[k] == static_cast<int>(k);
+        double* values = direct ? table.Values() : nullptr;
+        std::uint8_t* masks = direct ? table.Masks() : nullptr;
+        if (!direct) {
+            entryValues_.resize(cells);
+            entryMasks_.resize(cells);
+            values = entryValues_.data();
+            masks = entryMasks_.data();
+        }
         try {
             if (cells != 0) {
                 if constexpr (std::endian::native == std::endian::little) {
-                    values_->Read(entryValues_.data(), cells * sizeof(double));
+                    values_->Read(values, cells * sizeof(double));
                 } else {
                     std::string bytes(cells * sizeof(double), '\0');
                     values_->Read(bytes.data(), bytes.size());
-                    ReadDoubles(bytes.data(), entryValues_.data(), cells);
+                    ReadDoubles(bytes.data(), values, cells);
                 }
-                masks_->Read(entryMasks_.data(), cells);
+                masks_->Read(masks, cells);
             }
         } catch (const ComponentError&) {
             values_.reset();
             masks_.reset();
+            table.SetRows(0);
+            table.SetRows(rows);
             return false;
         }
-        const std::vector<int>& map = LoadMapOf(table);
+        if (direct)
+            return true;
         for (std::size_t k = 0; k < map.size() && rows != 0; ++k) {
             if (map[k] < 0)
                 continue;

@@ -49,8 +49,13 @@ struct StreamInput {
     std::string name;
     std::string key;  // of the path, for ReaderFile::read_whole
     std::uint64_t size = 0;
-    std::uint64_t done = 0;
+    std::uint64_t fetched = 0;    // bytes taken from the file (and into crc)
+    std::uint64_t delivered = 0;  // bytes handed to the caller
     std::uint32_t crc = 0;
+    // Bytes fetched ahead of the caller: streams read side by side in small pieces (a
+    // table's values and masks) would otherwise make the file seek between them each time.
+    std::vector<char> ahead;
+    std::size_t ahead_at = 0;
 };
 
 }  // namespace storage_detail
@@ -261,8 +266,26 @@ std::uint64_t StreamReader::size() const noexcept {
 }
 
 std::uint64_t StreamReader::left() const noexcept {
-    return input_->size - input_->done;
+    return input_->size - input_->delivered;
 }
+
+namespace {
+
+// The next n bytes of the stream from the file into out.
+void Fetch(StreamInput& in, char* out, std::size_t n) {
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t k = std::min(kReadChunk, n - done);
+        if (gsf_input_read(in.input.get(), k, reinterpret_cast<guint8*>(out + done)) == nullptr)
+            throw StorageError(StorageStatus::Damaged, "stream '" + in.name + "' is cut short");
+        done += k;
+    }
+    in.crc = Crc32(std::string_view(out, n), in.crc);
+    in.fetched += n;
+    if (in.fetched == in.size)
+        in.node->file->read_whole[in.key] = {in.size, in.crc};
+}
+
+}  // namespace
 
 void StreamReader::Read(void* out, std::size_t n) {
     StreamInput& in = *input_;
@@ -271,17 +294,27 @@ void StreamReader::Read(void* out, std::size_t n) {
                            "stream '" + in.name + "' holds fewer bytes than asked for");
     }
     auto* bytes = static_cast<char*>(out);
-    for (std::size_t done = 0; done < n;) {
-        const std::size_t k = std::min(kReadChunk, n - done);
-        if (gsf_input_read(in.input.get(), k, reinterpret_cast<guint8*>(bytes + done)) == nullptr) {
-            throw StorageError(StorageStatus::Damaged, "stream '" + in.name + "' is cut short");
+    while (n != 0) {
+        if (in.ahead_at < in.ahead.size()) {
+            const std::size_t k = std::min(n, in.ahead.size() - in.ahead_at);
+            std::memcpy(bytes, in.ahead.data() + in.ahead_at, k);
+            in.ahead_at += k;
+            in.delivered += k;
+            bytes += k;
+            n -= k;
+            continue;
         }
-        done += k;
+        if (n >= kReadChunk) {
+            Fetch(in, bytes, n);
+            in.delivered += n;
+            return;
+        }
+        const auto k =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunk, in.size - in.fetched));
+        in.ahead.resize(k);
+        in.ahead_at = 0;
+        Fetch(in, in.ahead.data(), k);
     }
-    in.crc = Crc32(std::string_view(bytes, n), in.crc);
-    in.done += n;
-    if (in.done == in.size)
-        in.node->file->read_whole[in.key] = {in.size, in.crc};
 }
 
 CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {
@@ -327,6 +360,9 @@ CompoundFileReader CompoundFileReader::Open(const std::filesystem::path& path) {
         ::close(fd);
         throw StorageError(StorageStatus::ReadFault, "cannot read " + path.string());
     }
+    // libgsf reads a stream a 512-byte sector at a time: a larger buffer takes the sectors of
+    // a stream's run with one system call.
+    std::setvbuf(stream, nullptr, _IOFBF, kReadChunk);
     auto file = std::make_shared<ReaderFile>();
     file->size = static_cast<std::uint64_t>(st.st_size);
     file->source.reset(gsf_input_stdio_new_FILE(path.c_str(), stream, FALSE));
