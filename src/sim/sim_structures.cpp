@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "instrument/orv_system.h"
 #include "instrument/orv_system_converter.h"
@@ -73,19 +74,24 @@ Structures DefaultStructures(const InstrumentOptions& o) {
     system.SetSystemValue("Conf", "LisstSensorInstalled", u8(o.lisst ? 1 : 0));
 
     SetHeader(system, "Oper", 14, kOperSize);
-    system.SetSystemValue("Oper", "NumberOfPingsPerBeam", i32(20));
-    system.SetSystemValue("Oper", "SampInterval", i32(4));
-    system.SetSystemValue("Oper", "Lag", i32(4));
-    system.SetSystemValue("Oper", "PulseLength", i32(16));
-    system.SetSystemValue("Oper", "RecLength", i32(16));
-    system.SetSystemValue("Oper", "MinBlankLength", i32(20));
-    system.SetSystemValue("Oper", "OperatingRangeInMeters", i32(20));
-    system.SetSystemValue("Oper", "BlankLenCohInCm", i32(5));
-    system.SetSystemValue("Oper", "PlenCohInCm", i32(10));
-    system.SetSystemValue("Oper", "SampLenCohInCm", i32(10));
-    system.SetSystemValue("Oper", "PlagCoh", i32(20));
-    system.SetSystemValue("Oper", "ActualPlagCoh", i32(20));
-    system.SetSystemValue("Oper", "MinCorrLevel", i32(20));
+    // The operating structure is the same for every simulated instrument.
+    constexpr std::pair<const char*, int> kOper[] = {
+        {"NumberOfPingsPerBeam", 20},
+        {"SampInterval", 4},
+        {"Lag", 4},
+        {"PulseLength", 16},
+        {"RecLength", 16},
+        {"MinBlankLength", 20},
+        {"OperatingRangeInMeters", 20},
+        {"BlankLenCohInCm", 5},
+        {"PlenCohInCm", 10},
+        {"SampLenCohInCm", 10},
+        {"PlagCoh", 20},
+        {"ActualPlagCoh", 20},
+        {"MinCorrLevel", 20},
+    };
+    for (const auto& [key, value] : kOper)
+        system.SetSystemValue("Oper", key, i32(value));
 
     SetHeader(system, "Setup", 12, kUserSize);
     system.SetSystemValue("Setup", "UserTemperature", Variant(o.temperature));
