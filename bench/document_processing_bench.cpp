@@ -1,8 +1,9 @@
 // Processing speed on the data document itself: a generated measurement of 40 stations of 60
 // profiles (100 cells plus the shallow-water cell, 3 beams, bottom-track mode 2) reprocessed
-// whole against a plain copy of its raw tables, one appended sample as it grows, the quality
-// checks of the processed measurement (to be set against the whole reprocessing), and the
-// accept of a station at 10 and at 100 stations.
+// whole against a plain copy of its raw tables (with the file's setup for every station, and
+// with each station's own), one appended sample as it grows, the quality checks of the
+// processed measurement (to be set against the whole reprocessing), and the accept of a
+// station at 10 and at 100 stations.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -147,10 +148,14 @@ void BM_DocumentCopyRawTables(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentCopyRawTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument 1: every station keeps the profiling setup it was measured with (read per station),
+// as in a measurement made since stations keep one; 0: the file's setup for all, as before.
 void BM_DocumentReprocessAll(benchmark::State& state) {
     SyntheticMeasurement m(Shape());
     m.CollectAll();
     auto d = MakeDocument(m);
+    if (state.range(0) != 0)
+        d->KeepStationSetups();
     for (auto _ : state) {
         // Taken for writing, the raw tables count as changed: every pass runs whole.
         (void)d->RawProfiles();
@@ -160,7 +165,12 @@ void BM_DocumentReprocessAll(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RawBytes(*d)));
     state.counters["profiles"] = d->ProfileCount();
 }
-BENCHMARK(BM_DocumentReprocessAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentReprocessAll)
+    ->ArgName("ownSetups")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A pass asked for again with nothing changed: what finding that out costs.
 void BM_DocumentReprocessAllUnchanged(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_context.h"
 #include "app/known_settings.h"
 #include "components/text_format.h"
+#include "processing/orv_processed_data.h"
 
 namespace tarvik {
 namespace {
@@ -139,9 +140,13 @@ ExtrapolationView ExtrapolationModel::View(const ExtrapolationValues& v) const {
     view.discardCells = v.discard != 1;
     view.discardPercent = v.discard == 1;
     // The shallow-water cell exists only with its ping on and the instrument tracking the
-    // bottom with it.
+    // bottom with it: now, or when a station was measured.
     const COrvSystem& live = *context_.system;
-    view.shallowWater = live.UseSwPing() != 0 && live.BottomTrack() == 2;
+    bool measuredWithPing = live.BottomTrack() == 2;
+    if (context_.data != nullptr)
+        for (const StationEntry& s : context_.data->Stations())
+            measuredWithPing = measuredWithPing || (s.setup && s.setup->ShallowWaterRow());
+    view.shallowWater = live.UseSwPing() != 0 && measuredWithPing;
     view.bottomLabelsGrey = !independent;
     return view;
 }

@@ -179,6 +179,14 @@ TEST_F(ExtrapolationDialog, EnablesWhatTheChoicesUse) {
         app_.System().SetUseSwPing(static_cast<std::uint8_t>(c.useSwPing));
         EXPECT_EQ(model.View(v).shallowWater, c.enabled) << c.bottomTrack << c.useSwPing;
     }
+    // A station measured with the ping keeps its shallow-water cell after the ping is off.
+    ASSERT_GT(app_.Data().StationCount(), 1);
+    ProfilingSetup measured = app_.Data().CurrentProfilingSetup();
+    measured.bottomTrackMode = 2;
+    app_.Data().Stations()[1].setup = measured;
+    EXPECT_TRUE(model.View(v).shallowWater);
+    app_.System().SetUseSwPing(0);
+    EXPECT_FALSE(model.View(v).shallowWater);
 }
 
 TEST_F(ExtrapolationDialog, SettingsPutIntoTheControlsAreWhatIsStored) {
