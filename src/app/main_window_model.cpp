@@ -272,6 +272,12 @@ bool MainWindowModel::Close() {
     // Named by the file the save writes: the recording while one is made.
     if (!ctx_.session.SaveChangesIfWanted())
         return false;
+    // Stopped while the window is still up: a silent instrument's wake-up shows its progress
+    // window over it, where Cancel ends it, instead of holding up an exit with no window.
+    if (ctx_.communicator.Collecting()) {
+        StopCollectionTimer();
+        ctx_.communicator.StopCollection(ctx_.ui.MainWindow());
+    }
     ctx_.ui.Quit();
     return true;
 }

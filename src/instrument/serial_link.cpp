@@ -84,10 +84,23 @@ void SerialLink::SetTap(std::shared_ptr<IByteTap> tap) {
         port_->SetTap(tap_);
 }
 
+void SerialLink::CloseOpenBlock() {
+    if (open_block_ == 0 || !port_ || !port_->IsOpen())
+        return;
+    // Zeros never carry the checksum of zeros (0xA596), so an instrument waiting for the block
+    // refuses it and returns to its prompt; one that was not waiting reads a single unknown
+    // command, the closing CR.
+    std::vector<std::uint8_t> filler(open_block_, 0);
+    filler.back() = '\r';
+    open_block_ = 0;
+    port_->Write(filler);
+}
+
 bool SerialLink::Wake() {
     if (!port_ || !port_->IsOpen())
         return false;
     try {
+        CloseOpenBlock();
         for (int attempt = 0; attempt < kWakeAttempts; ++attempt) {
             port_->DiscardInput();
             port_->Write(std::string_view("\r"));
@@ -114,6 +127,7 @@ CommandResult SerialLink::SendCommand(std::string_view command, int wait, int ti
         return result;
     const Deadline deadline(timeout_ms);
     try {
+        CloseOpenBlock();
         port_->DiscardInput();
         port_->Write(std::string(command) + "\r");
         const std::string line = std::string(command) + "\r\n";
@@ -198,16 +212,28 @@ bool SerialLink::ReadStructure(std::string_view name, std::span<std::uint8_t> bu
 bool SerialLink::WriteStructure(std::string_view name, std::span<const std::uint8_t> buffer,
                                 int timeout_ms) {
     const Deadline deadline(timeout_ms);
-    if (!SendCommand(Format("wrstruct %s %u", name, buffer.size()), 0, timeout_ms).ok) {
+    if (!port_ || !port_->IsOpen())
         return false;
-    }
+    // From the command on, an instrument that heard it takes the next bytes as the block, even
+    // when its answer is lost or the wait is cancelled: the next exchange sends the block first.
+    const std::size_t block_size = buffer.size() + 2;
+    const bool echoed =
+        SendCommand(Format("wrstruct %s %u", name, buffer.size()), 0, timeout_ms).ok;
+    open_block_ = block_size;
+    if (!echoed)
+        return false;
     try {
-        if (port_->ReadLine("\r\n", deadline.Left()) != "READY\r\n")
+        const std::string answer = port_->ReadLine("\r\n", deadline.Left());
+        if (answer != "READY\r\n") {
+            if (answer.size() >= 2 && answer.compare(answer.size() - 2, 2, "\r\n") == 0)
+                open_block_ = 0;  // refused: the instrument is back at its prompt
             return false;
+        }
         std::vector<std::uint8_t> block(buffer.begin(), buffer.end());
         const std::uint16_t sum = InstrumentChecksum(block.data(), block.size());
         block.push_back(static_cast<std::uint8_t>(sum & 0xFF));
         block.push_back(static_cast<std::uint8_t>(sum >> 8));
+        open_block_ = 0;
         port_->Write(block);
         return port_->WaitFor("OK\r\n>", deadline.Left(), "ERROR:").found;
     } catch (const ComponentError&) {

@@ -37,11 +37,15 @@ class SerialLink : public ILink {
 
   private:
     void GivePortTheIndicator();
+    void CloseOpenBlock();
 
     std::unique_ptr<IPort> port_;
     std::shared_ptr<IStatusIndicator> indicator_;
     std::shared_ptr<IByteTap> tap_;
     int configuration_ = 0;
+    // Bytes of a structure block the instrument may still be waiting for: a write whose
+    // command went out but whose block did not (cancelled or unanswered).
+    std::size_t open_block_ = 0;
 };
 
 }  // namespace tarvik

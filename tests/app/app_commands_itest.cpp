@@ -124,6 +124,39 @@ TEST_F(AppCommands, DisconnectWhileASilentInstrumentCollectsCanBeCancelled) {
     EXPECT_EQ(ui_.page, "html:Start.htm");
 }
 
+// Closing the window while a silent instrument collects: the stop runs while the window is still
+// up, its progress window over it, where Cancel ends it; the program then quits with the
+// accepted station kept, and the exit has no stop of its own left to wait for.
+TEST_F(AppCommands, ClosingWhileASilentInstrumentCollectsStopsUnderTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
+    const std::string file = Recording();
+    app_.System().SetProfilesPerBurst(1000);  // a station that goes on collecting
+    EnterAt(4.0);
+    ASSERT_TRUE(app_.Communicator().Collecting());
+    ASSERT_EQ(sim_.Control("silent on"), "OK silent=on");
+    const auto indicator =
+        std::dynamic_pointer_cast<RecordingStatusIndicator>(app_.StatusIndicator());
+    ASSERT_NE(indicator, nullptr);
+    indicator->SetOwner(nullptr);
+    indicator->CancelAfterPolls(indicator->Polls() + 3);
+
+    ui_.QueueAnswer(MessageAnswer::Yes);  // save, should the close ask
+    EXPECT_TRUE(app_.Window().Close());
+    EXPECT_TRUE(ui_.quit);
+    EXPECT_EQ(indicator->Owner(), ui_.MainWindow());
+    EXPECT_FALSE(indicator->Visible());
+    EXPECT_FALSE(app_.Communicator().Collecting());
+    EXPECT_FALSE(app_.Window().TimerRunning());
+
+    const int polls = indicator->Polls();
+    EXPECT_TRUE(app_.Shutdown());
+    EXPECT_EQ(indicator->Polls(), polls);  // no wait on the instrument after the window
+    const Reopened stored = Reopen(file);
+    ASSERT_TRUE(stored.ok) << file;
+    EXPECT_NE(std::find(stored.locations.begin(), stored.locations.end(), 5.0),
+              stored.locations.end());
+}
+
 TEST_F(AppCommands, DisconnectWithStationsAsks) {
     ASSERT_NO_FATAL_FAILURE(StartWithStations({5.0}));
     const std::string file = Recording();

@@ -438,6 +438,44 @@ TEST(OrvCommunicator, ACancelledStartEndsTheStreamTheInstrumentBegan) {
     EXPECT_EQ(sim.Control("status").rfind("OK state=command records=0", 0), 0u);
 }
 
+// The operator cancels a setup write while the instrument, which heard the structure command,
+// holds its READY back: the instrument waits for the block, and the next command must still
+// work at the first attempt rather than feed its wake-up to that block.
+TEST(OrvCommunicator, ACancelledSetupWriteIsFollowedByAWorkingCommand) {
+    class StallAtWrite : public RecordingStatusIndicator {
+      public:
+        explicit StallAtWrite(SimProcess& sim) : sim_(sim) {}
+        void SetText(const std::string& text) override {
+            RecordingStatusIndicator::SetText(text);
+            if (text == "Writing Setup...")
+                stalled_ = sim_.Control("stall 1") == "OK stall=1.000";
+        }
+        bool stalled_ = false;
+
+      private:
+        SimProcess& sim_;
+    };
+    SimProcess sim({"--speed", "50"});
+    ASSERT_TRUE(sim.Started());
+    Station s(sim.Device());
+    ASSERT_TRUE(s.Connect()) << s.comm.LastError();
+    auto* owner = reinterpret_cast<OwnerWindow*>(&s);
+    const auto stalling = std::make_shared<StallAtWrite>(sim);
+    stalling->CancelAtText("Writing Setup...");
+    s.comm.SetStatusIndicator(stalling);
+    s.system.SetNumberOfCells(17);
+    EXPECT_FALSE(s.comm.WriteSetup(owner));
+    ASSERT_TRUE(stalling->stalled_);
+    EXPECT_EQ(s.comm.LastError(), "");
+
+    s.comm.SetStatusIndicator(s.indicator);
+    s.system.SetNumberOfCells(19);
+    ASSERT_TRUE(s.comm.WriteSetup(owner)) << s.comm.LastError();
+    Bytes held_user(256);
+    ASSERT_TRUE(s.comm.Link()->ReadStructure("USER", held_user, 3000));
+    EXPECT_EQ(held_user[18], 19);  // NumberOfCells at offset 18
+}
+
 // The instrument in this process, with the answers of one kind lost on the line.
 struct DeafLine {
     explicit DeafLine(std::string lost) : lost_(std::move(lost)) {

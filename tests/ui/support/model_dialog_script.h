@@ -1,11 +1,12 @@
 #pragma once
 // The operator's work in a model dialog, done inside its modal loop: the step acts on the first
-// model dialog that comes up; a dialog the step leaves open is cancelled after a while, so a
-// failing step cannot hang the test.
+// model dialog that comes up, once its window is active; a dialog the step leaves open is
+// cancelled after a while, so a failing step cannot hang the test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -24,6 +25,12 @@ class OnModalDialog {
                 return;
             poll_.stop();
             shown_ = true;
+            // On a loaded machine the dialog shows before its window is active: until it is,
+            // Tab moves no focus and a field's editing never finishes.
+            if (!dialog->isActiveWindow()) {
+                dialog->activateWindow();
+                (void)QTest::qWaitForWindowActive(dialog, 10000);
+            }
             step_(*dialog);
             QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
         });
