@@ -1,8 +1,9 @@
 // Processing speed on the data document itself: a generated measurement of 40 stations of 60
 // profiles (100 cells plus the shallow-water cell, 3 beams, bottom-track mode 2) reprocessed
 // whole against a plain copy of its raw tables (with the file's setup for every station, and
-// with each station's own), one appended sample as it grows, and the quality checks of the
-// processed measurement (to be set against the whole reprocessing).
+// with each station's own), one appended sample as it grows, the quality checks of the
+// processed measurement (to be set against the whole reprocessing), and the accept of a
+// station at 10 and at 100 stations.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "processing/extrapolation_fit.h"
 #include "processing/orv_processed_data.h"
 #include "processing/quality.h"
+#include "processing/quality_limits.h"
 #include "test_data/synthetic_measurement.h"
 
 namespace {
@@ -262,5 +264,49 @@ void BM_DocumentAppendWithJournal(benchmark::State& state) {
     AppendOneSample(state, true);
 }
 BENCHMARK(BM_DocumentAppendWithJournal)->Arg(100)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The accept of the latest station as the station panel makes it: its inputs written over its
+// rows, the pass that follows and the station findings of the review the window keeps. With
+// `whole`, the same from scratch, as an accept cost before: a pass over every profile and a
+// fresh review. Stations of 60 profiles of 10 cells, as the simulator measures them: the
+// figure at 100 stations against that at 10 is how an accept grows with the measurement.
+void AcceptStation(benchmark::State& state, bool whole) {
+    SyntheticOptions o = Shape();
+    o.stations = static_cast<int>(state.range(0));
+    o.cells = 10;
+    SyntheticMeasurement m(o);
+    m.CollectAll();
+    auto d = MakeDocument(m);
+    d->ReprocessAll();
+    const QualityLimits limits = ReadQualityLimits(Collection());
+    QualityReview review;
+    (void)review.CheckStations(*d, limits);
+    const StationEntry latest = d->Stations().back();
+    const int n = latest.endProfile - latest.startProfile + 1;
+    double depth = 1.0;
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        depth = depth == 1.0 ? 1.01 : 1.0;  // a change at every accept
+        d->SetStationValue("UserWaterDepth", depth, latest.startProfile, n);
+        if (whole)
+            (void)d->RawProfiles();
+        d->ReprocessAll();
+        const auto f = whole ? CheckQuality(*d, limits) : review.CheckStations(*d, limits);
+        findings = f.size();
+        benchmark::DoNotOptimize(f.data());
+    }
+    state.counters["stations"] = d->StationCount();
+    state.counters["findings"] = static_cast<double>(findings);
+}
+
+void BM_DocumentAcceptStation(benchmark::State& state) {
+    AcceptStation(state, false);
+}
+BENCHMARK(BM_DocumentAcceptStation)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_DocumentAcceptStationFromScratch(benchmark::State& state) {
+    AcceptStation(state, true);
+}
+BENCHMARK(BM_DocumentAcceptStationFromScratch)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

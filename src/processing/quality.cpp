@@ -198,12 +198,21 @@ Outlier FarthestOutlier(const std::vector<int>& rows, const std::vector<double>&
     return worst;
 }
 
-// Bit patterns of what a check reads, in a fixed order: equal keys, equal findings.
+// Bit patterns of what a check reads, in a fixed order: equal keys, equal findings. Written
+// into `keys`, or compared with what it holds, so that a check that finds its inputs as they
+// were writes nothing.
 class InputKey {
   public:
-    explicit InputKey(std::vector<std::uint64_t>& out) : out_(out) { out_.clear(); }
-    void Number(double v) { out_.push_back(std::bit_cast<std::uint64_t>(v)); }
-    void Whole(long long v) { out_.push_back(static_cast<std::uint64_t>(v)); }
+    enum class Mode { Write, Compare };
+    explicit InputKey(std::vector<std::uint64_t>& keys, Mode mode = Mode::Write)
+        : keys_(keys), compare_(mode == Mode::Compare) {
+        if (!compare_)
+            keys_.clear();
+    }
+    // Compared: whether everything put matched the keys held, all of them.
+    bool Matches() const { return same_ && at_ == keys_.size(); }
+    void Number(double v) { Put(std::bit_cast<std::uint64_t>(v)); }
+    void Whole(long long v) { Put(static_cast<std::uint64_t>(v)); }
     void Maybe(std::optional<double> v) {
         Whole(v ? 1 : 0);
         Number(v.value_or(0.0));
@@ -238,7 +247,19 @@ class InputKey {
     }
 
   private:
-    std::vector<std::uint64_t>& out_;
+    void Put(std::uint64_t v) {
+        if (!compare_) {
+            keys_.push_back(v);
+            return;
+        }
+        same_ = same_ && at_ < keys_.size() && keys_[at_] == v;
+        ++at_;
+    }
+
+    std::vector<std::uint64_t>& keys_;
+    bool compare_;
+    bool same_ = true;
+    std::size_t at_ = 0;
 };
 
 struct Checker {
@@ -625,8 +646,7 @@ struct Checker {
 
     // Everything Vertical, ProfileOutliers and LeftOutProfiles read of vertical j but what
     // they share with every other vertical (QualityReview::Shared).
-    void VerticalInputs(int j, int firstRegularRow, std::vector<std::uint64_t>& inputs) const {
-        InputKey key(inputs);
+    void VerticalInputs(int j, int firstRegularRow, InputKey& key) const {
         key.Whole(firstRegularRow);
         const StationEntry& s = data.Stations()[static_cast<std::size_t>(j)];
         key.Whole(s.startProfile);
@@ -674,17 +694,20 @@ struct Checker {
             return;
         }
         QualityReview::Vertical& kept = (*verticals)[static_cast<std::size_t>(j)];
-        std::vector<std::uint64_t> inputs;
-        VerticalInputs(j, firstRegularRow, inputs);
-        if (kept.checked && kept.inputs == inputs) {
-            out.insert(out.end(), kept.findings.begin(), kept.findings.end());
-            return;
+        if (kept.checked) {
+            InputKey same(kept.inputs, InputKey::Mode::Compare);
+            VerticalInputs(j, firstRegularRow, same);
+            if (same.Matches()) {
+                out.insert(out.end(), kept.findings.begin(), kept.findings.end());
+                return;
+            }
         }
+        InputKey now(kept.inputs);
+        VerticalInputs(j, firstRegularRow, now);
         const std::size_t before = out.size();
         Vertical(j, azimuth, firstRegularRow);
         ProfileOutliers(j, firstRegularRow, regular());
         LeftOutProfiles(j);
-        kept.inputs = std::move(inputs);
         kept.findings.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
         kept.checked = true;
     }
