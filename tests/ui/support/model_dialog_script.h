@@ -29,7 +29,15 @@ class OnModalDialog {
             // Tab moves no focus and a field's editing never finishes.
             if (!dialog->isActiveWindow()) {
                 dialog->activateWindow();
-                (void)QTest::qWaitForWindowActive(dialog, 10000);
+                // An activation handed back late to another window (the progress window's
+                // Hide does so) can keep the platform's from ever arriving: then Qt is told
+                // directly, which is all the script's keys need.
+                if (!QTest::qWaitForWindowActive(dialog, 5000)) {
+                    QT_WARNING_PUSH
+                    QT_WARNING_DISABLE_DEPRECATED
+                    QApplication::setActiveWindow(dialog);
+                    QT_WARNING_POP
+                }
             }
             step_(*dialog);
             QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
