@@ -328,6 +328,13 @@ struct Checker {
         out.push_back(std::move(f));
     }
 
+    // A vertical measured with the shallow-water ping (its cell tables carry the ping's row)
+    // is not told to switch it on.
+    static const char* ShallowHint(int firstRegularRow) {
+        return firstRegularRow > 0 ? "A smaller blanking distance"
+                                   : "The shallow-water ping or a smaller blanking distance";
+    }
+
     void Vertical(int j, double azimuth, int firstRegularRow) {
         const double x = Location(j);
         const double cells = validCells.Or(j, 0.0);
@@ -342,15 +349,15 @@ struct Checker {
                 effective, 0.0);
         } else if (!meanSpeed[j] || cells < 0.5) {
             Add(j, "NoVelocity", QualityLevel::Alert,
-                Format("Vertical at %s has no mean velocity: its discharge counts as 0. The "
-                       "shallow-water ping or a smaller blanking distance would measure it.",
-                       Length(x)),
+                Format("Vertical at %s has no mean velocity: its discharge counts as 0. %s "
+                       "would measure it.",
+                       Length(x), ShallowHint(firstRegularRow)),
                 cells, 1.0);
         } else if (cells < limits.minValidCells) {
             Add(j, "FewCells", QualityLevel::Warning,
-                Format("Vertical at %s has %.0f valid cell(s), fewer than %.0f. The "
-                       "shallow-water ping or a smaller blanking distance would measure more.",
-                       Length(x), cells, limits.minValidCells),
+                Format("Vertical at %s has %.0f valid cell(s), fewer than %.0f. %s would "
+                       "measure more.",
+                       Length(x), cells, limits.minValidCells, ShallowHint(firstRegularRow)),
                 cells, limits.minValidCells);
         }
         if (meanSpeed[j] && *meanSpeed[j] < 0.0)

@@ -41,6 +41,7 @@ struct Plan {
     bool endEdge = true;
     double edgeDepth = 0.5;
     double rated = 0.0;
+    int bottomTrack = 2;  // 2: measured with the shallow-water ping
 };
 
 // Edges at 0 and 24 m, 23 verticals 1 m apart in 4 m of water flowing 0.5 m/s along the
@@ -68,6 +69,7 @@ std::unique_ptr<COrvProcessedData> Build(const Plan& plan) {
     InstrumentShape shape;
     shape.cells = kCells;
     shape.profilesPerBurst = kSamples;
+    shape.bottomTrack = plan.bottomTrack;
     auto d = test::MakeDocument(shape);
     auto setup = d->SystemTree()->CreateNode("Setup");
     setup->SetItem("CellSizeInCm", Variant(std::int32_t{25}));
@@ -313,12 +315,31 @@ TEST(QualityChecks, MessagesFollowTheUnitSystem) {
         std::string metric, english;  // a part of the message in each system
     };
     const std::vector<UnitCase> cases = {
-        {"vertical without velocity",
+        {"vertical without velocity, measured with the shallow-water ping",
          [](Plan& p, QualityLimits&) { p.verticals[4].measuredCells = 0; }, "NoVelocity",
+         "Vertical at 5.00 m has no mean velocity: its discharge counts as 0. A smaller "
+         "blanking distance would measure it.",
+         "Vertical at 16.40 ft has no mean velocity: its discharge counts as 0. A smaller "
+         "blanking distance would measure it."},
+        {"vertical without velocity, measured without the ping",
+         [](Plan& p, QualityLimits&) {
+             p.bottomTrack = 1;
+             p.verticals[4].measuredCells = 0;
+         },
+         "NoVelocity",
          "Vertical at 5.00 m has no mean velocity: its discharge counts as 0. The shallow-water "
          "ping or a smaller blanking distance would measure it.",
          "Vertical at 16.40 ft has no mean velocity: its discharge counts as 0. The shallow-water "
          "ping or a smaller blanking distance would measure it."},
+        {"few cells without the ping",
+         [](Plan& p, QualityLimits&) {
+             p.bottomTrack = 1;
+             p.verticals[4].measuredCells = 1;
+         },
+         "FewCells",
+         "Vertical at 5.00 m has 1 valid cell(s), fewer than 2. The shallow-water ping or a "
+         "smaller blanking distance would measure more.",
+         "Vertical at 16.40 ft has 1 valid cell(s), fewer than 2. The shallow-water ping"},
         {"ice reaching the bed",
          [](Plan& p, QualityLimits&) {
              p.verticals[10].surface = 1;
