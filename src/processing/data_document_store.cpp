@@ -36,12 +36,16 @@ DataDocumentStore::DataDocumentStore(COrvProcessedData& data, int first, int las
 
     // Cell tables: the columns that every raw, processed and station cell table has, and the
     // rows of those measured with the setup in force (no setup of their own).
-    std::vector<bool> ownSetup(static_cast<std::size_t>(std::max(data.ProfileCount(), 0)), false);
+    // Only the profiles of this pass are marked: a pass over one appended sample must not walk
+    // every profile of the measurement.
+    const int begin = std::max(first, 0);
+    const int end = std::min({last, data.ProfileCount() - 1, data.CellTableCount() - 1});
+    std::vector<bool> ownSetup(static_cast<std::size_t>(std::max(end - begin + 1, 0)), false);
     for (const StationEntry& e : data.Stations()) {
         if (!e.setup || e.startProfile == kNoProfile || e.endProfile == kNoProfile)
             continue;
-        for (int p = std::max(e.startProfile, 0); p <= e.endProfile && p < data.ProfileCount(); ++p)
-            ownSetup[static_cast<std::size_t>(p)] = true;
+        for (int p = std::max(e.startProfile, begin); p <= std::min(e.endProfile, end); ++p)
+            ownSetup[static_cast<std::size_t>(p - begin)] = true;
     }
     int cellColumns = std::numeric_limits<int>::max();
     std::size_t rows = static_cast<std::size_t>(std::max(data.Configuration().CellRows(), 0));
@@ -50,9 +54,8 @@ DataDocumentStore::DataDocumentStore(COrvProcessedData& data, int first, int las
         if (!own)
             rows = std::min(rows, t.Rows());
     };
-    const int end = std::min({last, data.ProfileCount() - 1, data.CellTableCount() - 1});
-    for (int p = std::max(first, 0); p <= end; ++p) {
-        const bool own = ownSetup[static_cast<std::size_t>(p)];
+    for (int p = begin; p <= end; ++p) {
+        const bool own = ownSetup[static_cast<std::size_t>(p - begin)];
         fit(*data.rawCells_[static_cast<std::size_t>(p)], own);
         fit(*data.cells_[static_cast<std::size_t>(p)], own);
     }
